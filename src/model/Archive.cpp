@@ -1,0 +1,245 @@
+#include "model/Archive.h"
+
+#include <bit>
+#include <cstring>
+
+#include "model/ClassRegistry.h"
+
+static_assert(std::endian::native == std::endian::little, "the archive copies little-endian items from memory");
+
+namespace {
+constexpr uint16_t NullTag = 0x0000;
+constexpr uint16_t NewClassTag = 0xFFFF;
+constexpr uint16_t ClassTag = 0x8000;
+}
+
+Archive::Archive(std::vector<uint8_t>& output) : output(&output) {}
+
+Archive::Archive(std::span<const uint8_t> input, const ClassRegistry& registry)
+    : input(input), registry(&registry)
+{
+    loaded.push_back({});
+}
+
+Archive::~Archive() = default;
+
+void Archive::Write(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    output->insert(output->end(), bytes, bytes + size);
+}
+
+void Archive::Read(void* data, size_t size)
+{
+    if (size > Remaining())
+        ThrowArchive(ArchiveCause::EndOfFile, "item cut short");
+    std::memcpy(data, input.data() + position, size);
+    position += size;
+}
+
+void Archive::RequireReferences(size_t count) const
+{
+    // Every reference is at least its WORD tag.
+    if (count * 2 > Remaining())
+        ThrowArchive(ArchiveCause::EndOfFile, "list count beyond the end of the stream");
+}
+
+// Primitives are copied as held in memory (little-endian, IEEE 754).
+template <class T>
+void Archive::Primitive(T& v)
+{
+    if (IsStoring())
+        Write(&v, sizeof v);
+    else
+        Read(&v, sizeof v);
+}
+
+void Archive::Byte(uint8_t& v) { Primitive(v); }
+void Archive::Word(uint16_t& v) { Primitive(v); }
+void Archive::Int16(int16_t& v) { Primitive(v); }
+void Archive::Long(int32_t& v) { Primitive(v); }
+void Archive::Dword(uint32_t& v) { Primitive(v); }
+void Archive::Float(float& v) { Primitive(v); }
+void Archive::Double(double& v) { Primitive(v); }
+
+void Archive::Bool(bool& v)
+{
+    uint16_t word = v ? 1 : 0;
+    Word(word);
+    v = word != 0;
+}
+
+void Archive::String(std::string& v)
+{
+    if (IsStoring()) {
+        assert(v.size() <= 0x7FFF && "Archive::String: stored strings hold at most 32767 characters");
+        if (v.size() < 0xFF) {
+            uint8_t n = uint8_t(v.size());
+            Byte(n);
+        } else {
+            uint8_t escape = 0xFF;
+            uint16_t n = uint16_t(v.size());
+            Byte(escape);
+            Word(n);
+        }
+        Write(v.data(), v.size());
+        return;
+    }
+    uint8_t shortLength = 0;
+    Byte(shortLength);
+    size_t length = shortLength;
+    if (shortLength == 0xFF) {
+        uint16_t longLength = 0;
+        Word(longLength);
+        length = longLength;
+    }
+    if (length > Remaining())
+        ThrowArchive(ArchiveCause::EndOfFile, "string characters cut short");
+    v.assign(reinterpret_cast<const char*>(input.data() + position), length);
+    position += length;
+}
+
+void Archive::RawBlock(void* data, size_t size)
+{
+    if (IsStoring()) {
+        Write(data, size);
+        return;
+    }
+    const size_t available = std::min(size, Remaining());
+    std::memcpy(data, input.data() + position, available);
+    position += available;
+}
+
+void Archive::Bytes(std::vector<uint8_t>& data, size_t size)
+{
+    if (IsStoring()) {
+        assert(data.size() == size && "Archive::Bytes: size must be the length of data");
+        Write(data.data(), size);
+        return;
+    }
+    if (size > Remaining())
+        ThrowArchive(ArchiveCause::EndOfFile, "bytes cut short");
+    data.assign(input.data() + position, input.data() + position + size);
+    position += size;
+}
+
+void Archive::WriteObject(const CObject* object)
+{
+    if (!object) {
+        uint16_t tag = NullTag;
+        Word(tag);
+        return;
+    }
+    const RuntimeClass& runtimeClass = object->GetRuntimeClass();
+    if (runtimeClass.schema < 0)
+        ThrowNotSupported(std::string("storing an object of class ") + runtimeClass.name);
+
+    if (auto known = storedIndex.find(object); known != storedIndex.end()) {
+        uint16_t tag = known->second;
+        Word(tag);
+        return;
+    }
+    auto handOut = [this](const void* key) {
+        storedIndex.emplace(key, uint16_t(counter));
+        if (++counter > MaxIndex)
+            ThrowArchive(ArchiveCause::BadIndex, "too many objects in one stream");
+    };
+    if (auto known = storedIndex.find(&runtimeClass); known != storedIndex.end()) {
+        uint16_t tag = uint16_t(ClassTag | known->second);
+        Word(tag);
+    } else {
+        uint16_t tag = NewClassTag;
+        uint16_t schema = uint16_t(runtimeClass.schema);
+        std::string name = runtimeClass.name;
+        uint16_t length = uint16_t(name.size());
+        Word(tag);
+        Word(schema);
+        Word(length);
+        Write(name.data(), name.size());
+        handOut(&runtimeClass);
+    }
+    handOut(object);
+    // The record of a const object is only read when storing.
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+const RuntimeClass& Archive::ReadClassDescription()
+{
+    if (counter > MaxIndex)
+        ThrowArchive(ArchiveCause::BadIndex, "class description beyond the last index");
+    uint16_t schema = 0;
+    uint16_t length = 0;
+    Word(schema);
+    Word(length);
+    if (length > MaxClassNameLength || length > Remaining())
+        ThrowArchive(ArchiveCause::BadClass, "class name too long or cut short");
+    std::string name(reinterpret_cast<const char*>(input.data() + position), length);
+    position += length;
+    const RuntimeClass* runtimeClass = registry->Find(name);
+    if (!runtimeClass)
+        ThrowArchive(ArchiveCause::BadClass, "unknown class " + name);
+    if (runtimeClass->schema != schema)
+        ThrowArchive(ArchiveCause::BadSchema, "class " + name + " with schema " + std::to_string(schema));
+    loaded.push_back({runtimeClass, nullptr});
+    ++counter;
+    return *runtimeClass;
+}
+
+CObject* Archive::ReadObject()
+{
+    uint16_t tag = 0;
+    Word(tag);
+    if (!(tag & ClassTag)) {
+        if (tag >= loaded.size())
+            ThrowArchive(ArchiveCause::BadIndex, "back reference to index " + std::to_string(tag));
+        if (loaded[tag].runtimeClass)
+            ThrowArchive(ArchiveCause::BadIndex, "back reference to a class");
+        return loaded[tag].object;
+    }
+
+    const RuntimeClass* runtimeClass = nullptr;
+    if (tag == NewClassTag) {
+        runtimeClass = &ReadClassDescription();
+    } else {
+        const size_t k = tag & 0x7FFF;
+        if (k >= loaded.size() || !loaded[k].runtimeClass)
+            ThrowArchive(ArchiveCause::BadIndex, "class index " + std::to_string(k));
+        runtimeClass = loaded[k].runtimeClass;
+    }
+
+    if (nesting >= MaxNesting)
+        ThrowArchive(ArchiveCause::Generic, "objects nested too deeply");
+    std::unique_ptr<CObject> made = runtimeClass->create();
+    CObject* object = made.get();
+    createdAt.emplace(object, created.size());
+    created.push_back(std::move(made));
+    loaded.push_back({nullptr, object});
+    ++counter;
+
+    ++nesting;
+    struct Unnest {
+        int& depth;
+        ~Unnest() { --depth; }
+    } unnest{nesting};
+    object->Serialize(*this);
+    return object;
+}
+
+std::unique_ptr<CObject> Archive::Adopt(CObject* object)
+{
+    auto at = createdAt.find(object);
+    if (at == createdAt.end() || !created[at->second])
+        ThrowArchive(ArchiveCause::BadIndex, "object owned twice");
+    return std::move(created[at->second]);
+}
+
+std::vector<std::unique_ptr<CObject>> Archive::TakeUnadopted()
+{
+    std::vector<std::unique_ptr<CObject>> left;
+    for (auto& object : created)
+        if (object)
+            left.push_back(std::move(object));
+    createdAt.clear();
+    created.clear();
+    return left;
+}

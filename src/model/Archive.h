@@ -1,0 +1,177 @@
+#pragma once
+// The object archive: a flat little-endian byte stream into which objects write their records
+// and references to other objects as tags, so that shared objects are written once and read
+// back with the same sharing. Only this class knows byte order.
+//
+// Every item operation is symmetric: when storing it writes the field, when loading it reads
+// into it, so one Serialize per class serves both directions.
+//
+// Loading is safe against hostile input: truncation raises end of file before anything is
+// allocated for a count or length the stream cannot hold, object nesting deeper than
+// MaxNesting is refused, and every object the reader creates is owned by the archive until an
+// owner adopts it, so a failed load leaks nothing.
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/CObject.h"
+#include "model/Failure.h"
+
+class ClassRegistry;
+
+class Archive {
+public:
+    // Deepest nesting of object records inside object records that a reader accepts.
+    static constexpr int MaxNesting = 256;
+    // Longest run-time class name a reader accepts.
+    static constexpr size_t MaxClassNameLength = 63;
+    // Last index a writer hands out (0x7FFD); the counter may not pass 0x7FFE.
+    static constexpr uint32_t MaxIndex = 0x7FFE;
+
+    // A storing archive appending to output.
+    explicit Archive(std::vector<uint8_t>& output);
+    // A loading archive over input (which must outlive it), creating objects from registry.
+    Archive(std::span<const uint8_t> input, const ClassRegistry& registry);
+    ~Archive();
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    bool IsStoring() const { return output != nullptr; }
+    bool IsLoading() const { return output == nullptr; }
+
+    // Primitive items. Loading raises end of file when the item is cut short.
+    void Byte(uint8_t& v);
+    void Word(uint16_t& v);
+    void Int16(int16_t& v);
+    void Long(int32_t& v);
+    void Dword(uint32_t& v);
+    void Float(float& v);
+    void Double(double& v);
+    // BOOL: a WORD 0 or 1; any non-zero WORD reads as true.
+    void Bool(bool& v);
+
+    // A string: BYTE length 0..254, or BYTE 0xFF then WORD length; then the characters.
+    // Storing a string longer than 32767 characters is a programmer error.
+    void String(std::string& v);
+
+    // size bytes copied as they are. Loading never raises: when the stream ends inside the
+    // block, the bytes read are kept, the rest of data is left as it was, and reading goes on.
+    void RawBlock(void* data, size_t size);
+    template <size_t N>
+    void RawBlock(std::array<uint8_t, N>& bytes) { RawBlock(bytes.data(), N); }
+
+    // Bytes whose length the caller knows from an earlier item. Loading raises end of file when
+    // fewer than size bytes remain.
+    void Bytes(std::vector<uint8_t>& data, size_t size);
+
+    // A reference to an object (null allowed), written as a tag with, at its first occurrence,
+    // the class description and the record. When loading, an object not of class T (or a class
+    // derived from it) is bad class. Objects created while loading stay owned by the archive
+    // until adopted (see Adopt).
+    template <class T>
+    void Reference(T*& object)
+    {
+        if (IsStoring()) {
+            WriteObject(object);
+        } else {
+            CObject* read = ReadObject();
+            T* typed = dynamic_cast<T*>(read);
+            if (read && !typed)
+                ThrowArchive(ArchiveCause::BadClass, "object of an unexpected class");
+            object = typed;
+        }
+    }
+
+    // An owning object list: WORD count, then one reference per element, head to tail. Loading
+    // appends each element at the tail and adopts it; a null element is skipped.
+    template <class T>
+    void OwnedList(std::vector<std::unique_ptr<T>>& list)
+    {
+        uint16_t count = 0;
+        if (IsStoring()) {
+            assert(list.size() <= 0xFFFF && "Archive::OwnedList: a stored list holds at most 65535 objects");
+            count = uint16_t(list.size());
+            Word(count);
+            for (auto& element : list) {
+                T* p = element.get();
+                Reference(p);
+            }
+        } else {
+            Word(count);
+            RequireReferences(count);
+            for (uint16_t i = 0; i < count; ++i) {
+                T* p = nullptr;
+                Reference(p);
+                if (!p)
+                    continue;
+                Adopt(p).release();
+                list.emplace_back(p);
+            }
+        }
+    }
+
+    // A non-owning object array: WORD count, then the references in index order.
+    template <class T>
+    void ReferenceArray(std::vector<T*>& array)
+    {
+        uint16_t count = 0;
+        if (IsStoring()) {
+            assert(array.size() <= 0xFFFF && "Archive::ReferenceArray: a stored array holds at most 65535 objects");
+            count = uint16_t(array.size());
+            Word(count);
+            for (T* p : array)
+                Reference(p);
+        } else {
+            Word(count);
+            RequireReferences(count);
+            array.assign(count, nullptr);
+            for (auto& p : array)
+                Reference(p);
+        }
+    }
+
+    // Loading: takes ownership of an object this archive created and nobody adopted yet. An
+    // object that is not such (owned twice by a crafted stream) is bad index.
+    std::unique_ptr<CObject> Adopt(CObject* object);
+    // Loading: the created objects that nobody adopted, in creation order.
+    std::vector<std::unique_ptr<CObject>> TakeUnadopted();
+
+    // Loading: bytes not yet read.
+    size_t Remaining() const { return input.size() - position; }
+
+private:
+    template <class T>
+    void Primitive(T& v);
+    void Write(const void* data, size_t size);
+    void Read(void* data, size_t size);  // raises end of file when cut short
+    void RequireReferences(size_t count) const;
+
+    void WriteObject(const CObject* object);
+    CObject* ReadObject();
+    const RuntimeClass& ReadClassDescription();
+
+    // Storing.
+    std::vector<uint8_t>* output = nullptr;
+    std::unordered_map<const void*, uint16_t> storedIndex;  // object or class -> index
+
+    // Loading.
+    std::span<const uint8_t> input;
+    size_t position = 0;
+    const ClassRegistry* registry = nullptr;
+    struct LoadedEntry {
+        const RuntimeClass* runtimeClass = nullptr;  // set for a class entry
+        CObject* object = nullptr;                   // set for an object entry
+    };
+    std::vector<LoadedEntry> loaded;                  // index -> entry; entry 0 is null
+    std::vector<std::unique_ptr<CObject>> created;    // objects made here; adopted ones are null
+    std::unordered_map<const CObject*, size_t> createdAt;
+    int nesting = 0;
+
+    uint32_t counter = 1;  // the next index, shared by classes and objects
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The storable classes a reader may create, found by their exact (case-sensitive) names.
+#include <map>
+#include <string>
+
+#include "model/CObject.h"
+
+class ClassRegistry {
+public:
+    // Registers a storable class; a second class of the same name is a programmer error.
+    void Add(const RuntimeClass& runtimeClass);
+    // The class stored under exactly this name, or null.
+    const RuntimeClass* Find(const std::string& name) const;
+
+private:
+    std::map<std::string, const RuntimeClass*> classes;
+};

@@ -1,0 +1,16 @@
+#include "platform/BatchHost.h"
+
+MessageAnswer BatchHost::Message(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                 MessageIcon)
+{
+    const std::string& shown = caption.empty() ? defaultCaption : caption;
+    std::fprintf(errorStream, "%s: %s\n", shown.c_str(), text.c_str());
+    std::fflush(errorStream);
+    switch (buttons) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::OkCancel: return answerYes ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return answerYes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    return MessageAnswer::Cancel;
+}

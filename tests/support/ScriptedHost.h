@@ -1,0 +1,40 @@
+#pragma once
+// A host for tests: records every message and answers questions and dialogs from scripts given
+// in advance. A question without a scripted answer fails the test and is answered Cancel/No.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+
+class ScriptedHost : public Host {
+public:
+    struct Shown {
+        std::string text;
+        std::string caption;
+        MessageButtons buttons;
+        MessageIcon icon;
+    };
+
+    // Scripts, consumed in order.
+    std::deque<MessageAnswer> answers;                    // for boxes with more than an OK button
+    std::deque<std::optional<std::string>> files;         // for ChooseFile
+    std::deque<std::optional<FontChoice>> fonts;          // for ChooseFont
+    std::deque<std::optional<Color>> colors;              // for ChooseColor
+
+    // What was asked.
+    std::vector<Shown> messages;
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<FontChoice> fontRequests;
+    int waitCursorDepth = 0;
+    int waitCursorShown = 0;
+
+    MessageAnswer Message(const std::string& text, const std::string& caption, MessageButtons buttons,
+                          MessageIcon icon) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
+    std::optional<Color> ChooseColor(Color initial) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+};
