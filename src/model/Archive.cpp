@@ -213,6 +213,7 @@ CObject* Archive::ReadObject()
     CObject* object = made.get();
     createdAt.emplace(object, created.size());
     created.push_back(std::move(made));
+    completed.push_back(false);
     loaded.push_back({nullptr, object});
     ++counter;
 
@@ -222,6 +223,7 @@ CObject* Archive::ReadObject()
         ~Unnest() { --depth; }
     } unnest{nesting};
     object->Serialize(*this);
+    completed[createdAt.at(object)] = true;
     return object;
 }
 
@@ -230,6 +232,10 @@ std::unique_ptr<CObject> Archive::Adopt(CObject* object)
     auto at = createdAt.find(object);
     if (at == createdAt.end() || !created[at->second])
         ThrowArchive(ArchiveCause::BadIndex, "object owned twice");
+    // Only whole objects are adopted, so ownership cannot form a cycle: an object is owned by
+    // one whose record ended after its own.
+    if (!completed[at->second])
+        ThrowArchive(ArchiveCause::BadIndex, "object owned inside its own record");
     return std::move(created[at->second]);
 }
 
@@ -241,5 +247,6 @@ std::vector<std::unique_ptr<CObject>> Archive::TakeUnadopted()
             left.push_back(std::move(object));
     createdAt.clear();
     created.clear();
+    completed.clear();
     return left;
 }

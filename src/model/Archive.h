@@ -136,8 +136,9 @@ public:
         }
     }
 
-    // Loading: takes ownership of an object this archive created and nobody adopted yet. An
-    // object that is not such (owned twice by a crafted stream) is bad index.
+    // Loading: takes ownership of an object this archive created, whose record has been read
+    // completely, and that nobody adopted yet. Any other object (owned twice, or owned inside
+    // its own record by a crafted stream) is bad index.
     std::unique_ptr<CObject> Adopt(CObject* object);
     // Loading: the created objects that nobody adopted, in creation order.
     std::vector<std::unique_ptr<CObject>> TakeUnadopted();
@@ -170,6 +171,7 @@ private:
     };
     std::vector<LoadedEntry> loaded;                  // index -> entry; entry 0 is null
     std::vector<std::unique_ptr<CObject>> created;    // objects made here; adopted ones are null
+    std::vector<bool> completed;                      // per created object: its record was read
     std::unordered_map<const CObject*, size_t> createdAt;
     int nesting = 0;
 
