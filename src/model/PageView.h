@@ -1,0 +1,43 @@
+#pragma once
+// What a page object needs of the view that displays it (its owner): the view's page mapping,
+// scroll position and scale, its client area, a context for measuring, and its document.
+// Implemented by the page view window and, without a window, by HeadlessPageView.
+#include "platform/Geometry.h"
+
+class DeviceContext;
+class oledoc;
+class visibleobject;
+
+// Update hints from a document to its views.
+namespace UpdateHint {
+inline constexpr int Object = 10;     // repaint the hint object's bounds
+inline constexpr int Rectangle = 11;  // repaint the hint rectangle
+inline constexpr int All = 0;         // repaint everything
+}
+
+class PageView {
+public:
+    virtual ~PageView() = default;
+
+    // Sets the page mapping on dc: 1000 logical units per inch at the view scale, y up, the
+    // page's bottom-left corner at (client left - HScroll, client bottom - VScroll).
+    virtual void PrepareDC(DeviceContext& dc) const = 0;
+    // A context of the view's device with the page mapping prepared, for measuring text and
+    // converting page positions to client pixels. Owned by the view.
+    virtual DeviceContext& MeasuringDC() = 0;
+
+    virtual int HScroll() const = 0;      // pixels, 0 .. extent width
+    virtual int VScroll() const = 0;      // pixels, -extent height .. 0
+    virtual float ViewScale() const = 0;  // 0.1 .. 10
+    virtual float PpiX() const = 0;       // screen pixels per inch
+    virtual float PpiY() const = 0;
+    virtual Rect ClientRect() const = 0;  // client pixels, y down
+
+    virtual oledoc* GetDocument() = 0;
+
+    // The document's update of all views: hint UpdateHint::Object with object, Rectangle with
+    // rect, anything else repaints all.
+    virtual void OnUpdate(int hint, const visibleobject* object, const Rect& rect) = 0;
+    // The full refresh after the document changed: owners, bounds, scroll ranges, repaint.
+    virtual void RefreshLayout() = 0;
+};

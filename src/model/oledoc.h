@@ -1,0 +1,40 @@
+#pragma once
+// A document whose contents are page objects, shown by any number of page views.
+#include <vector>
+
+#include "model/visiblelist.h"
+
+class Host;
+class PageView;
+
+class oledoc {
+public:
+    explicit oledoc(Host& host) : host(host) {}
+    virtual ~oledoc() = default;
+    oledoc(const oledoc&) = delete;
+    oledoc& operator=(const oledoc&) = delete;
+
+    // Makes object names unique (a later holder of a name gets "." appended until it is free),
+    // then refreshes every view.
+    virtual void Refresh();
+
+    // Tells every view of a change (UpdateHint values; object or rect as the hint says).
+    void UpdateAllViews(int hint, const visibleobject* object = nullptr, const Rect& rect = {});
+
+    // Views register themselves while they show the document; not owned.
+    void AddView(PageView* view);
+    void RemoveView(PageView* view);
+    const std::vector<PageView*>& Views() const { return views; }
+
+    void SetModifiedFlag(bool modified = true) { this->modified = modified; }
+    bool IsModified() const { return modified; }
+
+    Host& GetHost() const { return host; }
+
+    visiblelist objects;  // every page object, in painting order; owns them
+
+private:
+    Host& host;
+    std::vector<PageView*> views;
+    bool modified = false;
+};

@@ -1,0 +1,116 @@
+#include "model/visiblelist.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "model/Archive.h"
+#include "model/PageView.h"
+
+const RuntimeClass& visiblelist::Class()
+{
+    static const RuntimeClass c{"visiblelist", 0, &CreateObject<visiblelist>};
+    return c;
+}
+
+void visiblelist::Serialize(Archive& ar)
+{
+    ar.OwnedList(elements);
+}
+
+void visiblelist::AddIfAbsent(std::unique_ptr<visibleobject> object)
+{
+    assert(object && !Contains(object.get()) && "visiblelist::AddIfAbsent: check Contains before handing over");
+    elements.push_back(std::move(object));
+}
+
+std::unique_ptr<visibleobject> visiblelist::Remove(const visibleobject* object)
+{
+    auto at = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.get() == object; });
+    if (at == elements.end())
+        return nullptr;
+    std::unique_ptr<visibleobject> removed = std::move(*at);
+    elements.erase(at);
+    return removed;
+}
+
+bool visiblelist::Contains(const visibleobject* object) const
+{
+    return std::any_of(elements.begin(), elements.end(), [&](const auto& e) { return e.get() == object; });
+}
+
+void visiblelist::DeleteAll() { elements.clear(); }
+
+visibleobject* visiblelist::GetAt(size_t n) const
+{
+    return n >= 1 && n <= elements.size() ? elements[n - 1].get() : nullptr;
+}
+
+void visiblelist::DrawAll(DeviceContext& dc)
+{
+    for (auto& e : elements)
+        e->Draw(dc);
+}
+
+void visiblelist::SetOwner(PageView* view)
+{
+    for (auto& e : elements)
+        e->owner = view;
+}
+
+void visiblelist::RecalculateAll()
+{
+    for (auto& e : elements)
+        e->Recalculate();
+}
+
+Rect visiblelist::PageExtent() const
+{
+    if (elements.empty())
+        return {};
+    Rect extent;
+    if (const PageView* view = elements.front()->owner) {
+        const Rect client = view->ClientRect();
+        const int left = client.left - view->HScroll();
+        const int bottom = client.bottom - view->VScroll();
+        extent = {left, bottom - 1, left + 1, bottom};
+    }
+    for (const auto& e : elements)
+        extent = UnionRect(extent, e->bounds);
+    return extent;
+}
+
+Rect visiblelist::BoundsUnion() const
+{
+    if (elements.empty())
+        return {};
+    Rect result = elements.front()->bounds;
+    for (const auto& e : elements)
+        result = UnionRect(result, e->bounds);
+    return result;
+}
+
+void visiblelist::OffsetAll(float dx, float dy)
+{
+    for (auto& e : elements)
+        e->Offset(dx, dy);
+}
+
+std::map<std::string, visibleobject*> visiblelist::FindDependents(const visibleobject* object) const
+{
+    std::map<std::string, visibleobject*> dependents;
+    for (const auto& e : elements)
+        if (!e->IsIndependentOf(object))
+            dependents.emplace(e->name, e.get());
+    return dependents;
+}
+
+void visiblelist::NotifyRemoval(visibleobject* object)
+{
+    // Replacements are appended after the walk, so they are not asked themselves.
+    std::vector<std::unique_ptr<visibleobject>> replacements;
+    for (auto& e : elements)
+        if (auto replacement = e->OnObjectRemoved(object))
+            replacements.push_back(std::move(replacement));
+    for (auto& r : replacements)
+        elements.push_back(std::move(r));
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The owning, ordered list of a document's page objects; list order is painting order.
+// Elements are never null and each object is in the list at most once.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/visibleobject.h"
+
+class visiblelist : public CObject {
+public:
+    static const RuntimeClass& Class();
+    const RuntimeClass& GetRuntimeClass() const override { return Class(); }
+    // Record: the object list (WORD count, then one reference per element).
+    void Serialize(Archive& ar) override;
+
+    // Appends object; an object already in the list is a programmer error (see Contains).
+    void AddIfAbsent(std::unique_ptr<visibleobject> object);
+    // Unlinks object and hands it back; null when it is not in the list.
+    std::unique_ptr<visibleobject> Remove(const visibleobject* object);
+    bool Contains(const visibleobject* object) const;
+    void DeleteAll();
+    // 1-based; null when n is 0 or beyond the count.
+    visibleobject* GetAt(size_t n) const;
+    size_t GetCount() const { return elements.size(); }
+
+    void DrawAll(DeviceContext& dc);
+    void SetOwner(PageView* view);
+    void RecalculateAll();
+    // The union of all bounds and of the one-pixel rectangle at the page origin on the first
+    // element's owner view; all zero for an empty list.
+    Rect PageExtent() const;
+    // The union of all bounds, from the first element's; all zero for an empty list.
+    Rect BoundsUnion() const;
+    void OffsetAll(float dx, float dy);
+    // Every element that cannot exist without object, by name.
+    std::map<std::string, visibleobject*> FindDependents(const visibleobject* object) const;
+    // Tells every element that object is being removed; appends the replacements they return.
+    void NotifyRemoval(visibleobject* object);
+
+    // Elements in list order, for range-for.
+    auto begin() const { return elements.begin(); }
+    auto end() const { return elements.end(); }
+
+private:
+    std::vector<std::unique_ptr<visibleobject>> elements;
+};

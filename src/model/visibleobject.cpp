@@ -1,0 +1,91 @@
+#include "model/visibleobject.h"
+
+#include "model/Archive.h"
+
+const RuntimeClass& visibleobject::Class()
+{
+    static const RuntimeClass c{"visibleobject", 0, &CreateObject<visibleobject>};
+    return c;
+}
+
+void visibleobject::Serialize(Archive& ar)
+{
+    Location::Serialize(ar);
+    ar.String(name);
+}
+
+void visibleobject::Offset(float dx, float dy)
+{
+    x += dx;
+    y += dy;
+    ComputeBounds();
+}
+
+bool visibleobject::HitHandle(Point) { return false; }
+
+void visibleobject::MakeDefaultName() { name = "Untitled"; }
+
+void visibleobject::Draw(DeviceContext&) {}
+
+void visibleobject::DrawIfExposed(DeviceContext& dc, const Rect& invalid)
+{
+    const Rect a = bounds.Normalized();
+    const Rect b = invalid.Normalized();
+    const bool meets = std::max(a.left, b.left) < std::min(a.right, b.right) &&
+                       std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    if (meets)
+        Draw(dc);
+}
+
+void visibleobject::Print(DeviceContext&) {}
+
+void visibleobject::ComputeBounds() {}
+
+void visibleobject::Recalculate() { ComputeBounds(); }
+
+void visibleobject::AssignVisible(const visibleobject& source)
+{
+    AssignLocation(source);
+    name = source.name;
+    bounds = source.bounds;
+}
+
+bool visibleobject::EditProperties(Host&) { return false; }
+
+bool visibleobject::IsIndependentOf(const visibleobject*) const { return true; }
+
+std::unique_ptr<visibleobject> visibleobject::OnObjectRemoved(visibleobject*) { return nullptr; }
+
+void visibleobject::CopyToClipboard() {}
+
+bool visibleobject::DrawSelection(DeviceContext&, Rect&) { return false; }
+
+bool visibleobject::InvalidateSelection(DeviceContext&) { return false; }
+
+Rect visibleobject::ResizeTo(int, int) { return bounds; }
+
+void visibleobject::EndResize() {}
+
+int visibleobject::ContextMenuId() const { return 0; }
+
+bool visibleobject::OnContextCommand(int, Host&) { return true; }
+
+std::optional<ClipboardRendering> visibleobject::RenderClipboard() { return std::nullopt; }
+
+Rect UnionRect(const Rect& a, const Rect& b)
+{
+    const bool aEmpty = a.right <= a.left || a.bottom <= a.top;
+    const bool bEmpty = b.right <= b.left || b.bottom <= b.top;
+    if (aEmpty && bEmpty)
+        return {};
+    if (aEmpty)
+        return b;
+    if (bEmpty)
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+bool RectContains(const Rect& rect, Point point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The root of every page object: a position, a device bounding rectangle and a name. The page
+// view paints, hit-tests, selects, moves, resizes, deletes, copies and prints objects only
+// through these operations.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Location.h"
+#include "platform/Geometry.h"
+
+class DeviceContext;
+class Host;
+
+// What an object puts on the clipboard: data in a named format.
+struct ClipboardRendering {
+    std::string format;
+    std::vector<uint8_t> data;
+};
+
+class visibleobject : public Location {
+public:
+    static const RuntimeClass& Class();
+    const RuntimeClass& GetRuntimeClass() const override { return Class(); }
+    // Record: the Location record, then name.
+    void Serialize(Archive& ar) override;
+
+    // Moves the object by (dx, dy) inches and recomputes its bounds.
+    virtual void Offset(float dx, float dy);
+    // True when point (client pixels) is on one of the object's handles; the base has none.
+    virtual bool HitHandle(Point point);
+    virtual void MakeDefaultName();
+    // Draws on the screen with the page mapping prepared.
+    virtual void Draw(DeviceContext& dc);
+    // Draw, when bounds meet invalid (client pixels).
+    virtual void DrawIfExposed(DeviceContext& dc, const Rect& invalid);
+    // Draws on a printed page; an object that does not override it is not printed.
+    virtual void Print(DeviceContext& dc);
+    // Recomputes bounds from the position through the owner's mapping.
+    virtual void ComputeBounds();
+    virtual void Recalculate();
+    // AssignLocation, then name and bounds.
+    virtual void AssignVisible(const visibleobject& source);
+    // Opens the object's format dialog; true when the user confirmed it.
+    virtual bool EditProperties(Host& host);
+    // False when this object cannot exist without other.
+    virtual bool IsIndependentOf(const visibleobject* other) const;
+    // Called on every object of the list when removed leaves it; a replacement the list then
+    // appends, or null.
+    virtual std::unique_ptr<visibleobject> OnObjectRemoved(visibleobject* removed);
+    virtual void CopyToClipboard();
+    // Draws the object's own selection picture (device pixels) and sets outline to the area it
+    // covers; false when the view should outline bounds itself.
+    virtual bool DrawSelection(DeviceContext& dc, Rect& outline);
+    // Erases the selection picture; false when the view should erase the outline itself.
+    virtual bool InvalidateSelection(DeviceContext& dc);
+    // Follows a handle drag to the mouse at (x, y) client pixels; returns the new outline.
+    virtual Rect ResizeTo(int y, int x);
+    virtual void EndResize();
+    // The context menu's resource number, 0 for none.
+    virtual int ContextMenuId() const;
+    // Runs a context-menu command; true when it changed the document.
+    virtual bool OnContextCommand(int command, Host& host);
+    // What the object puts on the clipboard, if anything.
+    virtual std::optional<ClipboardRendering> RenderClipboard();
+
+    Rect bounds;  // client pixels of the owner view, y down; computed, not stored
+    std::string name;
+};
+
+// The union of two rectangles (client pixels, y down): an empty one (right <= left or
+// bottom <= top) adds nothing, and two empty ones give the all-zero rectangle.
+Rect UnionRect(const Rect& a, const Rect& b);
+// True when point lies in rect, left and top inclusive, right and bottom exclusive.
+bool RectContains(const Rect& rect, Point point);
