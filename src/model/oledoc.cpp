@@ -18,6 +18,16 @@ void oledoc::Refresh()
         view->RefreshLayout();
 }
 
+bool oledoc::IsNameUsed(const std::string& name, const visibleobject* except) const
+{
+    for (const auto& object : objects)
+        if (object.get() != except && object->name == name)
+            return true;
+    return false;
+}
+
+bool oledoc::DataRangeForAxis(const Axis*, double&, double&) const { return false; }
+
 void oledoc::UpdateAllViews(int hint, const visibleobject* object, const Rect& rect)
 {
     for (PageView* view : views)

@@ -1,9 +1,11 @@
 #pragma once
 // A document whose contents are page objects, shown by any number of page views.
+#include <string>
 #include <vector>
 
 #include "model/visiblelist.h"
 
+class Axis;
 class Host;
 class PageView;
 
@@ -17,6 +19,13 @@ public:
     // Makes object names unique (a later holder of a name gets "." appended until it is free),
     // then refreshes every view.
     virtual void Refresh();
+
+    // True when an object other than except carries exactly this name (case-sensitive).
+    bool IsNameUsed(const std::string& name, const visibleobject* except) const;
+
+    // The range of the data plotted along axis: false when nothing is plotted along it. A
+    // document without data plots nothing.
+    virtual bool DataRangeForAxis(const Axis* axis, double& minimum, double& maximum) const;
 
     // Tells every view of a change (UpdateHint values; object or rect as the hint says).
     void UpdateAllViews(int hint, const visibleobject* object = nullptr, const Rect& rect = {});
