@@ -1,0 +1,140 @@
+#include "platform/Mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+// 8.5 x 11 inches at 96 pixels per inch; sizes in whole millimetres as devices report them.
+DeviceCaps LetterScreen() { return {816, 1056, 216, 279, 96, 96}; }
+
+// The page mapping: 1000 logical units per inch, y up, origin at the bottom-left corner.
+Mapping PageMapping(int ppi, Point origin)
+{
+    Mapping m(LetterScreen());
+    m.SetMode(MapMode::Anisotropic);
+    m.SetWindowExt({5000, -5000});
+    m.SetViewportExt({5 * ppi, 5 * ppi});
+    m.SetViewportOrg(origin);
+    return m;
+}
+
+TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero)
+{
+    struct Case {
+        int a, b, c, expected;
+    };
+    const Case cases[] = {
+        {10, 1, 3, 3},      {2, 1, 3, 1},      {1, 1, 3, 0},     {3, 1, 2, 2},     {-3, 1, 2, -2},
+        {3, -1, 2, -2},     {-3, -1, 2, 2},    {3, 1, -2, -2},   {-7, 3, -2, 11},  {-1, 1, 3, 0},
+        {-2, 1, 3, -1},     {1, 1, 0, -1},     {-5, 7, 0, -1},   {0, 5, 0, -1},
+        {100000, 100000, 100000, 100000},      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MAX, 2, 1, -1},                   {INT_MIN, 1, 1, INT_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;
+}
+
+TEST(Mapping, PageMappingPutsInchesOnPixelsWithYUp)
+{
+    const Mapping m = PageMapping(96, {10, 700});
+    struct Case {
+        Point logical, device;
+    };
+    const Case cases[] = {
+        {{0, 0}, {10, 700}},     {{1000, 1000}, {106, 604}}, {{5, 0}, {10, 700}},   {{6, 6}, {11, 699}},
+        {{-6, -6}, {9, 701}},    {{-5, 0}, {10, 700}},       {{9000, 7000}, {874, 28}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m.ToDevice(c.logical), c.device) << c.logical.x << "," << c.logical.y;
+    }
+    EXPECT_EQ(m.ToLogical(Point{106, 604}), (Point{1000, 1000}));
+    EXPECT_EQ(m.ToLogical(Point{11, 699}), (Point{10, 10}));
+    EXPECT_TRUE(m.YUp());
+    EXPECT_EQ(m.ToDevice(Rect{0, 1000, 1000, 0}), (Rect{10, 604, 106, 700}));
+}
+
+TEST(Mapping, ExactHalvesRoundAwayFromZeroInBothDirections)
+{
+    Mapping m(LetterScreen());
+    m.SetMode(MapMode::Anisotropic);
+    m.SetWindowExt({2, 2});
+    m.SetViewportExt({1, 1});
+    EXPECT_EQ(m.ToDevice(Point{1, -1}), (Point{1, -1}));
+    EXPECT_EQ(m.ToDevice(Point{3, -3}), (Point{2, -2}));
+    m.SetWindowOrg({-1, 1});
+    EXPECT_EQ(m.ToDevice(Point{0, 0}), (Point{1, -1}));
+}
+
+TEST(Mapping, LengthsIgnoreOriginAndSign)
+{
+    const Mapping m = PageMapping(96, {10, 700});
+    EXPECT_EQ(m.WidthToDevice(100), 10);  // 9.6
+    EXPECT_EQ(m.HeightToDevice(138), 13);
+    EXPECT_EQ(m.HeightToDevice(-138), 13);
+    EXPECT_EQ(m.WidthToLogical(13), 135);
+    EXPECT_EQ(m.HeightToLogical(1), 10);  // 10.4
+}
+
+TEST(Mapping, TextModeIgnoresExtentsButKeepsOrigins)
+{
+    Mapping m(LetterScreen());
+    EXPECT_EQ(m.SetWindowExt({5000, -5000}), (Size{1, 1}));
+    EXPECT_EQ(m.WindowExt(), (Size{1, 1}));
+    m.SetViewportOrg({10, 20});
+    m.SetWindowOrg({1, 2});
+    EXPECT_EQ(m.ToDevice(Point{5, 5}), (Point{14, 23}));
+    EXPECT_FALSE(m.YUp());
+}
+
+TEST(Mapping, ZeroExtentsAreRefused)
+{
+    Mapping m = PageMapping(96, {});
+    m.SetWindowExt({0, 7});
+    m.SetViewportExt({7, 0});
+    EXPECT_EQ(m.WindowExt(), (Size{5000, -5000}));
+    EXPECT_EQ(m.ViewportExt(), (Size{480, 480}));
+}
+
+TEST(Mapping, HiMetricIsHundredthsOfAMillimetreWithYUp)
+{
+    Mapping m(LetterScreen());
+    m.SetMode(MapMode::HiMetric);
+    EXPECT_EQ(m.ToDevice(Point{21600, -27900}), (Point{816, 1056}));
+    EXPECT_EQ(m.ToDevice(Point{2540, -2540}), (Point{96, 96}));  // 96.1, 96.1
+    EXPECT_EQ(m.ToDevice(Point{0, 100}), (Point{0, -4}));       // -3.78
+    EXPECT_TRUE(m.YUp());
+    m.SetWindowExt({1, 1});  // fixed in this mode
+    EXPECT_EQ(m.WindowExt(), (Size{21600, 27900}));
+    m.SetMode(MapMode::Anisotropic);  // keeps the extents in force
+    EXPECT_EQ(m.ToDevice(Point{21600, -27900}), (Point{816, 1056}));
+}
+
+TEST(Mapping, IsotropicShrinksTheLargerViewportExtent)
+{
+    struct Case {
+        DeviceCaps caps;
+        Size window, viewport, expected;
+    };
+    const DeviceCaps square{1000, 1000, 100, 100, 254, 254};
+    const DeviceCaps tallPixels{1000, 500, 100, 100, 254, 127};  // pixels 0.1 mm wide, 0.2 mm high
+    const Case cases[] = {
+        {square, {100, 100}, {400, 200}, {200, 200}},
+        {square, {100, 100}, {-400, 200}, {-200, 200}},
+        {square, {100, -100}, {200, 400}, {200, 200}},
+        {square, {300, 100}, {300, 300}, {300, 100}},
+        {square, {1000, 1}, {1, 1}, {1, 1}},
+        {square, {1, 1000}, {1, 1}, {1, 1}},
+        {tallPixels, {100, 100}, {100, 100}, {100, 50}},
+    };
+    for (const Case& c : cases) {
+        Mapping m(c.caps);
+        m.SetMode(MapMode::Isotropic);
+        m.SetWindowExt(c.window);
+        m.SetViewportExt(c.viewport);
+        EXPECT_EQ(m.ViewportExt(), c.expected) << c.viewport.width << "x" << c.viewport.height;
+    }
+}
+
+}
