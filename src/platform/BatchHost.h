@@ -1,5 +1,5 @@
 #pragma once
-// The host of batch mode: never waits for a person. Questions are answered No (Cancel where No
+// The host of batch mode: never waits for a person. Dialogs are cancelled. Questions are answered No (Cancel where No
 // is not offered) unless answerYes is set, in which case they are answered Yes (OK where Yes is
 // not offered). Every message is printed to the error stream as "caption: text", with
 // defaultCaption (the application title) for an empty caption.
@@ -21,6 +21,11 @@ public:
     std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
     std::optional<Color> ChooseColor(Color) override { return std::nullopt; }
+    bool FormatAxes(Axis&) override { return false; }
+    bool FormatTicks(Axis&) override { return false; }
+    bool FormatTitle(AxisTitle&) override { return false; }
+    bool FileSettings(Trace&) override { return false; }
+    bool LineSettings(Trace&) override { return false; }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
 

@@ -7,6 +7,10 @@
 #include "platform/Color.h"
 #include "platform/FontDescription.h"
 
+class Axis;
+class AxisTitle;
+class Trace;
+
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Warning, Information, Question, Exclamation, Stop };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
@@ -54,6 +58,15 @@ public:
 
     // The colour chooser; nothing on Cancel.
     virtual std::optional<Color> ChooseColor(Color initial) = 0;
+
+    // Format dialogs on page objects. Each edits the object as the person confirms (or a copy
+    // that it assigns on OK) and returns false when the dialog was cancelled, leaving the object
+    // as it was.
+    virtual bool FormatAxes(Axis& axis) = 0;       // "Format Axes"
+    virtual bool FormatTicks(Axis& axis) = 0;      // "Format Ticks and Labels"
+    virtual bool FormatTitle(AxisTitle& title) = 0;
+    virtual bool FileSettings(Trace& trace) = 0;   // the trace's data settings
+    virtual bool LineSettings(Trace& trace) = 0;   // line type, width, colour and symbol
 
     // The wait cursor; calls nest and every Begin is paired with one End (use WaitCursor).
     virtual void BeginWaitCursor() = 0;

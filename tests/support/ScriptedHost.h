@@ -2,6 +2,7 @@
 // A host for tests: records every message and answers questions and dialogs from scripts given
 // in advance. A question without a scripted answer fails the test and is answered Cancel/No.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ public:
     std::deque<std::optional<FontChoice>> fonts;          // for ChooseFont
     std::deque<std::optional<Color>> colors;              // for ChooseColor
 
+    // Format dialogs: each hook edits the object and returns false for Cancel; an unset hook
+    // cancels. The names of the dialogs opened are kept in dialogs.
+    std::function<bool(Axis&)> formatAxes, formatTicks;
+    std::function<bool(AxisTitle&)> formatTitle;
+    std::function<bool(Trace&)> fileSettings, lineSettings;
+    std::vector<std::string> dialogs;
+
     // What was asked.
     std::vector<Shown> messages;
     std::vector<FileDialogRequest> fileRequests;
@@ -35,6 +43,19 @@ public:
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
     std::optional<Color> ChooseColor(Color initial) override;
+    bool FormatAxes(Axis& axis) override { return Open("FormatAxes", formatAxes, axis); }
+    bool FormatTicks(Axis& axis) override { return Open("FormatTicks", formatTicks, axis); }
+    bool FormatTitle(AxisTitle& title) override { return Open("FormatTitle", formatTitle, title); }
+    bool FileSettings(Trace& trace) override { return Open("FileSettings", fileSettings, trace); }
+    bool LineSettings(Trace& trace) override { return Open("LineSettings", lineSettings, trace); }
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+
+private:
+    template <class T>
+    bool Open(const char* dialog, const std::function<bool(T&)>& hook, T& object)
+    {
+        dialogs.push_back(dialog);
+        return hook ? hook(object) : false;
+    }
 };
