@@ -24,13 +24,13 @@ public:
     // a file that exists but cannot be read raises Failure(File). A change is written to a
     // temporary file beside the target and renamed over it, so a failed write leaves the old
     // file whole; missing directories are created; a symbolic link is followed and the file's
-    // permission bits are kept.
+    // permission bits are kept (a new file is readable by its owner only).
     explicit IniProfile(std::filesystem::path path);
 
     // A profile held in memory only, parsed from text (any bytes); changes are not saved.
     static IniProfile FromText(std::string_view text);
 
-    // The profile as it is stored: Parse(text).Text() == text for every text.
+    // The profile as it is stored; FromText(text).Text() == text for every text.
     std::string Text() const;
 
     std::optional<std::string> Find(std::string_view section, std::string_view key) const override;

@@ -1,0 +1,36 @@
+#pragma once
+// The default settings that newly made axes, axis titles, tick labels, traces and page views
+// take. Lengths are inches whatever units says. Kept in the section "Settings" of the profile
+// under the keys named after the fields ("XAxisLength" for xAxisLength).
+#include <cstdint>
+#include <string>
+
+class ProfileStore;
+
+struct Settings {
+    float xAxisLength = 6.0f;        // length of a new X axis, inches
+    float yAxisLength = 4.0f;        // length of a new Y axis, inches
+    int16_t labelSize = 12;          // tick label font size, points
+    std::string labelFace = "Arial";
+    float labelSpacing = 0.1f;       // distance of tick labels from the axis, inches
+    int16_t titleSize = 18;          // axis title font size, points
+    std::string titleFace = "Arial";
+    uint16_t symbolChar = 108;       // character code of the default trace symbol
+    std::string symbolFace = "Wingdings";
+    int16_t symbolSize = 10;         // symbol font size, points
+    float titleSpacing = 0.4f;       // distance of an axis title from its axis, inches
+    int16_t tickDir = 0;             // 0 inward, 1 outward
+    int16_t units = 0;               // lengths shown in dialogs: 0 inches, 1 centimetres
+    float originX = 1.0f;            // origin of a new pair of axes, inches from the page's left edge
+    float originY = 1.0f;            // inches from the page's bottom edge
+    float scale = 1.0f;              // view scale of newly opened page views
+
+    // Reads every field; a missing key gives the field's default. Lengths and the scale are text
+    // converted by strtod in the C locale (empty or non-numeric text reads 0; a magnitude beyond
+    // float reads as an infinity); integers are the profile's integer reading, taken modulo 2^16.
+    void ReadSettings(const ProfileStore& profile);
+
+    // Writes every key: floats as "%f" in the C locale (6.0 as "6.000000"), integers in decimal,
+    // strings as they are. Raises what the store raises.
+    void WriteSettings(ProfileStore& profile) const;
+};
