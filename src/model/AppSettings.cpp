@@ -1,0 +1,7 @@
+#include "model/AppSettings.h"
+
+Settings& AppSettings()
+{
+    static Settings settings;
+    return settings;
+}

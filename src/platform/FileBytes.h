@@ -1,0 +1,17 @@
+#pragma once
+// Whole-file reading and crash-safe writing. Failures raise FailureKind::File with the path and
+// the system's reason in the detail.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The bytes of the file, or nothing when it does not exist (or a directory on its path does
+// not). Raises FileCause::Generic when it exists but cannot be read.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+
+// Replaces the file's content with bytes: writes a temporary file in the same directory, flushes
+// it and renames it over the target, so a failure leaves the previous file as it was. Creates
+// missing directories; keeps the permission bits of the file it replaces; follows a symbolic
+// link to its target. Raises FileCause::Generic on any failure.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
