@@ -1,8 +1,6 @@
 #include "platform/IniProfile.h"
 
-
 #include <cassert>
-
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
