@@ -1,0 +1,369 @@
+#include "platform/qt/QtDeviceContext.h"
+
+#include <QPagedPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPen>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+
+#include "model/Failure.h"
+#include "platform/qt/QtFonts.h"
+
+namespace {
+
+constexpr Color White = 0x00FFFFFFu;
+
+QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+Color Inverted(Color c) { return ~c & White; }
+
+// Dash patterns of one-pixel pens, in pixels at 96 per inch (on, off, ...).
+QList<qreal> DashPattern(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dash: return {18, 6};
+    case PenStyle::Dot: return {3, 3};
+    case PenStyle::DashDot: return {9, 6, 3, 6};
+    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    case PenStyle::Solid:
+    case PenStyle::Null: break;
+    }
+    return {};
+}
+
+Qt::PenStyle WideStyle(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dash: return Qt::DashLine;
+    case PenStyle::Dot: return Qt::DotLine;
+    case PenStyle::DashDot: return Qt::DashDotLine;
+    case PenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case PenStyle::Solid:
+    case PenStyle::Null: break;
+    }
+    return Qt::SolidLine;
+}
+
+// How a raster operation is drawn: every operation becomes a copy or an XOR of a colour.
+// A styled pen on an opaque background first draws the whole line in `under`, then the dashes.
+struct Paint {
+    bool draws = false;
+    bool xorMode = false;
+    Color color = 0;                // the dashes, or the whole line of a solid pen
+    std::optional<Color> under;     // the gaps' colour, drawn under the whole line
+};
+
+// P pen colour, B background colour, D picture. XOR: ~(P ^ D) = D ^ ~P, ~D = D ^ white, and
+// under an XOR-drawn background B the dashes need P ^ B to end up as D ^ P.
+Paint PaintFor(RasterOp op, Color pen, bool gaps, Color background, bool raster)
+{
+    Paint p;
+    switch (op) {
+    case RasterOp::CopyPen: p = {true, false, pen, {}}; if (gaps) p.under = background; break;
+    case RasterOp::NotCopyPen:
+        p = {true, false, Inverted(pen), {}};
+        if (gaps)
+            p.under = Inverted(background);
+        break;
+    case RasterOp::XorPen:
+        p = {raster, true, gaps ? pen ^ background : pen, {}};
+        if (gaps)
+            p.under = background;
+        break;
+    case RasterOp::NotXorPen:
+        p = {raster, true, gaps ? pen ^ background : Inverted(pen), {}};
+        if (gaps)
+            p.under = Inverted(background);
+        break;
+    case RasterOp::Not:
+        p = {raster, true, gaps ? 0 : White, {}};
+        if (gaps)
+            p.under = White;
+        break;
+    case RasterOp::Nop: break;
+    }
+    return p;
+}
+
+QPainter::CompositionMode ModeFor(bool xorMode)
+{
+    return xorMode ? QPainter::RasterOp_SourceXorDestination : QPainter::CompositionMode_SourceOver;
+}
+
+bool IsPrinter(const QPaintDevice& device) { return device.devType() == QInternal::Printer; }
+
+}
+
+struct QtDeviceContext::Ownership {
+    Ownership(Size size, const DeviceCaps& caps) : image(std::max(1, size.width), std::max(1, size.height), QImage::Format_RGB32)
+    {
+        if (image.isNull())
+            throw Failure(FailureKind::Resource, 0, "bitmap " + std::to_string(size.width) + "x" + std::to_string(size.height));
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(int(std::lround(caps.logPixelsX / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(caps.logPixelsY / 0.0254)));
+        painter.begin(&image);
+    }
+    QImage image;
+    QPainter painter;
+};
+
+DeviceCaps QtDeviceContext::CapsOf(const QPaintDevice& device)
+{
+    DeviceCaps caps;
+    caps.horzRes = device.width();
+    caps.vertRes = device.height();
+    caps.logPixelsX = IsPrinter(device) ? device.physicalDpiX() : device.logicalDpiX();
+    caps.logPixelsY = IsPrinter(device) ? device.physicalDpiY() : device.logicalDpiY();
+    if (dynamic_cast<const QPagedPaintDevice*>(&device)) {
+        caps.horzSize = device.widthMM();
+        caps.vertSize = device.heightMM();
+    } else {
+        caps.horzSize = int(std::lround(caps.horzRes * 25.4 / std::max(1, caps.logPixelsX)));
+        caps.vertSize = int(std::lround(caps.vertRes * 25.4 / std::max(1, caps.logPixelsY)));
+    }
+    return caps;
+}
+
+QtDeviceContext::QtDeviceContext(QPainter& painter)
+    : DeviceContext(CapsOf(*painter.device()), {painter.device()->width(), painter.device()->height()}),
+      painter(painter)
+{
+    QPaintDevice* device = painter.device();
+    if (device->devType() == QInternal::Image)
+        image = static_cast<QImage*>(device);
+    raster = painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    painter.save();
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing, !raster);
+    painter.setBackgroundMode(Qt::TransparentMode);
+}
+
+QtDeviceContext::QtDeviceContext(Size size, const DeviceCaps& caps)
+    : QtDeviceContext(std::make_unique<Ownership>(size, caps), caps)
+{
+}
+
+QtDeviceContext::QtDeviceContext(std::unique_ptr<Ownership> bitmap, const DeviceCaps& caps)
+    : DeviceContext(caps, {bitmap->image.width(), bitmap->image.height()}), owned(std::move(bitmap)),
+      painter(owned->painter), image(&owned->image), raster(true)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+QtDeviceContext::~QtDeviceContext()
+{
+    Flush();
+    painter.restore();
+}
+
+std::unique_ptr<DeviceContext> QtDeviceContext::CreateCompatibleDC(int width, int height)
+{
+    return std::make_unique<QtDeviceContext>(Size{width, height}, Caps());
+}
+
+void QtDeviceContext::ApplyClip()
+{
+    const std::optional<Rect>& clip = DeviceClip();
+    if (!clip) {
+        painter.setClipping(false);
+        return;
+    }
+    painter.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
+}
+
+void QtDeviceContext::ApplyClipWithout(Point excluded)
+{
+    const std::optional<Rect>& clip = DeviceClip();
+    const Size surface = SurfaceSize();
+    QRegion region = clip ? QRegion(clip->left, clip->top, clip->Width(), clip->Height())
+                          : QRegion(0, 0, surface.width, surface.height);
+    painter.setClipRegion(region.subtracted(QRegion(excluded.x, excluded.y, 1, 1)));
+}
+
+void QtDeviceContext::DevicePolyline(std::span<const Point> points)
+{
+    const PenDescription& pen = GetPen();
+    const auto style = PenStyle(pen.Style());
+    const bool styled = style != PenStyle::Solid;
+    const Paint paint = PaintFor(GetROP2(), pen.GetColor(), styled && GetBkMode() == BackgroundMode::Opaque,
+                                 GetBkColor(), raster);
+    if (!paint.draws)
+        return;
+    buffer.resize(points.size());
+    std::transform(points.begin(), points.end(), buffer.begin(), [](Point p) { return QPoint(p.x, p.y); });
+
+    const int width = DevicePenWidth();
+    // One-pixel pens are cosmetic, their patterns count in pixels (scaled on high-resolution
+    // vector devices so dashes keep their length on paper). Qt's flat caps leave out the end
+    // with the larger coordinate, not the last point: on raster devices an open line is drawn
+    // with both ends and its last pixel clipped away; a closed one draws each pixel once as it is.
+    const bool closed = points.front() == points.back();
+    const auto makePen = [&](Color color, bool dashed) {
+        QPen q(ToQColor(color));
+        if (width == 1) {
+            q.setWidth(0);
+            q.setCapStyle(raster && !closed ? Qt::SquareCap : Qt::FlatCap);
+            q.setJoinStyle(Qt::MiterJoin);
+            if (dashed) {
+                const qreal unit = raster ? 1.0 : std::max(1.0, Caps().logPixelsX / 96.0);
+                QList<qreal> pattern = DashPattern(style);
+                for (qreal& length : pattern)
+                    length *= unit;
+                q.setDashPattern(pattern);
+            }
+        } else {
+            q.setWidth(width);
+            q.setCapStyle(Qt::RoundCap);
+            q.setJoinStyle(Qt::RoundJoin);
+            q.setStyle(dashed ? WideStyle(style) : Qt::SolidLine);
+        }
+        return q;
+    };
+    if (raster && width == 1 && !closed)
+        ApplyClipWithout(points.back());
+    else
+        ApplyClip();
+    painter.setCompositionMode(ModeFor(paint.xorMode));
+    painter.setBrush(Qt::NoBrush);
+    if (paint.under) {
+        painter.setPen(makePen(*paint.under, false));
+        painter.drawPolyline(buffer.data(), int(buffer.size()));
+    }
+    if (paint.color != 0 || !paint.xorMode) {
+        painter.setPen(makePen(paint.color, styled));
+        painter.drawPolyline(buffer.data(), int(buffer.size()));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QtDeviceContext::DeviceRectangle(const Rect& rect)
+{
+    const bool hasPen = PenStyle(GetPen().Style()) != PenStyle::Null;
+    const Brush& brush = GetBrush();
+    if (brush.style == BrushStyle::Solid) {
+        const Paint fill = PaintFor(GetROP2(), brush.color, false, 0, raster);
+        // The fill stays inside a one-pixel outline, so XOR does not touch the edge twice.
+        const int inset = hasPen ? std::max(1, (DevicePenWidth() + 1) / 2) : 0;
+        const QRect inner(rect.left + inset, rect.top + inset, rect.Width() - 2 * inset, rect.Height() - 2 * inset);
+        if (fill.draws && !inner.isEmpty()) {
+            ApplyClip();
+            painter.setCompositionMode(ModeFor(fill.xorMode));
+            painter.fillRect(inner, ToQColor(fill.color));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+    if (!hasPen || GetROP2() == RasterOp::Nop)
+        return;
+    const std::vector<Point> outline{{rect.left, rect.top},
+                                     {rect.right - 1, rect.top},
+                                     {rect.right - 1, rect.bottom - 1},
+                                     {rect.left, rect.bottom - 1},
+                                     {rect.left, rect.top}};
+    if (rect.Width() == 1 || rect.Height() == 1) {
+        const Point end{rect.right - 1 + (rect.Height() == 1 ? 1 : 0), rect.bottom - 1 + (rect.Height() == 1 ? 0 : 1)};
+        const std::vector<Point> line{{rect.left, rect.top}, end};
+        DevicePolyline(line);
+        return;
+    }
+    DevicePolyline(outline);
+}
+
+const ResolvedFont& QtDeviceContext::CurrentFont()
+{
+    return ResolveFont(GetFont(), DeviceFontHeight(), *painter.device());
+}
+
+void QtDeviceContext::DeviceText(Point reference, Point offset, const std::string& text)
+{
+    const ResolvedFont& font = CurrentFont();
+    const QString qtext = FontText(text, font);
+    painter.save();
+    ApplyClip();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(reference.x, reference.y);
+    const int escapement = GetFont().stock == StockFont::None ? GetFont().description.Escapement() : 0;
+    if (escapement != 0)
+        painter.rotate(-escapement / 10.0);
+    if (GetBkMode() == BackgroundMode::Opaque)
+        painter.fillRect(QRect(offset.x, offset.y, font.metrics.horizontalAdvance(qtext), font.pixels.height),
+                         ToQColor(GetBkColor()));
+    painter.setFont(font.font);
+    painter.setPen(ToQColor(GetTextColor()));
+    painter.drawText(QPoint(offset.x, offset.y + font.pixels.ascent), qtext);
+    painter.restore();
+}
+
+Size QtDeviceContext::DeviceTextExtent(const std::string& text)
+{
+    const ResolvedFont& font = CurrentFont();
+    return {font.metrics.horizontalAdvance(FontText(text, font)), font.pixels.height};
+}
+
+TextMetrics QtDeviceContext::DeviceTextMetrics() { return CurrentFont().pixels; }
+
+void QtDeviceContext::DevicePatBlt(const Rect& rect, PatternOp op)
+{
+    const QRect area(rect.left, rect.top, rect.Width(), rect.Height());
+    ApplyClip();
+    switch (op) {
+    case PatternOp::Blackness: painter.fillRect(area, Qt::black); break;
+    case PatternOp::Whiteness: painter.fillRect(area, Qt::white); break;
+    case PatternOp::DstInvert:
+        if (!raster)
+            return;
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(area, Qt::white);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    }
+}
+
+void QtDeviceContext::DeviceBitBlt(const Rect& dest, DeviceContext& source, Point sourceOrigin, BlitOp op)
+{
+    const auto* from = dynamic_cast<QtDeviceContext*>(&source);
+    if (!from || !from->image)
+        ThrowNotSupported("BitBlt from a surface without a bitmap");
+    const QRect part(sourceOrigin.x, sourceOrigin.y, dest.Width(), dest.Height());
+    const QPoint at(dest.left, dest.top);
+    ApplyClip();
+    if (op == BlitOp::SrcCopy) {
+        painter.setCompositionMode(raster ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+        painter.drawImage(at, *from->image, part);
+    } else if (raster) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        painter.drawImage(at, *from->image, part);
+    } else {
+        // Without raster operations, AND on white paper is drawing with white transparent.
+        QImage masked = from->image->copy(part).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < masked.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
+            for (int x = 0; x < masked.width(); ++x)
+                if ((row[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
+                    row[x] = 0;
+        }
+        painter.drawImage(at, masked);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+Color QtDeviceContext::DeviceGetPixel(Point device)
+{
+    if (!image)
+        return InvalidColor;
+    const QRgb p = image->pixel(device.x, device.y);
+    return MakeColor(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p)));
+}
+
+void QtDeviceContext::DeviceSetPixel(Point device, Color color)
+{
+    if (image) {
+        image->setPixel(device.x, device.y, qRgb(RedOf(color), GreenOf(color), BlueOf(color)));
+        return;
+    }
+    ApplyClip();
+    painter.fillRect(QRect(device.x, device.y, 1, 1), ToQColor(color));
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The drawing surface over a QPainter: a widget, a QImage (also the bitmap of a compatible
+// context), QPrinter, QPdfWriter or QSvgGenerator.
+//
+// Raster targets (the painter's engine supports raster operations: images, widget backing stores)
+// draw lines without antialiasing, one-pixel pens as exact pixel runs that leave out the last
+// point, so XOR drawing twice restores the picture. Vector targets have no raster operations:
+// NotCopyPen draws the inverted colour as a copy; XorPen, NotXorPen and Not draw nothing there,
+// since what they draw is meant to be drawn again to be erased. Text ignores the raster operation.
+//
+// Device caps: resolution from the painter's device (physical dots per inch for printers, logical
+// otherwise); sizes in millimetres as the paged devices report them, and for other devices as the
+// pixel size at that resolution.
+#include <QImage>
+#include <QPoint>
+#include <memory>
+#include <vector>
+
+#include "platform/DeviceContext.h"
+
+class QPainter;
+class QPaintDevice;
+struct ResolvedFont;
+
+class QtDeviceContext : public DeviceContext {
+public:
+    // Draws through painter, active on its device, in device pixels. The painter's state is saved
+    // here and restored when this context ends.
+    explicit QtDeviceContext(QPainter& painter);
+    // A white bitmap of size device pixels with the given caps (those of the context it is
+    // compatible with).
+    QtDeviceContext(Size size, const DeviceCaps& caps);
+    ~QtDeviceContext() override;
+
+    static DeviceCaps CapsOf(const QPaintDevice& device);
+
+    std::unique_ptr<DeviceContext> CreateCompatibleDC(int width, int height) override;
+
+    // The picture drawn on when the target is an image; null otherwise. Copy it only when done
+    // drawing (a shared image would be detached from the painter).
+    const QImage* Image() const { return image; }
+    QPainter& Painter() { return painter; }
+
+protected:
+    void DevicePolyline(std::span<const Point> points) override;
+    void DeviceRectangle(const Rect& rect) override;
+    void DeviceText(Point reference, Point offset, const std::string& text) override;
+    Size DeviceTextExtent(const std::string& text) override;
+    TextMetrics DeviceTextMetrics() override;
+    void DevicePatBlt(const Rect& rect, PatternOp op) override;
+    void DeviceBitBlt(const Rect& dest, DeviceContext& source, Point sourceOrigin, BlitOp op) override;
+    Color DeviceGetPixel(Point device) override;
+    void DeviceSetPixel(Point device, Color color) override;
+
+private:
+    struct Ownership;
+    QtDeviceContext(std::unique_ptr<Ownership> owned, const DeviceCaps& caps);
+
+    const ResolvedFont& CurrentFont();
+    void ApplyClip();
+    // The clip less one device pixel.
+    void ApplyClipWithout(Point excluded);
+
+    std::unique_ptr<Ownership> owned;  // the bitmap and its painter of a compatible context
+    QPainter& painter;
+    QImage* image = nullptr;
+    bool raster = false;
+    std::vector<QPoint> buffer;  // device points of the polyline being drawn
+};

@@ -1,0 +1,404 @@
+#include "platform/qt/QtDeviceContext.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <gtest/gtest.h>
+
+#include "GuiApplication.h"
+#include "platform/qt/QtFonts.h"
+
+namespace {
+
+constexpr Color Black = MakeColor(0, 0, 0);
+constexpr Color WhiteColor = MakeColor(255, 255, 255);
+
+QImage WhiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);  // 96 per inch
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The page mapping: 1000 logical units per inch, y up, origin at the bottom-left pixel row.
+void SetPageMapping(DeviceContext& dc)
+{
+    const int ppiX = dc.GetDeviceCaps(DeviceCap::LogPixelsX);
+    const int ppiY = dc.GetDeviceCaps(DeviceCap::LogPixelsY);
+    dc.SetMapMode(MapMode::Anisotropic);
+    dc.SetWindowExt(5000, -5000);
+    dc.SetViewportExt(int(5.0 * ppiX), int(5.0 * ppiY));
+    dc.SetViewportOrg(0, dc.GetDeviceCaps(DeviceCap::VertRes));
+}
+
+// The smallest rectangle holding every pixel darker than light grey.
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 192)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int CountNotBlackOrWhite(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+            n += (p != 0 && p != 0xFFFFFF) ? 1 : 0;
+        }
+    return n;
+}
+
+bool IsBlack(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; }
+
+// A picture with every channel varying, so that a raster operation that does not undo itself shows.
+QImage ColourfulImage(int width, int height)
+{
+    QImage image = WhiteImage(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x * y) % 256));
+    return image;
+}
+
+template <typename Draw> void Paint(QImage& image, Draw draw)
+{
+    QPainter painter(&image);
+    QtDeviceContext dc(painter);
+    draw(dc);
+}
+
+TEST(QtDeviceContext, CapsComeFromTheImage)
+{
+    QImage image = WhiteImage(864, 720);
+    Paint(image, [](DeviceContext& dc) {
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::HorzRes), 864);
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::VertRes), 720);
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::LogPixelsX), 96);
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::LogPixelsY), 96);
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::HorzSize), 229);  // 228.6 mm
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::VertSize), 191);  // 190.5 mm
+    });
+}
+
+TEST(QtDeviceContext, PageLinesLandOnTheirPixelsCrispAndWithoutTheirEndPoint)
+{
+    QImage image = WhiteImage(400, 300);
+    Paint(image, [](DeviceContext& dc) {
+        SetPageMapping(dc);
+        dc.MoveTo(1000, 1000);  // one inch right and up: pixel (96, 300 - 96)
+        dc.LineTo(2000, 1000);
+        dc.LineTo(2000, 2000);
+        dc.MoveTo(500, 2500);
+        dc.LineTo(3500, 2900);  // a slanted line must stay free of grey as well
+    });
+    EXPECT_TRUE(IsBlack(image, 96, 204));
+    EXPECT_TRUE(IsBlack(image, 191, 204));
+    EXPECT_FALSE(IsBlack(image, 95, 204));
+    EXPECT_FALSE(IsBlack(image, 96, 203));
+    EXPECT_FALSE(IsBlack(image, 96, 205));
+    EXPECT_TRUE(IsBlack(image, 192, 204));  // the corner, drawn by the second segment
+    EXPECT_TRUE(IsBlack(image, 192, 109));
+    EXPECT_FALSE(IsBlack(image, 192, 108));  // the run's last point is left out
+    EXPECT_TRUE(IsBlack(image, 48, 60));
+    EXPECT_EQ(CountNotBlackOrWhite(image), 0);
+    EXPECT_EQ(InkBox(image), QRect(QPoint(48, 22), QPoint(335, 204)));
+}
+
+TEST(QtDeviceContext, PenWidthsFollowTheMapping)
+{
+    struct Case {
+        int16_t width;
+        int pixels;
+    };
+    for (const Case c : {Case{0, 1}, Case{10, 1}, Case{100, 10}, Case{52, 5}}) {
+        QImage image = WhiteImage(300, 200);
+        Paint(image, [&](DeviceContext& dc) {
+            SetPageMapping(dc);
+            dc.SelectPen(PenDescription::Make(PenStyle::Solid, c.width, Black));
+            dc.MoveTo(500, 1000);
+            dc.LineTo(2500, 1000);
+        });
+        const QRect ink = InkBox(image);
+        EXPECT_EQ(ink.height(), c.pixels) << c.width;
+        EXPECT_EQ(CountNotBlackOrWhite(image), 0) << c.width;
+    }
+}
+
+// Focus rectangles and cursor marks are erased by drawing them again.
+TEST(QtDeviceContext, XorAndNotXorDrawnTwiceRestoreThePicture)
+{
+    for (RasterOp op : {RasterOp::XorPen, RasterOp::NotXorPen, RasterOp::Not}) {
+        for (BackgroundMode mode : {BackgroundMode::Opaque, BackgroundMode::Transparent}) {
+            const QImage original = ColourfulImage(200, 150);
+            QImage image = original;
+            const auto draw = [&](DeviceContext& dc) {
+                dc.SetROP2(op);
+                dc.SetBkMode(mode);
+                dc.SelectBrush(Stock::NullBrush());
+                dc.SelectPen(PenDescription::Make(PenStyle::DashDot, 0, MakeColor(10, 200, 30)));
+                dc.Rectangle(10, 10, 190, 140);
+                dc.SelectPen(PenDescription::Make(PenStyle::Solid, 0, MakeColor(200, 30, 90)));
+                dc.MoveTo(0, 0);
+                dc.LineTo(199, 149);
+                dc.LineTo(0, 149);
+                dc.SelectPen(PenDescription::Make(PenStyle::Dot, 0, MakeColor(0, 128, 128)));
+                dc.MoveTo(50, 140);
+                dc.LineTo(50, 20);
+            };
+            Paint(image, draw);
+            EXPECT_NE(image, original);
+            Paint(image, draw);
+            EXPECT_EQ(image, original) << int(op) << " " << int(mode);
+        }
+    }
+}
+
+TEST(QtDeviceContext, XorRectangleShowsAllFourCorners)
+{
+    QImage image = WhiteImage(40, 30);
+    Paint(image, [](DeviceContext& dc) {
+        dc.SetROP2(RasterOp::XorPen);
+        dc.SelectBrush(Stock::NullBrush());
+        dc.SelectPen(PenDescription::Make(PenStyle::Solid, 0, WhiteColor));
+        dc.Rectangle(5, 5, 30, 20);
+    });
+    for (const QPoint corner : {QPoint(5, 5), QPoint(29, 5), QPoint(29, 19), QPoint(5, 19)})
+        EXPECT_TRUE(IsBlack(image, corner.x(), corner.y())) << corner.x() << "," << corner.y();
+    EXPECT_EQ(InkBox(image), QRect(QPoint(5, 5), QPoint(29, 19)));
+    EXPECT_FALSE(IsBlack(image, 6, 6));
+}
+
+// A black dash-dot pen XORs nothing; the opaque background's white gaps invert the picture.
+TEST(QtDeviceContext, XorWithOpaqueBackgroundInvertsTheGapsOfABlackPen)
+{
+    QImage image = WhiteImage(60, 5);
+    Paint(image, [](DeviceContext& dc) {
+        dc.SetROP2(RasterOp::XorPen);
+        dc.SelectPen(PenDescription::Make(PenStyle::Dash, 0, Black));
+        dc.MoveTo(0, 2);
+        dc.LineTo(60, 2);
+    });
+    EXPECT_FALSE(IsBlack(image, 0, 2));   // dash 0..17
+    EXPECT_TRUE(IsBlack(image, 18, 2));   // gap 18..23
+    EXPECT_TRUE(IsBlack(image, 23, 2));
+    EXPECT_FALSE(IsBlack(image, 24, 2));
+}
+
+TEST(QtDeviceContext, NotCopyPenDrawsTheInverseOfThePen)
+{
+    QImage image = WhiteImage(40, 10);
+    Paint(image, [](DeviceContext& dc) {
+        dc.SetROP2(RasterOp::NotCopyPen);
+        dc.SelectPen(PenDescription::Make(PenStyle::Solid, 0, MakeColor(0, 0, 255)));
+        dc.MoveTo(0, 5);
+        dc.LineTo(40, 5);
+    });
+    EXPECT_EQ(image.pixel(20, 5) & 0xFFFFFF, 0xFFFF00u);
+}
+
+class QtTextTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(RegisterDocumentFonts().isEmpty()); }
+    // A 24-point Arial in logical units of the page mapping.
+    static FontDescription Arial(int16_t escapement = 0)
+    {
+        FontDescription font = FontDescription::Make(-(24 * 1000 / 72), "Arial");
+        font.SetEscapement(escapement);
+        return font;
+    }
+};
+
+TEST_F(QtTextTest, TopLeftAlignmentHangsTextBelowThePointAndBaselineSitsOnIt)
+{
+    QImage top = WhiteImage(300, 200);
+    QImage baseline = WhiteImage(300, 200);
+    int ascent = 0;
+    for (QImage* image : {&top, &baseline}) {
+        Paint(*image, [&](DeviceContext& dc) {
+            SetPageMapping(dc);
+            dc.SelectFont(Arial());
+            if (image == &baseline)
+                dc.SetTextAlign({HAlign::Left, VAlign::Baseline});
+            dc.TextOut(1000, 1000, "HIH");  // device (96, 104)
+            ascent = dc.GetMapping().HeightToDevice(dc.GetTextMetrics().ascent);
+        });
+    }
+    const QRect hanging = InkBox(top);
+    const QRect sitting = InkBox(baseline);
+    EXPECT_NEAR(hanging.left(), 98, 3);
+    EXPECT_GT(hanging.top(), 104);
+    EXPECT_NEAR(hanging.bottom(), 104 + ascent - 1, 1);
+    EXPECT_NEAR(sitting.bottom(), 103, 1);
+    EXPECT_EQ(sitting.translated(0, ascent), hanging);
+}
+
+TEST_F(QtTextTest, DrawTextCentresInTheRectangleAndRightAlignmentEndsAtThePoint)
+{
+    QImage image = WhiteImage(400, 200);
+    Size extent;
+    Paint(image, [&](DeviceContext& dc) {
+        SetPageMapping(dc);
+        dc.SelectFont(Arial());
+        dc.SetBkMode(BackgroundMode::Transparent);
+        extent = dc.GetTextExtent("HOH");
+        dc.DrawText("HOH", Rect{1000, 1500, 3000, 500}, {HAlign::Center, BoxVAlign::Center});
+    });
+    const QRect ink = InkBox(image);
+    EXPECT_NEAR(ink.center().x(), 96 * 2, 2);
+    EXPECT_NEAR(ink.center().y(), 200 - 96, 3);
+    EXPECT_NEAR(ink.width(), extent.width * 96 / 1000, 6);
+}
+
+TEST_F(QtTextTest, EscapementNineHundredRunsUpwardsFromTheReferencePoint)
+{
+    QImage image = WhiteImage(200, 300);
+    Size extent;
+    Paint(image, [&](DeviceContext& dc) {
+        SetPageMapping(dc);
+        dc.SelectFont(Arial(900));
+        extent = dc.GetTextExtent("HHHH");
+        dc.TextOut(1000, 500, "HHHH");  // device (96, 252)
+    });
+    const QRect ink = InkBox(image);
+    const int widthPixels = extent.width * 96 / 1000;
+    const int heightPixels = extent.height * 96 / 1000;
+    EXPECT_GT(ink.height(), ink.width());
+    EXPECT_NEAR(ink.bottom(), 252, 3);
+    EXPECT_NEAR(ink.top(), 252 - widthPixels, 4);
+    EXPECT_GE(ink.left(), 96);
+    EXPECT_LE(ink.right(), 96 + heightPixels);
+}
+
+TEST_F(QtTextTest, CellAndCharacterHeightsGiveTheirPixelSizes)
+{
+    QImage image = WhiteImage(100, 100);
+    Paint(image, [](DeviceContext& dc) {
+        dc.SelectFont(FontDescription::Make(40, "Arial"));
+        const TextMetrics cell = dc.GetTextMetrics();
+        EXPECT_NEAR(cell.height, 40, 1);
+        dc.SelectFont(FontDescription::Make(-40, "Arial"));
+        const TextMetrics em = dc.GetTextMetrics();
+        EXPECT_NEAR(em.height - em.internalLeading, 40, 1);
+        EXPECT_GT(em.internalLeading, 0);
+        EXPECT_EQ(em.ascent + em.descent, em.height);
+    });
+}
+
+TEST_F(QtTextTest, DocumentFacesAreKnownAndUnknownFacesFallBack)
+{
+    EXPECT_TRUE(QFontDatabase::hasFamily("Wingdings"));
+    EXPECT_TRUE(QFontDatabase::hasFamily("Symbol"));
+    QImage image = WhiteImage(10, 10);
+    const Font arial = FontDescription::Make(-20, "Arial");
+    const Font unknown = FontDescription::Make(-20, "No Such Face");
+    EXPECT_TRUE(QFontInfo(ResolveFont(arial, -20, image).font).family().contains("Sans"));
+    EXPECT_EQ(ResolveFont(unknown, -20, image).font.family(),
+              QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_TRUE(RegisterDocumentFonts().isEmpty());
+}
+
+TEST_F(QtTextTest, WingdingsLowercaseLIsAFilledDisc)
+{
+    QImage image = WhiteImage(100, 100);
+    Paint(image, [](DeviceContext& dc) {
+        FontDescription wingdings = FontDescription::Make(-60, "Wingdings");
+        wingdings.SetCharSet(FontDescription::SymbolCharSet);
+        dc.SelectFont(wingdings);
+        dc.TextOut(20, 10, "l");
+    });
+    const QRect ink = InkBox(image);
+    ASSERT_GT(ink.width(), 20);
+    EXPECT_NEAR(ink.width(), ink.height(), 2);
+    int dark = 0;
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_NEAR(double(dark) / (ink.width() * ink.height()), 3.14159 / 4, 0.06);
+    EXPECT_TRUE(IsBlack(image, ink.center().x(), ink.center().y()));
+}
+
+TEST(QtDeviceContext, SrcAndLeavesWhiteTransparent)
+{
+    QImage image = WhiteImage(60, 60);
+    image.fill(QColor(255, 0, 0));
+    Paint(image, [](DeviceContext& dc) {
+        std::unique_ptr<DeviceContext> bitmap = dc.CreateCompatibleDC(20, 20);
+        EXPECT_EQ(bitmap->GetPixel(19, 19), WhiteColor);
+        bitmap->PatBlt(5, 5, 10, 10, PatternOp::Blackness);
+        bitmap->SetPixel(0, 0, MakeColor(0, 255, 0));
+        EXPECT_EQ(bitmap->GetPixel(0, 0), MakeColor(0, 255, 0));
+        dc.BitBlt(30, 30, 20, 20, *bitmap, 0, 0, BlitOp::SrcAnd);
+    });
+    EXPECT_EQ(image.pixel(31, 31) & 0xFFFFFF, 0xFF0000u);  // white source
+    EXPECT_EQ(image.pixel(40, 40) & 0xFFFFFF, 0x000000u);  // black source
+    EXPECT_EQ(image.pixel(30, 30) & 0xFFFFFF, 0x000000u);  // green & red
+    EXPECT_EQ(image.pixel(29, 29) & 0xFFFFFF, 0xFF0000u);  // outside
+}
+
+TEST(QtDeviceContext, ClipKeepsDrawingInside)
+{
+    QImage image = WhiteImage(50, 50);
+    Paint(image, [](DeviceContext& dc) {
+        dc.IntersectClipRect(10, 10, 20, 20);
+        dc.PatBlt(0, 0, 50, 50, PatternOp::Blackness);
+        EXPECT_EQ(dc.GetPixel(5, 5), InvalidColor);
+    });
+    EXPECT_EQ(InkBox(image), QRect(10, 10, 10, 10));
+}
+
+void DrawSample(DeviceContext& dc)
+{
+    SetPageMapping(dc);
+    dc.SelectPen(PenDescription::Make(PenStyle::DashDot, 10, MakeColor(0, 0, 255)));
+    dc.MoveTo(500, 500);
+    dc.LineTo(3000, 2000);
+    dc.SelectFont(FontDescription::Make(-167, "Arial"));
+    dc.TextOut(500, 2500, "Sample");
+    dc.SetROP2(RasterOp::XorPen);
+    dc.Rectangle(100, 100, 900, 900);
+}
+
+TEST(QtDeviceContext, PdfAndSvgTargetsProduceOutput)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        QtDeviceContext dc(painter);
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::LogPixelsX), 600);
+        EXPECT_GT(dc.GetDeviceCaps(DeviceCap::HorzSize), 100);
+        DrawSample(dc);
+    }
+    EXPECT_TRUE(pdf.data().startsWith("%PDF"));
+    EXPECT_GT(pdf.data().size(), 1000);
+
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&svg);
+        generator.setSize(QSize(600, 400));
+        generator.setResolution(96);
+        QPainter painter(&generator);
+        QtDeviceContext dc(painter);
+        DrawSample(dc);
+    }
+    const QByteArray text = svg.data();
+    EXPECT_TRUE(text.contains("<svg"));
+    EXPECT_TRUE(text.contains("Sample"));
+    EXPECT_TRUE(text.contains("polyline"));
+}
+
+}
