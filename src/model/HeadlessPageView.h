@@ -19,6 +19,9 @@ public:
     float PpiX() const override { return ppiX; }
     float PpiY() const override { return ppiY; }
     Rect ClientRect() const override { return {0, 0, client.width, client.height}; }
+    // The page fills the client area.
+    int PageWidth() const override { return client.width; }
+    int PageHeight() const override { return client.height; }
     oledoc* GetDocument() override { return document; }
     // Nothing to repaint without a window.
     void OnUpdate(int, const visibleobject*, const Rect&) override {}

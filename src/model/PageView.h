@@ -15,6 +15,11 @@ inline constexpr int Rectangle = 11;  // repaint the hint rectangle
 inline constexpr int All = 0;         // repaint everything
 }
 
+// Pixels per inch of the device being drawn on (the screen's, or the printer's while printing),
+// without any view scale. Set before objects are drawn or measured.
+inline float currentPpiX = 96.0f;
+inline float currentPpiY = 96.0f;
+
 class PageView {
 public:
     virtual ~PageView() = default;
@@ -32,6 +37,9 @@ public:
     virtual float PpiX() const = 0;       // screen pixels per inch
     virtual float PpiY() const = 0;
     virtual Rect ClientRect() const = 0;  // client pixels, y down
+    // The page (the printer's printable area) in screen pixels at scale 1.
+    virtual int PageWidth() const = 0;
+    virtual int PageHeight() const = 0;
 
     virtual oledoc* GetDocument() = 0;
 

@@ -106,11 +106,16 @@ std::map<std::string, visibleobject*> visiblelist::FindDependents(const visibleo
 
 void visiblelist::NotifyRemoval(visibleobject* object)
 {
-    // Replacements are appended after the walk, so they are not asked themselves.
-    std::vector<std::unique_ptr<visibleobject>> replacements;
+    // An element may take others out of the list while it is told (an axis deletes its title),
+    // so the walk goes over the elements as they were and skips those gone meanwhile.
+    std::vector<visibleobject*> snapshot;
     for (auto& e : elements)
-        if (auto replacement = e->OnObjectRemoved(object))
-            replacements.push_back(std::move(replacement));
+        snapshot.push_back(e.get());
+    std::vector<std::unique_ptr<visibleobject>> replacements;
+    for (visibleobject* e : snapshot)
+        if (Contains(e))
+            if (auto replacement = e->OnObjectRemoved(object))
+                replacements.push_back(std::move(replacement));
     for (auto& r : replacements)
         elements.push_back(std::move(r));
 }

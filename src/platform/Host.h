@@ -3,6 +3,7 @@
 // command code runs in a window, in batch mode and in tests.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Color.h"
 #include "platform/FontDescription.h"
@@ -67,6 +68,8 @@ public:
     virtual bool FormatTitle(AxisTitle& title) = 0;
     virtual bool FileSettings(Trace& trace) = 0;   // the trace's data settings
     virtual bool LineSettings(Trace& trace) = 0;   // line type, width, colour and symbol
+    // The Format Object dialog: one of names (the page objects) chosen, or nothing on Cancel.
+    virtual std::optional<std::string> ChooseObject(const std::vector<std::string>& names) = 0;
 
     // The wait cursor; calls nest and every Begin is paired with one End (use WaitCursor).
     virtual void BeginWaitCursor() = 0;

@@ -38,6 +38,8 @@ public:
     float PpiX() const override { return 96; }
     float PpiY() const override { return 96; }
     Rect ClientRect() const override { return {0, 0, 400, 300}; }
+    int PageWidth() const override { return 400; }
+    int PageHeight() const override { return 300; }
     oledoc* GetDocument() override { return nullptr; }
     void OnUpdate(int, const visibleobject*, const Rect&) override {}
     void RefreshLayout() override { ++refreshed; }

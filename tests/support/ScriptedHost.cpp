@@ -43,6 +43,12 @@ std::optional<Color> ScriptedHost::ChooseColor(Color)
     return Next(colors, "colour chooser", std::optional<Color>());
 }
 
+std::optional<std::string> ScriptedHost::ChooseObject(const std::vector<std::string>&)
+{
+    dialogs.push_back("ChooseObject");
+    return Next(objectChoices, "object chooser", std::optional<std::string>());
+}
+
 void ScriptedHost::BeginWaitCursor()
 {
     ++waitCursorDepth;

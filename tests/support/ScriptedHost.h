@@ -23,6 +23,7 @@ public:
     std::deque<std::optional<std::string>> files;         // for ChooseFile
     std::deque<std::optional<FontChoice>> fonts;          // for ChooseFont
     std::deque<std::optional<Color>> colors;              // for ChooseColor
+    std::deque<std::optional<std::string>> objectChoices; // for ChooseObject
 
     // Format dialogs: each hook edits the object and returns false for Cancel; an unset hook
     // cancels. The names of the dialogs opened are kept in dialogs.
@@ -48,6 +49,7 @@ public:
     bool FormatTitle(AxisTitle& title) override { return Open("FormatTitle", formatTitle, title); }
     bool FileSettings(Trace& trace) override { return Open("FileSettings", fileSettings, trace); }
     bool LineSettings(Trace& trace) override { return Open("LineSettings", lineSettings, trace); }
+    std::optional<std::string> ChooseObject(const std::vector<std::string>& names) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 

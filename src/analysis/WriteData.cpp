@@ -1,0 +1,21 @@
+#include "analysis/WriteData.h"
+
+#include "data/DataColumn.h"
+#include "data/Trace.h"
+#include "model/NumberFormat.h"
+#include "platform/FileBytes.h"
+
+void WriteData(Trace& trace, const std::string& path)
+{
+    trace.BindColumns();
+    const int32_t count = trace.GetPointCount();
+    std::string text;
+    text.reserve(size_t(count) * 28);
+    for (int32_t i = 0; i < count; ++i) {
+        text += FormatRoundTrip(trace.xColumn->GetValue(i));
+        text += "  ";
+        text += FormatRoundTrip(trace.yColumn->GetValue(i));
+        text += "\r\n";
+    }
+    WriteFileAtomically(path, text);
+}

@@ -1,0 +1,203 @@
+#include "model/AnzaDoc.h"
+
+#include <cassert>
+#include <filesystem>
+#include <limits>
+#include <new>
+
+#include "axes/Axis.h"
+#include "axes/XAxis.h"
+#include "axes/YAxis.h"
+#include "data/ColumnFile.h"
+#include "data/FileMessages.h"
+#include "data/Trace.h"
+#include "model/Archive.h"
+#include "model/Failure.h"
+#include "model/Messages.h"
+#include "model/PageView.h"
+#include "platform/Host.h"
+
+AnzaDoc::AnzaDoc(Host& host) : oledoc(host) {}
+
+// Page objects go first: traces point into files, which must outlive them.
+AnzaDoc::~AnzaDoc() { objects.DeleteAll(); }
+
+void AnzaDoc::Serialize(Archive& ar)
+{
+    files.Serialize(ar);
+    AnzaDoc* const previous = loadingDocument;
+    if (ar.IsLoading())
+        loadingDocument = this;
+    struct Restore {
+        AnzaDoc* previous;
+        ~Restore() { loadingDocument = previous; }
+    } restore{previous};
+    objects.Serialize(ar);
+}
+
+// Every trace's file is in files and its axes in objects from the moment the trace is made or
+// loaded (leftovers of a loaded file are adopted by the loader), so only names and views need
+// refreshing here.
+void AnzaDoc::Refresh() { oledoc::Refresh(); }
+
+std::vector<Trace*> AnzaDoc::GetTraces() const
+{
+    std::vector<Trace*> traces;
+    for (const auto& object : objects)
+        if (auto* trace = dynamic_cast<Trace*>(object.get()))
+            traces.push_back(trace);
+    return traces;
+}
+
+std::map<std::string, Trace*> AnzaDoc::GetTraceMap() const
+{
+    std::map<std::string, Trace*> map;
+    for (Trace* trace : GetTraces())
+        map[trace->name] = trace;
+    return map;
+}
+
+std::vector<Axis*> AnzaDoc::GetAxes() const
+{
+    std::vector<Axis*> axes;
+    for (const auto& object : objects)
+        if (auto* axis = dynamic_cast<Axis*>(object.get()))
+            axes.push_back(axis);
+    return axes;
+}
+
+std::map<std::string, Axis*> AnzaDoc::GetAxisMap() const
+{
+    std::map<std::string, Axis*> map;
+    for (Axis* axis : GetAxes())
+        map[axis->name] = axis;
+    return map;
+}
+
+Trace* AnzaDoc::FirstTrace() const
+{
+    for (const auto& object : objects)
+        if (auto* trace = dynamic_cast<Trace*>(object.get()))
+            return trace;
+    return nullptr;
+}
+
+bool AnzaDoc::DataRangeForAxis(const Axis* axis, double& minimum, double& maximum) const
+{
+    minimum = std::numeric_limits<double>::max();
+    maximum = -std::numeric_limits<double>::max();
+    bool found = false;
+    for (Trace* trace : GetTraces()) {
+        if (trace->xAxis != axis && trace->yAxis != axis)
+            continue;
+        found = true;
+        if (DataColumn* column = trace->ColumnForAxis(axis)) {
+            minimum = std::min(minimum, column->GetMinimum());
+            maximum = std::max(maximum, column->GetMaximum());
+        }
+    }
+    return found;
+}
+
+void AnzaDoc::OnOpenDataFile(PageView* view, const Rect& focusRect, bool anySelected)
+{
+    FileDialogRequest request;
+    request.open = true;
+    request.defaultExtension = "dat";
+    request.filter = "Data Files (*.dat)|*.dat|All Files (*.*)|*.*||";
+    request.options = FileDialogOption::FileMustExist | FileDialogOption::HideReadOnly |
+                      FileDialogOption::OverwritePrompt;
+    const std::optional<std::string> path = GetHost().ChooseFile(request);
+    if (path)
+        OpenDataFile(*path, view, focusRect, anySelected);
+}
+
+std::string AnzaDoc::DocumentDirectory() const
+{
+    const std::string& path = pathName.empty() ? openedPath : pathName;
+    return std::filesystem::path(path).parent_path().string();
+}
+
+Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect& focusRect, bool anySelected)
+{
+    if (ColumnFile* known = files.FindFile(path))
+        return AddTraceForFile(known, view, focusRect, anySelected);
+
+    auto file = std::make_unique<ColumnFile>(path);
+    try {
+        WaitCursor wait(GetHost());
+        bool read = file->ReadData();
+        if (!read) {
+            // Retry next to the document itself.
+            const std::string directory = DocumentDirectory();
+            if (!directory.empty() && directory != file->GetFileName().GetDirectory()) {
+                file->GetFileName().SetDirectory(directory);
+                read = file->ReadData();
+            }
+        }
+        if (!read)
+            ThrowFile(FileCause::NotFound, path);
+    } catch (const Failure& failure) {
+        const std::string shownCaption = file->GetFileName().GetPathName();
+        switch (failure.Kind()) {
+        case FailureKind::Memory:
+            ShowFileMessage(GetHost(), MessageId::MemoryError, std::nullopt, {});
+            return nullptr;
+        case FailureKind::Resource:
+            ShowFileMessage(GetHost(), MessageId::ResourceError, std::nullopt, {});
+            return nullptr;
+        case FailureKind::File:
+            if (failure.Cause() == FileCause::InvalidFile && file->GetPointCount() > 0) {
+                // The rows before the bad line are plotted.
+                ShowFileMessage(GetHost(), MessageId::ParseErrorAtLine, std::to_string(file->GetPointCount()),
+                                shownCaption);
+                break;
+            }
+            ShowFileMessage(GetHost(),
+                            failure.Cause() == FileCause::Generic ? MessageId::FileError : MessageId::NotADataFile,
+                            std::nullopt, shownCaption);
+            return nullptr;
+        default: throw;
+        }
+    }
+    ColumnFile& added = files.AddFile(std::move(file));
+    try {
+        return AddTraceForFile(&added, view, focusRect, anySelected);
+    } catch (const std::bad_alloc&) {
+        files.RemoveFile(&added);
+        ShowFileMessage(GetHost(), MessageId::MemoryError, std::nullopt, {});
+        return nullptr;
+    }
+}
+
+Trace* AnzaDoc::AddTraceForFile(ColumnFile* file, PageView* view, const Rect& focusRect, bool anySelected)
+{
+    assert(file && files.Contains(file) && "AnzaDoc::AddTraceForFile: add the file to files first");
+    const bool inRectangle = !(focusRect == Rect{}) && !anySelected;
+    Trace::NewTrace made = inRectangle ? Trace::MakeInFocusRect(view, *file, focusRect)
+                                       : Trace::MakeWithNewAxes(view, *file);
+    Trace* trace = made.trace.get();
+    if (!inRectangle) {
+        if (Trace* first = FirstTrace()) {
+            trace->xAxis = first->xAxis;
+            trace->yAxis = first->yAxis;
+            made.xAxis.reset();
+            made.yAxis.reset();
+            trace->BindColumns();
+            trace->ComputePoints();
+        }
+    }
+    do {
+        trace->MakeDefaultName();
+    } while (IsNameUsed(trace->name, trace));
+
+    objects.AddIfAbsent(std::move(made.trace));
+    if (made.xAxis)
+        objects.AddIfAbsent(std::move(made.xAxis));
+    if (made.yAxis)
+        objects.AddIfAbsent(std::move(made.yAxis));
+    trace->EditProperties(GetHost());
+    Refresh();
+    SetModifiedFlag();
+    return trace;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The graph document: the page objects of one graph and the data files its traces plot. It
+// keeps the two lists consistent (every trace's file in files, its axes in objects, names
+// unique), turns data files into traces, rereads, relocates and prunes data files, deletes
+// objects with their dependents and centres the drawing on the page.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/filelist.h"
+#include "model/oledoc.h"
+
+class Axis;
+class ColumnFile;
+class Trace;
+
+class AnzaDoc : public oledoc {
+public:
+    explicit AnzaDoc(Host& host);
+    ~AnzaDoc() override;
+
+    // Both lists with one archive: files, then objects (the graph file's whole content).
+    void Serialize(Archive& ar);
+
+    // Makes names unique and refreshes the views. The other invariants (every trace's file in
+    // files, its axes in objects) hold by construction.
+    void Refresh() override;
+
+    // Queries on objects, in list order; the containers do not own their elements.
+    std::vector<Trace*> GetTraces() const;
+    std::map<std::string, Trace*> GetTraceMap() const;
+    std::vector<Axis*> GetAxes() const;
+    std::map<std::string, Axis*> GetAxisMap() const;
+    Trace* FirstTrace() const;
+    bool DataRangeForAxis(const Axis* axis, double& minimum, double& maximum) const override;
+
+    // Open Data File with its dialog; view is the active page view (may be null without one),
+    // focusRect its focus rectangle (client pixels) and anySelected whether it has a selection.
+    void OnOpenDataFile(PageView* view, const Rect& focusRect, bool anySelected);
+    // Open Data File for a chosen path. Failures of the read are reported to the person with the
+    // data file's messages; returns the new trace, or null when nothing was added.
+    Trace* OpenDataFile(const std::string& path, PageView* view, const Rect& focusRect, bool anySelected);
+    // A new trace on file, which must be in files: on new axes in focusRect when it is not
+    // empty and nothing is selected; otherwise on the first trace's axes, or on new default axes
+    // in a graph without traces. Names it, appends it and its axes, opens its data settings.
+    Trace* AddTraceForFile(ColumnFile* file, PageView* view, const Rect& focusRect, bool anySelected);
+
+    // Reread Data: rereads every trace's file, asking for moved files.
+    void RereadData();
+    // Removes and deletes every trace of file; the file stays in files.
+    void RemoveTracesOfFile(const ColumnFile* file);
+    // Drops the files that no trace uses.
+    void PruneFiles();
+    // Asks for a new path of every unread file; the traces of a file not found are removed.
+    void AskForMissingFiles();
+    // Retries unread files next to the document, then in the working directory, then asks.
+    void LocateUnreadFiles();
+    // Center Page on the first view.
+    void CenterPage();
+
+    // Delete with dependents of the page view's selection (in selection order). Returns true when
+    // the document changed.
+    bool DeleteSelection(std::vector<visibleobject*> selection);
+
+    // The document's file, empty for a new graph.
+    const std::string& GetPathName() const { return pathName; }
+    void SetPathName(const std::string& path) { pathName = path; }
+
+    filelist files;  // the data files of the traces; owns them
+
+private:
+    // Deletes one object, asking about its dependents; returns true when it was deleted.
+    bool DeleteOne(visibleobject* object);
+    // The directory of the document file, or of openedPath while it is being opened.
+    std::string DocumentDirectory() const;
+
+    std::string pathName;
+};
+
+// Process-wide values used while a graph is read: the document being read, and the path of the
+// graph file opened last.
+inline AnzaDoc* loadingDocument = nullptr;
+inline std::string openedPath;

@@ -1,0 +1,187 @@
+// The graph document's commands on its files and objects: rereading, relocating and pruning
+// data files, centring the page, deleting with dependents.
+#include <cassert>
+#include <filesystem>
+#include <set>
+
+#include "axes/Axis.h"
+#include "data/ColumnFile.h"
+#include "data/Trace.h"
+#include "model/AnzaDoc.h"
+#include "model/Failure.h"
+#include "model/Messages.h"
+#include "model/PageView.h"
+#include "platform/Host.h"
+
+namespace {
+bool AskToLocate(Host& host, const ColumnFile& file)
+{
+    const std::string path = file.GetFileName().GetPathName();
+    return host.Message(FormatMessage(MessageId::CouldNotFindFile, path), {}, MessageButtons::YesNo,
+                        MessageIcon::Exclamation) == MessageAnswer::Yes;
+}
+}
+
+void AnzaDoc::RemoveTracesOfFile(const ColumnFile* file)
+{
+    for (Trace* trace : GetTraces()) {
+        if (trace->file != file)
+            continue;
+        UpdateAllViews(UpdateHint::Object, trace);
+        objects.Remove(trace);
+    }
+    SetModifiedFlag();
+}
+
+void AnzaDoc::PruneFiles()
+{
+    filelist::FileMap unused = files.GetAllFiles();
+    std::set<const ColumnFile*> used;
+    for (Trace* trace : GetTraces()) {
+        used.insert(trace->file);
+        used.insert(trace->GetSecondFile());
+    }
+    for (auto it = unused.begin(); it != unused.end();)
+        it = used.count(it->second) ? unused.erase(it) : std::next(it);
+    files.RemoveAndDeleteFiles(unused);
+}
+
+void AnzaDoc::AskForMissingFiles()
+{
+    for (const auto& [path, file] : files.GetUnreadFiles()) {
+        if (AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*file, GetHost()))
+            SetModifiedFlag();
+        else
+            RemoveTracesOfFile(file);
+    }
+}
+
+void AnzaDoc::LocateUnreadFiles()
+{
+    if (files.AllFilesRead())
+        return;
+    const std::string directory = DocumentDirectory();
+    if (!directory.empty() && files.RelocateUnread(directory))
+        return;
+    std::error_code error;
+    const std::string working = std::filesystem::current_path(error).string();
+    if (!error && files.RelocateUnread(working))
+        return;
+    AskForMissingFiles();
+}
+
+void AnzaDoc::RereadData()
+{
+    for (Trace* trace : GetTraces()) {
+        if (!objects.Contains(trace))
+            continue;  // removed with an earlier trace of its file
+        ColumnFile* file = trace->file;
+        const std::string path = file ? file->GetFileName().GetPathName() : std::string();
+        try {
+            if (trace->RereadData())
+                continue;
+            if (!(AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*file, GetHost())))
+                RemoveTracesOfFile(file);
+        } catch (const Failure& failure) {
+            if (failure.Kind() != FailureKind::File)
+                throw;
+            GetHost().Message(LoadString(MessageId::FileError), path, MessageButtons::Ok, MessageIcon::Warning);
+            RemoveTracesOfFile(file);
+            files.RemoveFile(file);
+        }
+    }
+    Refresh();
+}
+
+void AnzaDoc::CenterPage()
+{
+    if (Views().empty())
+        return;
+    PageView& view = *Views().front();
+    const double s = view.ViewScale();
+    const double ppiX = view.PpiX();
+    const double ppiY = view.PpiY();
+    const double pageW = view.PageWidth();
+    const double pageH = view.PageHeight();
+    Rect r = objects.BoundsUnion();
+    r.left += view.HScroll();
+    r.right += view.HScroll();
+    r.top += view.VScroll();
+    r.bottom += view.VScroll();
+    const Rect c = view.ClientRect();
+    const double dx = (pageW - (r.right - r.left) / s) / 2.0 - r.left / s;
+    const double dy = (pageH - (r.bottom - r.top) / s) / 2.0 - (c.bottom / s - r.bottom / s);
+    objects.OffsetAll(float(dx / ppiX), float(dy / ppiY));
+    SetModifiedFlag();
+    Refresh();
+}
+
+bool AnzaDoc::DeleteOne(visibleobject* object)
+{
+    const auto dependents = objects.FindDependents(object);
+    if (dependents.empty()) {
+        objects.NotifyRemoval(object);
+        objects.Remove(object);
+        return true;
+    }
+    const std::string question =
+        LoadString(MessageId::DependOnPrefix) + object->name + LoadString(MessageId::DependOnSuffix);
+    if (GetHost().Message(question, LoadString(MessageId::AppTitle), MessageButtons::YesNo,
+                          MessageIcon::Information) != MessageAnswer::Yes)
+        return false;
+    objects.NotifyRemoval(object);
+    std::unique_ptr<visibleobject> removed = objects.Remove(object);
+    for (const auto& [name, dependent] : dependents) {
+        if (!dependent->EditProperties(GetHost())) {
+            objects.AddIfAbsent(std::move(removed));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AnzaDoc::DeleteSelection(std::vector<visibleobject*> selection)
+{
+    if (selection.empty())
+        return false;
+    if (selection.size() == 1) {
+        DeleteOne(selection.front());
+        SetModifiedFlag();
+        Refresh();
+        return true;
+    }
+    if (GetHost().Message(LoadString(MessageId::DeleteSelected), {}, MessageButtons::YesNo, MessageIcon::Question) !=
+        MessageAnswer::Yes) {
+        // Only the one object picked among the selected goes.
+        std::vector<std::string> names;
+        for (const visibleobject* object : selection)
+            names.push_back(object->name);
+        const std::optional<std::string> picked = GetHost().ChooseObject(names);
+        if (!picked)
+            return false;
+        for (visibleobject* object : selection) {
+            if (object->name == *picked) {
+                DeleteOne(object);
+                break;
+            }
+        }
+        SetModifiedFlag();
+        Refresh();
+        return true;
+    }
+    std::vector<visibleobject*> kept;
+    for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
+        if (!objects.FindDependents(*it).empty()) {
+            kept.push_back(*it);
+            continue;
+        }
+        objects.NotifyRemoval(*it);
+        objects.Remove(*it);
+    }
+    for (visibleobject* object : kept)
+        DeleteOne(object);
+    for (PageView* view : Views())
+        view->RefreshLayout();
+    SetModifiedFlag();
+    return true;
+}
