@@ -3,6 +3,58 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace {
+
+// Points i .. j - 1 share one coordinate (x for a column, y for a row) and are joined by straight
+// steps along the other, so together they cover the one span from their lowest to their highest
+// point. Keeps the first, lowest, highest and last of them, which cover the same pixels; the
+// run's final group is kept whole, since its last pixel is left out only where no other step
+// reaches it.
+template <bool column> void CollapseGroups(std::vector<Point>& run)
+{
+    const auto same = [](Point a, Point b) { return column ? a.x == b.x : a.y == b.y; };
+    const auto along = [](Point p) { return column ? p.y : p.x; };
+    size_t out = 0;
+    size_t i = 0;
+    while (i < run.size()) {
+        size_t j = i + 1;
+        while (j < run.size() && same(run[j], run[i]))
+            ++j;
+        if (j - i <= 4 || j == run.size()) {
+            std::copy(run.begin() + std::ptrdiff_t(i), run.begin() + std::ptrdiff_t(j), run.begin() + std::ptrdiff_t(out));
+            out += j - i;
+        } else {
+            const Point first = run[i];
+            const Point last = run[j - 1];
+            Point low = first;
+            Point high = first;
+            for (size_t k = i; k < j; ++k) {
+                if (along(run[k]) < along(low))
+                    low = run[k];
+                if (along(run[k]) > along(high))
+                    high = run[k];
+            }
+            // Visit the extreme nearer the first point first.
+            const bool lowFirst = along(first) - along(low) <= along(high) - along(first);
+            for (const Point p : {first, lowFirst ? low : high, lowFirst ? high : low, last})
+                if (out == 0 || run[out - 1] != p)
+                    run[out++] = p;
+        }
+        i = j;
+    }
+    run.resize(out);
+}
+
+}
+
+// With a solid pen drawn by copying, pixels covered twice look as covered once, and a run of
+// many points that differ only along one axis draws as one span.
+void DeviceContext::CollapseStraightRuns(std::vector<Point>& run)
+{
+    CollapseGroups<true>(run);
+    CollapseGroups<false>(run);
+}
+
 DeviceContext::DeviceContext(const DeviceCaps& caps, Size surface) : caps(caps), surface(surface), state(caps) {}
 
 // Sets field to value and returns the old value; a change that alters how lines look draws the
@@ -177,19 +229,28 @@ TextMetrics DeviceContext::GetTextMetrics()
             map.HeightToLogical(m.externalLeading), map.WidthToLogical(m.averageCharWidth)};
 }
 
-void DeviceContext::MoveTo(int x, int y) { state.position = {x, y}; }
+void DeviceContext::MoveTo(int x, int y)
+{
+    state.position = {x, y};
+    runAtPosition = false;
+}
 
 void DeviceContext::LineTo(int x, int y)
 {
-    const Point from = state.mapping.ToDevice(state.position);
-    state.position = {x, y};
-    AddSegment(from, state.mapping.ToDevice(state.position));
+    // The run's last point is the current position's device point after a LineTo; any change of
+    // mapping flushes and so empties the run.
+    const Point from = runAtPosition && !run.empty() ? run.back() : state.mapping.ToDevice(state.position);
+    const Point to{x, y};
+    state.position = to;
+    AddSegment(from, state.mapping.ToDevice(to));
+    runAtPosition = true;
 }
 
 void DeviceContext::Polyline(std::span<const Point> points)
 {
     if (points.size() < 2)
         return;
+    runAtPosition = false;
     Point previous = state.mapping.ToDevice(points[0]);
     for (size_t i = 1; i < points.size(); ++i) {
         const Point next = state.mapping.ToDevice(points[i]);
@@ -212,8 +273,12 @@ void DeviceContext::AddSegment(Point from, Point to)
 
 void DeviceContext::Flush()
 {
-    if (run.size() >= 2 && state.pen.Style() != int16_t(PenStyle::Null) && state.rop != RasterOp::Nop)
+    if (run.size() >= 2 && state.pen.Style() != int16_t(PenStyle::Null) && state.rop != RasterOp::Nop) {
+        const bool copies = state.rop == RasterOp::CopyPen || state.rop == RasterOp::NotCopyPen;
+        if (copies && state.pen.Style() == int16_t(PenStyle::Solid))
+            CollapseStraightRuns(run);
         DevicePolyline(run);
+    }
     run.clear();
 }
 

@@ -10,6 +10,8 @@
 //
 // Consecutive LineTo calls (and polylines continuing where the last one ended) are collected into
 // one device polyline, drawn when anything else is drawn, the state changes or Flush is called.
+// With a solid pen drawn by copying, many points in one pixel column or row are cut down to those
+// that reach the same pixels (a dense trace then draws as a few points per column).
 // Concrete surfaces call Flush in their destructor.
 #include <cstdint>
 #include <memory>
@@ -257,11 +259,13 @@ private:
 
     // Adds the segment from -> to (device pixels) to the collected run.
     void AddSegment(Point from, Point to);
+    static void CollapseStraightRuns(std::vector<Point>& run);
     template <typename T, typename V> V Exchange(T& field, V value);
 
     DeviceCaps caps;
     Size surface;
     State state;
     std::vector<State> saved;
-    std::vector<Point> run;  // device pixels; empty or at least two points
+    std::vector<Point> run;      // device pixels of the collected polyline
+    bool runAtPosition = false;  // run.back() is the current position, set by the last LineTo
 };

@@ -71,6 +71,33 @@ TEST_F(DeviceContextTest, PolylinesSharingEndPointsContinueTheRun)
     EXPECT_EQ(dc.GetCurrentPosition(), (Point{0, 0}));
 }
 
+// Many points in one column or row reach the pixels of one span; only solid copying pens may
+// draw them as that span (patterns would move, XOR would differ where steps overlap).
+TEST_F(DeviceContextTest, DenseColumnsOfSolidCopiedLinesCollapse)
+{
+    const std::vector<Point> dense{{0, 5}, {5, 5}, {5, 10}, {5, 2}, {5, 8}, {5, 1}, {5, 6}, {9, 6},
+                                   {12, 6}, {7, 6}, {15, 6}, {10, 6}, {10, 0}};
+    const std::vector<Point> collapsed{{0, 5}, {5, 5}, {5, 1}, {5, 10}, {5, 6}, {15, 6}, {10, 6}, {10, 0}};
+    struct Case {
+        PenStyle style;
+        RasterOp rop;
+        bool collapses;
+    };
+    const Case cases[] = {{PenStyle::Solid, RasterOp::CopyPen, true},
+                          {PenStyle::Solid, RasterOp::NotCopyPen, true},
+                          {PenStyle::Dash, RasterOp::CopyPen, false},
+                          {PenStyle::Solid, RasterOp::XorPen, false}};
+    for (const Case& c : cases) {
+        dc.Clear();
+        dc.SelectPen(PenDescription::Make(c.style, 0, 0));
+        dc.SetROP2(c.rop);
+        dc.Polyline(dense);
+        dc.Flush();
+        ASSERT_EQ(dc.DevicePolylines().size(), 1u);
+        EXPECT_EQ(dc.DevicePolylines()[0], c.collapses ? collapsed : dense) << int(c.style) << int(c.rop);
+    }
+}
+
 TEST_F(DeviceContextTest, NullPenAndNopDrawNoLines)
 {
     dc.SelectPen(Stock::NullPen());

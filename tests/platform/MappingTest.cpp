@@ -31,6 +31,8 @@ TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero)
         {-2, 1, 3, -1},     {1, 1, 0, -1},     {-5, 7, 0, -1},   {0, 5, 0, -1},
         {100000, 100000, 100000, 100000},      {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
         {INT_MAX, 2, 1, -1},                   {INT_MIN, 1, 1, INT_MIN},
+        {134217729, 67108864, 134217728, 67108865},    // (2^53 + 2^26) / 2^27, exact half
+        {-134217729, 67108864, 134217728, -67108865},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " * " << c.b << " / " << c.c;

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegion>
 #include <QSvgGenerator>
 #include <gtest/gtest.h>
 
@@ -112,6 +113,36 @@ TEST(QtDeviceContext, PageLinesLandOnTheirPixelsCrispAndWithoutTheirEndPoint)
     EXPECT_TRUE(IsBlack(image, 48, 60));
     EXPECT_EQ(CountNotBlackOrWhite(image), 0);
     EXPECT_EQ(InkBox(image), QRect(QPoint(48, 22), QPoint(335, 204)));
+}
+
+// A dense trace is drawn with fewer device points than it has, yet must reach exactly the pixels
+// Qt's one-pixel polyline through all its points reaches (less the last point).
+TEST(QtDeviceContext, DenseSolidTracesDrawThePixelsOfAllTheirPoints)
+{
+    std::vector<QPoint> trace;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const QPoint p(i / 40, 50 + int(seed >> 26) + (i / 300) * 3);
+        if (trace.empty() || trace.back() != p)
+            trace.push_back(p);
+    }
+    QImage drawn = WhiteImage(120, 150);
+    Paint(drawn, [&](DeviceContext& dc) {
+        dc.MoveTo(trace[0].x(), trace[0].y());
+        for (const QPoint& p : trace)
+            dc.LineTo(p.x(), p.y());
+    });
+    QImage expected = WhiteImage(120, 150);
+    {
+        QPainter painter(&expected);
+        QPen pen(Qt::black, 0);
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        painter.setClipRegion(QRegion(expected.rect()).subtracted(QRegion(QRect(trace.back(), QSize(1, 1)))));
+        painter.drawPolyline(trace.data(), int(trace.size()));
+    }
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST(QtDeviceContext, PenWidthsFollowTheMapping)
