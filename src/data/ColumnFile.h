@@ -1,0 +1,54 @@
+#pragma once
+// A data file and its columns of numbers. The columns never change after a read; a re-read makes
+// new ones. A column count of 0 marks a file that has not been read (or still has to be found).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataColumn.h"
+#include "data/FileName.h"
+#include "model/CObject.h"
+
+class ColumnFile : public CObject {
+public:
+    static constexpr int MaxColumns = 20;
+
+    static const RuntimeClass& Class();
+    const RuntimeClass& GetRuntimeClass() const override { return Class(); }
+    // The record is the FileName record. Loading it reads the file at once when the full path is
+    // not empty; a file that cannot be opened is left unread (column count 0), any failure of the
+    // read is raised.
+    void Serialize(Archive& ar) override;
+
+    ColumnFile() = default;
+    explicit ColumnFile(const std::string& path) { fileName.SetPath(path); }
+
+    // Reads the file at the full path into columns: the rows of numbers of its text (see
+    // DataTextReader), as many columns as the first row has numbers (at most 20).
+    // Returns false, changing nothing, when the file cannot be opened (missing, unreadable, not a
+    // regular file). Raises a file failure with cause invalid file when the text holds no row
+    // (columns unchanged), or when the data stop before the end of the text: then the columns
+    // hold the rows read so far (GetPointCount() of them). Raises a file failure with the generic
+    // cause when reading fails, and a memory failure when the columns do not fit in memory.
+    bool ReadData();
+
+    // Drops all columns (column count 0), then ReadData().
+    bool Reread();
+
+    int GetColumnCount() const { return int(columns.size()); }
+    // The number of values of every column; 0 without columns.
+    int32_t GetPointCount() const { return columns.empty() ? 0 : columns.front()->GetCount(); }
+
+    // The column at index (0 <= index < GetColumnCount()), or for index -1 the point numbers
+    // 1.0, 2.0 ... GetPointCount(), made on first request (column number 0).
+    DataColumn& GetColumn(int index);
+
+    FileName& GetFileName() { return fileName; }
+    const FileName& GetFileName() const { return fileName; }
+
+private:
+    FileName fileName;
+    std::vector<std::unique_ptr<DataColumn>> columns;
+    std::unique_ptr<DataColumn> pointNumbers;
+};

@@ -1,0 +1,244 @@
+#include "data/DataColumn.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <string>
+
+#include "model/Failure.h"
+
+namespace {
+// The first of the positions 0 ... count - 1 at which holds is false, count when it holds at all;
+// holds must be true on a prefix of the positions and false after it.
+template <class Predicate>
+int32_t FirstNotHolding(int32_t count, Predicate holds)
+{
+    int32_t low = 0;
+    int32_t high = count;
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (holds(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+}
+
+DataColumn::DataColumn(int32_t count, int16_t columnNumber) : DataVector(count), columnNumber(columnNumber) {}
+
+DataColumn::DataColumn(std::span<const double> source) : DataVector(source) {}
+
+DataColumn::DataColumn(ValueBlock&& block, int16_t columnNumber)
+    : DataVector(std::move(block)), columnNumber(columnNumber)
+{
+}
+
+bool DataColumn::Resize(int32_t count)
+{
+    Invalidate();
+    return DataVector::Resize(count);
+}
+
+void DataColumn::SetValues(int32_t position, std::span<const double> source)
+{
+    Invalidate();
+    DataVector::SetValues(position, source);
+}
+
+void DataColumn::SetValue(int32_t index, double value)
+{
+    Invalidate();
+    DataVector::SetValue(index, value);
+}
+
+void DataColumn::Invalidate()
+{
+    limitsValid = false;
+    sortIndexBuilt = false;
+    sortIndex = {};
+}
+
+void DataColumn::ComputeLimits() const
+{
+    const std::span<const double> values = GetValues();
+    minimumIndex = maximumIndex = 0;
+    if (values.empty()) {
+        minimum = maximum = DBL_MAX;
+    } else {
+        size_t first = 0;
+        while (first < values.size() && std::isnan(values[first]))
+            ++first;
+        if (first == values.size()) {
+            minimum = maximum = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            // A later value replaces a limit only when strictly beyond it: the first occurrence wins.
+            minimum = maximum = values[first];
+            minimumIndex = maximumIndex = int32_t(first);
+            for (size_t i = first + 1; i < values.size(); ++i) {
+                if (values[i] > maximum) {
+                    maximum = values[i];
+                    maximumIndex = int32_t(i);
+                } else if (values[i] < minimum) {
+                    minimum = values[i];
+                    minimumIndex = int32_t(i);
+                }
+            }
+        }
+    }
+    limitsValid = true;
+}
+
+double DataColumn::GetMinimum() const
+{
+    if (!limitsValid)
+        ComputeLimits();
+    return minimum;
+}
+
+double DataColumn::GetMaximum() const
+{
+    if (!limitsValid)
+        ComputeLimits();
+    return maximum;
+}
+
+int32_t DataColumn::GetMinimumIndex() const
+{
+    if (!limitsValid)
+        ComputeLimits();
+    return minimumIndex;
+}
+
+int32_t DataColumn::GetMaximumIndex() const
+{
+    if (!limitsValid)
+        ComputeLimits();
+    return maximumIndex;
+}
+
+void DataColumn::BuildSortIndex() const
+{
+    const std::span<const double> values = GetValues();
+    try {
+        // Sorting (value, row) pairs keeps the comparisons in contiguous memory, about twice as
+        // fast as sorting rows that point into the column; std::sort also stays O(n log n) on
+        // any input a data file can hold.
+        struct Entry {
+            double value;
+            int32_t row;
+        };
+        std::vector<Entry> numbers;
+        numbers.reserve(values.size());
+        for (size_t row = 0; row < values.size(); ++row)
+            if (!std::isnan(values[row]))
+                numbers.push_back({values[row], int32_t(row)});
+        std::sort(numbers.begin(), numbers.end(), [](const Entry& a, const Entry& b) { return a.value < b.value; });
+
+        std::vector<int32_t> index(values.size());
+        size_t k = 0;
+        for (const Entry& entry : numbers)
+            index[k++] = entry.row + 1;
+        for (size_t row = 0; row < values.size(); ++row)
+            if (std::isnan(values[row]))
+                index[k++] = int32_t(row) + 1;
+        numberCount = int32_t(numbers.size());
+        sortIndex = std::move(index);
+    } catch (const std::bad_alloc&) {
+        ThrowMemory("sort index of " + std::to_string(values.size()) + " values");
+    }
+    sortIndexBuilt = true;
+}
+
+std::span<const int32_t> DataColumn::GetSortIndex() const
+{
+    if (!sortIndexBuilt)
+        BuildSortIndex();
+    return sortIndex;
+}
+
+int32_t DataColumn::NumberCount() const
+{
+    GetSortIndex();
+    return numberCount;
+}
+
+double DataColumn::SortedValue(int32_t k) const { return GetValue(GetSortIndex()[size_t(k)] - 1); }
+
+IndexedValue DataColumn::GetSorted(int32_t k) const
+{
+    assert(k >= 0 && k < GetCount() && "DataColumn::GetSorted: k must lie below the count");
+    const int32_t row = GetSortIndex()[size_t(k)] - 1;
+    return {GetValue(row), row};
+}
+
+int32_t DataColumn::Locate(double x) const
+{
+    const int32_t n = NumberCount();
+    if (n == 0)
+        return 0;
+    // Bounds and midpoints are 1-based sorted positions; 64-bit so that n + 1 cannot overflow.
+    const bool ascending = SortedValue(n - 1) > SortedValue(0);
+    int64_t lower = 0;
+    int64_t upper = int64_t(n) + 1;
+    while (upper - lower > 1) {
+        const int64_t middle = (upper + lower) / 2;
+        if ((SortedValue(int32_t(middle - 1)) < x) == ascending)
+            lower = middle;
+        else
+            upper = middle;
+    }
+    return lower == 0 ? 0 : int32_t(lower - 1);
+}
+
+IndexedValues DataColumn::FindNeighbours(int32_t m, double x) const
+{
+    const int32_t numbers = NumberCount();
+    assert(m >= 1 && m <= numbers && "DataColumn::FindNeighbours: ask for 1 ... number count neighbours");
+    const int32_t start = std::clamp(Locate(x) - m / 2, 0, std::max(numbers - m, 0));
+    return SortedRun(start, std::clamp(m, 0, GetCount() - start));
+}
+
+IndexedValues DataColumn::GetRange(double x1, double x2) const
+{
+    if (!(x1 <= x2))
+        return {};
+    const int32_t numbers = NumberCount();
+    const int32_t first = FirstNotHolding(numbers, [this, x1](int32_t k) { return SortedValue(k) < x1; });
+    const int32_t end = FirstNotHolding(numbers, [this, x2](int32_t k) { return SortedValue(k) <= x2; });
+    return SortedRun(first, end - first);
+}
+
+IndexedValues DataColumn::SortedRun(int32_t start, int32_t count) const
+{
+    IndexedValues run;
+    try {
+        run.values.resize(size_t(count));
+        run.rows.resize(size_t(count));
+    } catch (const std::bad_alloc&) {
+        ThrowMemory("range of " + std::to_string(count) + " values");
+    }
+    const std::span<const int32_t> index = GetSortIndex();
+    for (int32_t i = 0; i < count; ++i) {
+        run.rows[size_t(i)] = index[size_t(start + i)] - 1;
+        run.values[size_t(i)] = GetValue(run.rows[size_t(i)]);
+    }
+    return run;
+}
+
+std::vector<double> DataColumn::Gather(std::span<const int32_t> rows) const
+{
+    std::vector<double> gathered;
+    try {
+        gathered.resize(rows.size());
+    } catch (const std::bad_alloc&) {
+        ThrowMemory("gathering " + std::to_string(rows.size()) + " values");
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        gathered[i] = GetValue(rows[i]);
+    return gathered;
+}

@@ -1,0 +1,85 @@
+#include "data/FileName.h"
+
+#include <new>
+
+#include "model/Archive.h"
+#include "model/Failure.h"
+
+namespace {
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+}
+
+const RuntimeClass& FileName::Class()
+{
+    static const RuntimeClass runtimeClass{"FileName", 0, &CreateObject<FileName>};
+    return runtimeClass;
+}
+
+void FileName::Serialize(Archive& ar)
+{
+    ar.String(directory);
+    ar.String(name);
+}
+
+template <class Change>
+void FileName::Guarded(Change change)
+{
+    try {
+        change();
+    } catch (const std::bad_alloc&) {
+        Clear();
+        ThrowMemory("file name");
+    }
+}
+
+void FileName::SetPath(const std::string& path)
+{
+    Guarded([&] {
+        const size_t last = path.find_last_of("/\\");
+        if (last == std::string::npos) {
+            directory.clear();
+            name = path;
+        } else {
+            directory = path.substr(0, last == 0 ? 1 : last);
+            name = path.substr(last + 1);
+        }
+    });
+}
+
+void FileName::SetDirectory(const std::string& newDirectory)
+{
+    Guarded([&] {
+        directory = newDirectory;
+        if (directory.size() > 1 && IsSeparator(directory.back()))
+            directory.pop_back();
+    });
+}
+
+std::string FileName::GetPathName() const
+{
+    try {
+        if (directory.empty())
+            return name;
+        if (IsSeparator(directory.back()))
+            return directory + name;
+        return directory + '/' + name;
+    } catch (const std::bad_alloc&) {
+        ThrowMemory("file name");
+    }
+}
+
+void FileName::Clear()
+{
+    name.clear();
+    directory.clear();
+}
+
+void FileName::Assign(const FileName& other)
+{
+    if (&other == this)
+        return;
+    Guarded([&] {
+        directory = other.directory;
+        name = other.name;
+    });
+}

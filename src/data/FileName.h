@@ -1,0 +1,39 @@
+#pragma once
+// The path of a data file, kept as a directory part and a file name part.
+//
+// Paths are joined with '/'. A path is split at its last separator, '/' or '\\', so that a path
+// stored by the original Windows program ("C:\DATA\RUN1.DAT") still yields its file name.
+#include <string>
+
+#include "model/CObject.h"
+
+class FileName : public CObject {
+public:
+    static const RuntimeClass& Class();
+    const RuntimeClass& GetRuntimeClass() const override { return Class(); }
+    // The record: the directory text, then the file name text.
+    void Serialize(Archive& ar) override;
+
+    // The text after the last separator becomes the name, the text before it the directory
+    // ("/" for a file in the root directory); without a separator the name is the whole text and
+    // the directory is empty.
+    void SetPath(const std::string& path);
+    // The text becomes the directory, without one trailing separator (the root "/" stays).
+    void SetDirectory(const std::string& directory);
+    // Directory, '/', name; just the name when the directory is empty; no second separator when
+    // the directory ends in one.
+    std::string GetPathName() const;
+    const std::string& GetDirectory() const { return directory; }
+    const std::string& GetName() const { return name; }
+    void Clear();
+    // Copies directory and name.
+    void Assign(const FileName& other);
+
+private:
+    // On a memory failure inside change, both texts are emptied and a memory failure is raised.
+    template <class Change>
+    void Guarded(Change change);
+
+    std::string name;
+    std::string directory;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// A graph's data files, in order of insertion; the list owns them.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ColumnFile.h"
+#include "model/CObject.h"
+
+class Host;
+
+class filelist : public CObject {
+public:
+    // Full path -> file; does not own the files. For two files of one path it holds the later.
+    using FileMap = std::map<std::string, ColumnFile*>;
+
+    static const RuntimeClass& Class();
+    const RuntimeClass& GetRuntimeClass() const override { return Class(); }
+    // The record: a WORD count, then a reference to each file, head to tail. Loading appends.
+    void Serialize(Archive& ar) override;
+
+    // Appends file and returns it; file must not be in the list yet (see Contains).
+    ColumnFile& AddFile(std::unique_ptr<ColumnFile> file);
+    bool Contains(const ColumnFile* file) const;
+    // Unlinks file and hands it back; null when it is not in the list.
+    std::unique_ptr<ColumnFile> RemoveFile(const ColumnFile* file);
+    // Unlinks and deletes every file of files that is in the list.
+    void RemoveAndDeleteFiles(const FileMap& files);
+
+    size_t GetCount() const { return files.size(); }
+    // The file at position index (0 <= index < GetCount()), in order of insertion.
+    ColumnFile& GetAt(size_t index) const { return *files[index]; }
+
+    // True when every file has been read (column count not 0).
+    bool AllFilesRead() const;
+    FileMap GetUnreadFiles() const;
+    FileMap GetAllFiles() const;
+    // The first file whose full path is exactly path (case matters), or null.
+    ColumnFile* FindFile(const std::string& path) const;
+
+    // For every unread file: moves it into directory (name kept) and reads it. True when all of
+    // them were read; a file that cannot be opened makes the result false while the others are
+    // still tried, and a file failure raised by a read ends the operation with false. The new
+    // path stays in a file whose read failed. Other failures are raised.
+    bool RelocateUnread(const std::string& directory);
+
+    // Asks host for a new path of file with the open dialog (all files, starting at the file's
+    // full path and directory). On OK the chosen path becomes the file's path and the result is
+    // that of its ReadData() (whose failures are raised); false on Cancel.
+    static bool AskForNewPath(ColumnFile& file, Host& host);
+
+private:
+    std::vector<std::unique_ptr<ColumnFile>> files;
+};
