@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "model/Failure.h"
 #include "platform/qt/QtFonts.h"
@@ -50,40 +52,24 @@ Qt::PenStyle WideStyle(PenStyle style)
 struct Paint {
     bool draws = false;
     bool xorMode = false;
-    Color color = 0;                // the dashes, or the whole line of a solid pen
-    std::optional<Color> under;     // the gaps' colour, drawn under the whole line
+    Color color = 0;             // the dashes, or the whole line of a solid pen
+    std::optional<Color> under;  // drawn under the whole line for the gaps of a pattern
 };
 
-// P pen colour, B background colour, D picture. XOR: ~(P ^ D) = D ^ ~P, ~D = D ^ white, and
-// under an XOR-drawn background B the dashes need P ^ B to end up as D ^ P.
-Paint PaintFor(RasterOp op, Color pen, bool gaps, Color background, bool raster)
+// P pen colour, B the gaps' background colour (none when transparent), D picture.
+// ~(P ^ D) = D ^ ~P and ~D = D ^ white; over an XOR-drawn B the dashes XOR P ^ B to end as D ^ P.
+Paint PaintFor(RasterOp op, Color pen, std::optional<Color> gaps, bool raster)
 {
-    Paint p;
+    const auto inverted = [](std::optional<Color> c) { return c ? std::optional(Inverted(*c)) : std::nullopt; };
     switch (op) {
-    case RasterOp::CopyPen: p = {true, false, pen, {}}; if (gaps) p.under = background; break;
-    case RasterOp::NotCopyPen:
-        p = {true, false, Inverted(pen), {}};
-        if (gaps)
-            p.under = Inverted(background);
-        break;
-    case RasterOp::XorPen:
-        p = {raster, true, gaps ? pen ^ background : pen, {}};
-        if (gaps)
-            p.under = background;
-        break;
-    case RasterOp::NotXorPen:
-        p = {raster, true, gaps ? pen ^ background : Inverted(pen), {}};
-        if (gaps)
-            p.under = Inverted(background);
-        break;
-    case RasterOp::Not:
-        p = {raster, true, gaps ? 0 : White, {}};
-        if (gaps)
-            p.under = White;
-        break;
+    case RasterOp::CopyPen: return {true, false, pen, gaps};
+    case RasterOp::NotCopyPen: return {true, false, Inverted(pen), inverted(gaps)};
+    case RasterOp::XorPen: return {raster, true, gaps ? pen ^ *gaps : pen, gaps};
+    case RasterOp::NotXorPen: return {raster, true, gaps ? pen ^ *gaps : Inverted(pen), inverted(gaps)};
+    case RasterOp::Not: return {raster, true, gaps ? 0 : White, gaps ? std::optional(White) : std::nullopt};
     case RasterOp::Nop: break;
     }
-    return p;
+    return {};
 }
 
 QPainter::CompositionMode ModeFor(bool xorMode)
@@ -96,10 +82,12 @@ bool IsPrinter(const QPaintDevice& device) { return device.devType() == QInterna
 }
 
 struct QtDeviceContext::Ownership {
-    Ownership(Size size, const DeviceCaps& caps) : image(std::max(1, size.width), std::max(1, size.height), QImage::Format_RGB32)
+    Ownership(Size size, const DeviceCaps& caps)
+        : image(std::max(1, size.width), std::max(1, size.height), QImage::Format_RGB32)
     {
         if (image.isNull())
-            throw Failure(FailureKind::Resource, 0, "bitmap " + std::to_string(size.width) + "x" + std::to_string(size.height));
+            throw Failure(FailureKind::Resource, 0,
+                          "bitmap " + std::to_string(size.width) + " x " + std::to_string(size.height));
         image.fill(Qt::white);
         image.setDotsPerMeterX(int(std::lround(caps.logPixelsX / 0.0254)));
         image.setDotsPerMeterY(int(std::lround(caps.logPixelsY / 0.0254)));
@@ -133,7 +121,9 @@ QtDeviceContext::QtDeviceContext(QPainter& painter)
     QPaintDevice* device = painter.device();
     if (device->devType() == QInternal::Image)
         image = static_cast<QImage*>(device);
-    raster = painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    // Vector engines may claim raster operations among their features; only the raster engine
+    // has a picture to combine with.
+    raster = painter.paintEngine()->type() == QPaintEngine::Raster;
     painter.save();
     painter.resetTransform();
     painter.setClipping(false);
@@ -189,8 +179,8 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
     const PenDescription& pen = GetPen();
     const auto style = PenStyle(pen.Style());
     const bool styled = style != PenStyle::Solid;
-    const Paint paint = PaintFor(GetROP2(), pen.GetColor(), styled && GetBkMode() == BackgroundMode::Opaque,
-                                 GetBkColor(), raster);
+    const bool gaps = styled && GetBkMode() == BackgroundMode::Opaque;
+    const Paint paint = PaintFor(GetROP2(), pen.GetColor(), gaps ? std::optional(GetBkColor()) : std::nullopt, raster);
     if (!paint.draws)
         return;
     buffer.resize(points.size());
@@ -245,7 +235,7 @@ void QtDeviceContext::DeviceRectangle(const Rect& rect)
     const bool hasPen = PenStyle(GetPen().Style()) != PenStyle::Null;
     const Brush& brush = GetBrush();
     if (brush.style == BrushStyle::Solid) {
-        const Paint fill = PaintFor(GetROP2(), brush.color, false, 0, raster);
+        const Paint fill = PaintFor(GetROP2(), brush.color, std::nullopt, raster);
         // The fill stays inside a one-pixel outline, so XOR does not touch the edge twice.
         const int inset = hasPen ? std::max(1, (DevicePenWidth() + 1) / 2) : 0;
         const QRect inner(rect.left + inset, rect.top + inset, rect.Width() - 2 * inset, rect.Height() - 2 * inset);
@@ -258,17 +248,17 @@ void QtDeviceContext::DeviceRectangle(const Rect& rect)
     }
     if (!hasPen || GetROP2() == RasterOp::Nop)
         return;
-    const std::vector<Point> outline{{rect.left, rect.top},
-                                     {rect.right - 1, rect.top},
-                                     {rect.right - 1, rect.bottom - 1},
-                                     {rect.left, rect.bottom - 1},
-                                     {rect.left, rect.top}};
+    // A rectangle one pixel thin is a single line; otherwise a closed outline on the edge pixels.
+    const int right = rect.right - 1;
+    const int bottom = rect.bottom - 1;
     if (rect.Width() == 1 || rect.Height() == 1) {
-        const Point end{rect.right - 1 + (rect.Height() == 1 ? 1 : 0), rect.bottom - 1 + (rect.Height() == 1 ? 0 : 1)};
+        const Point end = rect.Height() == 1 ? Point{rect.right, rect.top} : Point{rect.left, rect.bottom};
         const std::vector<Point> line{{rect.left, rect.top}, end};
         DevicePolyline(line);
         return;
     }
+    const std::vector<Point> outline{{rect.left, rect.top}, {right, rect.top}, {right, bottom}, {rect.left, bottom},
+                                     {rect.left, rect.top}};
     DevicePolyline(outline);
 }
 

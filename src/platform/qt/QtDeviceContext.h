@@ -2,7 +2,7 @@
 // The drawing surface over a QPainter: a widget, a QImage (also the bitmap of a compatible
 // context), QPrinter, QPdfWriter or QSvgGenerator.
 //
-// Raster targets (the painter's engine supports raster operations: images, widget backing stores)
+// Raster targets (Qt's raster engine: images, widget backing stores, pixmaps)
 // draw lines without antialiasing, one-pixel pens as exact pixel runs that leave out the last
 // point, so XOR drawing twice restores the picture. Vector targets have no raster operations:
 // NotCopyPen draws the inverted colour as a copy; XorPen, NotXorPen and Not draw nothing there,

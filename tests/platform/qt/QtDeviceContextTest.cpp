@@ -5,8 +5,10 @@
 #include <QFontInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRegion>
 #include <QSvgGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "GuiApplication.h"
@@ -207,6 +209,24 @@ TEST(QtDeviceContext, XorRectangleShowsAllFourCorners)
         EXPECT_TRUE(IsBlack(image, corner.x(), corner.y())) << corner.x() << "," << corner.y();
     EXPECT_EQ(InkBox(image), QRect(QPoint(5, 5), QPoint(29, 19)));
     EXPECT_FALSE(IsBlack(image, 6, 6));
+}
+
+TEST(QtDeviceContext, RectanglesOutlineTheirEdgePixelsAndFillInside)
+{
+    QImage image = WhiteImage(40, 30);
+    Paint(image, [](DeviceContext& dc) {
+        dc.SelectBrush({BrushStyle::Solid, MakeColor(255, 0, 0)});
+        dc.Rectangle(10, 10, 30, 20);
+        dc.SelectPen(Stock::NullPen());
+        dc.Rectangle(32, 10, 35, 12);
+    });
+    EXPECT_TRUE(IsBlack(image, 10, 10));
+    EXPECT_TRUE(IsBlack(image, 29, 19));
+    EXPECT_EQ(image.pixel(11, 11) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(28, 18) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(30, 20) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image.pixel(34, 11) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(35, 12) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 // A black dash-dot pen XORs nothing; the opaque background's white gaps invert the picture.
@@ -429,7 +449,23 @@ TEST(QtDeviceContext, PdfAndSvgTargetsProduceOutput)
     const QByteArray text = svg.data();
     EXPECT_TRUE(text.contains("<svg"));
     EXPECT_TRUE(text.contains("Sample"));
-    EXPECT_TRUE(text.contains("polyline"));
+    // The dash-dot line over its opaque background; the XOR rectangle is left out.
+    EXPECT_EQ(text.count("<polyline"), 2);
+}
+
+TEST(QtDeviceContext, PrinterCapsGiveThePrintersResolution)
+{
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("page.pdf"));
+    QPainter painter(&printer);
+    QtDeviceContext dc(painter);
+    const double ppiX = dc.GetDeviceCaps(DeviceCap::HorzRes) * 25.4 / dc.GetDeviceCaps(DeviceCap::HorzSize);
+    const double ppiY = dc.GetDeviceCaps(DeviceCap::VertRes) * 25.4 / dc.GetDeviceCaps(DeviceCap::VertSize);
+    EXPECT_NEAR(ppiX, dc.GetDeviceCaps(DeviceCap::LogPixelsX), 0.01 * ppiX);
+    EXPECT_NEAR(ppiY, dc.GetDeviceCaps(DeviceCap::LogPixelsY), 0.01 * ppiY);
+    EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::LogPixelsX), printer.resolution());
 }
 
 }
