@@ -403,8 +403,17 @@ TEST(QtDeviceContext, ClipKeepsDrawingInside)
         dc.IntersectClipRect(10, 10, 20, 20);
         dc.PatBlt(0, 0, 50, 50, PatternOp::Blackness);
         EXPECT_EQ(dc.GetPixel(5, 5), InvalidColor);
+        dc.SaveDC();
+        dc.IntersectClipRect(30, 30, 40, 40);  // nothing left
+        dc.MoveTo(0, 25);
+        dc.LineTo(50, 25);
+        dc.TextOut(25, 25, "x");
+        dc.RestoreDC(-1);
+        dc.SelectPen(Stock::NullPen());
+        dc.Rectangle(12, 12, 18, 18);  // the white brush, inside the clip
     });
     EXPECT_EQ(InkBox(image), QRect(10, 10, 10, 10));
+    EXPECT_EQ(image.pixel(15, 15) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 void DrawSample(DeviceContext& dc)
