@@ -1,0 +1,489 @@
+#include "data/Trace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "axes/AxisMapping.h"
+#include "axes/XAxis.h"
+#include "axes/YAxis.h"
+#include "data/ColumnFile.h"
+#include "data/FileMessages.h"
+#include "model/AppSettings.h"
+#include "model/Archive.h"
+#include "model/Messages.h"
+#include "model/PageMapping.h"
+#include "model/PageView.h"
+#include "model/oledoc.h"
+#include "platform/DeviceContext.h"
+
+namespace {
+// The number of the next trace name; counts for the program's lifetime, never reset, so a name
+// freed by deleting a trace is not given again.
+int nameCounter = 1;
+
+// A page coordinate in logical units: above PointLimit or NaN gives PointLimit, below -PointLimit
+// gives -PointLimit, otherwise truncated towards zero.
+int ClampToPointLimit(double v)
+{
+    if (!(v <= Trace::PointLimit))
+        return Trace::PointLimit;
+    if (v < -Trace::PointLimit)
+        return -Trace::PointLimit;
+    return int(v);
+}
+
+// A value in axis units: log10 on a logarithmic axis, where a value that is not positive lands at
+// the axis origin.
+double ToAxisUnits(double v, bool logScale, double origin)
+{
+    if (!logScale)
+        return v;
+    return v <= 0.0 ? origin : std::log10(v);
+}
+
+double FromAxisUnits(double units, bool logScale) { return logScale ? std::pow(10.0, units) : units; }
+
+void LowerColumnNumber(uint16_t& number, int columnCount, const ColumnFile& file, oledoc* document)
+{
+    if (number <= columnCount)
+        return;
+    if (document)
+        ShowFileNotice(document->GetHost(), MessageId::ColumnDeleted, number, file.GetFileName().GetPathName());
+    number = uint16_t(columnCount);
+}
+
+// The minimum and maximum of column, or 0 to 1 for a column without values.
+std::pair<double, double> ColumnLimits(const DataColumn* column)
+{
+    if (!column || column->GetCount() == 0)
+        return {0.0, 1.0};
+    return {column->GetMinimum(), column->GetMaximum()};
+}
+
+// Fixed limits from a zoom, in axis units. An axis that followed the data still begins at the
+// first tick, as AutoTicks puts it there before the limits are fixed.
+void SetZoomLimits(Axis& axis, double startUnits, double endUnits)
+{
+    const bool logScale = axis.logScale != 0;
+    axis.start = FromAxisUnits(startUnits, logScale);
+    axis.end = FromAxisUnits(endUnits, logScale);
+    axis.ComputeScale();
+    axis.AutoTicks();
+    axis.autoLimits = 0;
+}
+}
+
+const RuntimeClass& Trace::Class()
+{
+    static const RuntimeClass runtimeClass{"Trace", 0, &CreateObject<Trace>};
+    return runtimeClass;
+}
+
+Trace::Trace() : pen(Stock::BlackPen()), symbolChar(uint8_t(AppSettings().symbolChar)) {}
+
+Trace::Trace(PageView* view, ColumnFile& file, Axis& xAxis, Axis& yAxis) : Trace()
+{
+    owner = view;
+    this->file = &file;
+    this->xAxis = &xAxis;
+    this->yAxis = &yAxis;
+    xColumnNumber = 1;
+    yColumnNumber = 2;
+    BindColumns();
+}
+
+Trace::Trace(const Trace& source) : visibleobject(source) { CopySettings(source); }
+
+Trace::~Trace() = default;
+
+Trace::NewTrace Trace::MakeWithNewAxes(PageView* view, ColumnFile& file)
+{
+    NewTrace made;
+    made.xAxis = std::make_unique<XAxis>(view);
+    made.yAxis = std::make_unique<YAxis>(view);
+    const Settings& settings = AppSettings();
+    for (Axis* axis : {static_cast<Axis*>(made.xAxis.get()), static_cast<Axis*>(made.yAxis.get())}) {
+        axis->x = settings.originX;
+        axis->y = settings.originY;
+        axis->MakeDefaultName();
+    }
+    made.trace = std::make_unique<Trace>(view, file, *made.xAxis, *made.yAxis);
+    return made;
+}
+
+Trace::NewTrace Trace::MakeInFocusRect(PageView* view, ColumnFile& file, const Rect& focusRect)
+{
+    assert(view && "Trace::MakeInFocusRect: the focus rectangle needs the view it was drawn in");
+    NewTrace made = MakeWithNewAxes(view, file);
+    // With y up, the logical top of the rectangle is its larger y.
+    const Rect frame = view->MeasuringDC().DPtoLP(focusRect.Normalized());
+    const auto inches = [](int logical) { return float(logical / PageUnitsPerInch); };
+    made.xAxis->length = inches(frame.right - frame.left);
+    made.yAxis->length = inches(frame.top - frame.bottom);
+    for (Axis* axis : {static_cast<Axis*>(made.xAxis.get()), static_cast<Axis*>(made.yAxis.get())}) {
+        axis->x = inches(frame.left);
+        axis->y = inches(frame.bottom);
+        axis->ComputeBounds();
+        axis->ComputeScale();
+    }
+    made.trace->SyncLocation();
+    made.trace->ComputeBounds();
+    return made;
+}
+
+void Trace::CopySettings(const Trace& source)
+{
+    file = source.file;
+    xAxis = source.xAxis;
+    yAxis = source.yAxis;
+    xColumnNumber = source.xColumnNumber;
+    yColumnNumber = source.yColumnNumber;
+    xColumn = source.xColumn;
+    yColumn = source.yColumn;
+    sortOnX = source.sortOnX;
+    axisLimits = source.axisLimits;
+    pen = source.pen;
+    symbolFont = source.symbolFont;
+    symbolColor = source.symbolColor;
+    symbolPointSize = source.symbolPointSize;
+    symbolChar = source.symbolChar;
+    lineWidth = source.lineWidth;
+}
+
+void Trace::AssignTrace(const Trace& source)
+{
+    AssignVisible(source);
+    CopySettings(source);
+    DropPoints();
+}
+
+void Trace::Serialize(Archive& ar)
+{
+    visibleobject::Serialize(ar);
+    ar.Reference(file);
+    ar.Reference(xAxis);
+    ar.Reference(yAxis);
+    ar.Word(xColumnNumber);
+    ar.Word(yColumnNumber);
+    for (double& limit : axisLimits)
+        ar.Double(limit);
+    ar.Int16(sortOnX);
+
+    bool hasPen = pen.has_value();
+    ar.Bool(hasPen);
+    if (hasPen) {
+        PenDescription record = pen.value_or(PenDescription{});
+        ar.RawBlock(record.bytes);
+        pen = record;
+    } else {
+        pen.reset();
+    }
+
+    bool hasSymbols = symbolFont.has_value();
+    ar.Bool(hasSymbols);
+    if (hasSymbols) {
+        FontDescription record = symbolFont.value_or(FontDescription{});
+        ar.RawBlock(record.bytes);
+        symbolFont = record;
+        ar.Byte(symbolChar);
+        ar.Int16(symbolPointSize);
+        ar.Dword(symbolColor);
+    } else if (ar.IsLoading()) {
+        symbolFont.reset();
+        symbolChar = uint8_t(AppSettings().symbolChar);
+        symbolPointSize = 0;
+        symbolColor = 0;
+    }
+    ar.Float(lineWidth);
+
+    if (ar.IsLoading()) {
+        xColumn = nullptr;
+        yColumn = nullptr;
+        DropPoints();
+    }
+}
+
+oledoc* Trace::Document() const { return owner ? owner->GetDocument() : nullptr; }
+
+void Trace::MakeDefaultName()
+{
+    if (!file) {
+        visibleobject::MakeDefaultName();
+        return;
+    }
+    // Paths written on the original platform separate with '\\'.
+    const std::string path = file->GetFileName().GetPathName();
+    const size_t separator = path.find_last_of("/\\");
+    if (separator == std::string::npos) {
+        name = path;
+        return;
+    }
+    const std::string fileName = path.substr(separator + 1);
+    const oledoc* document = Document();
+    do {
+        name = std::to_string(nameCounter++) + "-" + fileName;
+    } while (document && document->IsNameUsed(name, this));
+}
+
+void Trace::BindColumns()
+{
+    SyncLocation();
+    if (!file) {
+        xColumn = nullptr;
+        yColumn = nullptr;
+        return;
+    }
+    const int columnCount = file->GetColumnCount();
+    LowerColumnNumber(xColumnNumber, columnCount, *file, Document());
+    LowerColumnNumber(yColumnNumber, columnCount, *file, Document());
+    xColumn = &file->GetColumn(int(xColumnNumber) - 1);
+    yColumn = &file->GetColumn(int(yColumnNumber) - 1);
+}
+
+bool Trace::RereadData()
+{
+    // A trace without a file has nothing to reread.
+    if (!file)
+        return true;
+    const bool read = file->Reread();
+    if (read) {
+        BindColumns();
+        ComputePoints();
+    }
+    return read;
+}
+
+ColumnFile* Trace::GetSecondFile() const { return nullptr; }
+
+int32_t Trace::GetPointCount() const
+{
+    if (!xColumn || !yColumn)
+        return 0;
+    return std::min(xColumn->GetCount(), yColumn->GetCount());
+}
+
+void Trace::RefreshAxisLimits()
+{
+    if (!xAxis || !yAxis)
+        return;
+    axisLimits = {std::max(xAxis->start, xAxis->end), std::min(xAxis->start, xAxis->end),
+                  std::max(yAxis->start, yAxis->end), std::min(yAxis->start, yAxis->end)};
+}
+
+bool Trace::ComputePoints()
+{
+    DropPoints();
+    if (!xAxis || !yAxis)
+        return false;
+    xAxis->AutoLimits();
+    yAxis->AutoLimits();
+    RefreshAxisLimits();
+
+    const int32_t count = GetPointCount();
+    try {
+        points.resize(size_t(count));
+    } catch (const std::bad_alloc&) {
+        DropPoints();
+        return false;
+    }
+
+    const bool xLog = xAxis->logScale != 0;
+    const bool yLog = yAxis->logScale != 0;
+    xScale = PageUnitsPerInch * xAxis->cosine * xAxis->scale;
+    yScale = PageUnitsPerInch * yAxis->sine * yAxis->scale;
+    xOrigin = xLog ? std::log10(xAxis->start) : xAxis->start;
+    yOrigin = yLog ? std::log10(yAxis->start) : yAxis->start;
+
+    const bool sorted = sortOnX == 1;
+    for (int32_t i = 0; i < count; ++i) {
+        double xValue = 0.0;
+        int32_t row = i;
+        if (sorted) {
+            const IndexedValue at = xColumn->GetSorted(i);
+            xValue = at.value;
+            row = at.row;
+        } else {
+            xValue = xColumn->GetValue(i);
+        }
+        const double yValue = yColumn->GetValue(row);
+        points[size_t(i)] = {ClampToPointLimit((ToAxisUnits(xValue, xLog, xOrigin) - xOrigin) * xScale),
+                             ClampToPointLimit((ToAxisUnits(yValue, yLog, yOrigin) - yOrigin) * yScale)};
+    }
+
+    xAxisCache.AssignAxis(*xAxis);
+    yAxisCache.AssignAxis(*yAxis);
+    pointsValid = true;
+    return true;
+}
+
+void Trace::DropPoints()
+{
+    points = {};
+    pointsValid = false;
+}
+
+Point Trace::DataToLogical(double x, double y) const
+{
+    const double px = (ToAxisUnits(x, xAxis->logScale != 0, xOrigin) - xOrigin) * xScale;
+    const double py = (ToAxisUnits(y, yAxis->logScale != 0, yOrigin) - yOrigin) * yScale;
+    return {ClampToPointLimit(px), ClampToPointLimit(py)};
+}
+
+void Trace::SyncLocation()
+{
+    if (xAxis)
+        x = xAxis->x;
+    if (yAxis)
+        y = yAxis->y;
+}
+
+void Trace::MoveOrigin(float xInches, float yInches)
+{
+    if (!xAxis || !yAxis)
+        return;
+    const float dx = xInches - x;
+    const float dy = yInches - y;
+    xAxis->Offset(dx, dy);
+    yAxis->Offset(dx, dy);
+    SyncLocation();
+    ComputeBounds();
+}
+
+DataColumn* Trace::ColumnForAxis(const Axis* axis)
+{
+    BindColumns();
+    if (!axis)
+        return nullptr;
+    if (axis == xAxis)
+        return xColumn;
+    if (axis == yAxis)
+        return yColumn;
+    return nullptr;
+}
+
+Point Trace::OriginLogical() const
+{
+    return {TruncToLogical(double(x) * PageUnitsPerInch), TruncToLogical(double(y) * PageUnitsPerInch)};
+}
+
+void Trace::ComputeBounds()
+{
+    if (!owner || !xAxis || !yAxis)
+        return;
+    const Rect frame{TruncToLogical(double(x) * PageUnitsPerInch),
+                     TruncToLogical(double(y + yAxis->length) * PageUnitsPerInch),
+                     TruncToLogical(double(x + xAxis->length) * PageUnitsPerInch),
+                     TruncToLogical(double(y) * PageUnitsPerInch)};
+    bounds = owner->MeasuringDC().LPtoDP(frame);
+}
+
+void Trace::Recalculate()
+{
+    ComputeBounds();
+    RefreshAxisLimits();
+}
+
+bool Trace::IsIndependentOf(const visibleobject* other) const
+{
+    return !other || (other != xAxis && other != yAxis);
+}
+
+Axis* Trace::FindAxisLike(const Axis& removed) const
+{
+    const oledoc* document = Document();
+    if (!document)
+        return nullptr;
+    for (const auto& object : document->objects) {
+        auto* axis = dynamic_cast<Axis*>(object.get());
+        if (axis && axis != &removed && axis->angle == removed.angle)
+            return axis;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<visibleobject> Trace::OnObjectRemoved(visibleobject* removed)
+{
+    if (!removed)
+        return nullptr;
+    if (removed == xAxis) {
+        if (Axis* other = FindAxisLike(*xAxis)) {
+            xAxis = other;
+            return nullptr;
+        }
+        std::unique_ptr<XAxis> made = MakeXAxis();
+        xAxis = made.get();
+        return made;
+    }
+    if (removed == yAxis) {
+        if (Axis* other = FindAxisLike(*yAxis)) {
+            yAxis = other;
+            return nullptr;
+        }
+        std::unique_ptr<YAxis> made = MakeYAxis();
+        yAxis = made.get();
+        return made;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<XAxis> Trace::MakeXAxis()
+{
+    BindColumns();
+    const auto [minimum, maximum] = ColumnLimits(xColumn);
+    auto axis = std::make_unique<XAxis>(owner, minimum, maximum, AppSettings().xAxisLength, x, y);
+    axis->MakeDefaultName();
+    return axis;
+}
+
+std::unique_ptr<YAxis> Trace::MakeYAxis()
+{
+    BindColumns();
+    const auto [minimum, maximum] = ColumnLimits(yColumn);
+    auto axis = std::make_unique<YAxis>(owner, minimum, maximum, AppSettings().yAxisLength, x, y);
+    axis->MakeDefaultName();
+    return axis;
+}
+
+bool Trace::Zoom(const Rect& rect)
+{
+    if (!owner || !xAxis || !yAxis)
+        return false;
+    const Rect r = rect.Normalized();
+    const Rect frame = bounds.Normalized();
+    const bool inside =
+        r.left >= frame.left && r.top >= frame.top && r.right <= frame.right && r.bottom <= frame.bottom;
+    if (r.IsEmpty() || !inside)
+        return false;
+
+    zoomXAxis = std::make_unique<Axis>(*xAxis);
+    zoomYAxis = std::make_unique<Axis>(*yAxis);
+    const Rect logical = owner->MeasuringDC().DPtoLP(r);
+    const Point origin = OriginLogical();
+    SetZoomLimits(*xAxis, (logical.left - origin.x) / xScale + xOrigin, (logical.right - origin.x) / xScale + xOrigin);
+    SetZoomLimits(*yAxis, (logical.bottom - origin.y) / yScale + yOrigin, (logical.top - origin.y) / yScale + yOrigin);
+    BindColumns();
+    DropPoints();
+    return true;
+}
+
+void Trace::Unzoom()
+{
+    if (!zoomXAxis || !xAxis || !yAxis)
+        return;
+    xAxis->AssignAxis(*zoomXAxis);
+    yAxis->AssignAxis(*zoomYAxis);
+    zoomXAxis.reset();
+    zoomYAxis.reset();
+}
+
+DataPoint Trace::DeviceToData(Point device) const
+{
+    const Point logical = owner ? owner->MeasuringDC().DPtoLP(device) : device;
+    const Point origin = OriginLogical();
+    const bool xLog = xAxis && xAxis->logScale != 0;
+    const bool yLog = yAxis && yAxis->logScale != 0;
+    return {FromAxisUnits((logical.x - origin.x) / xScale + xOrigin, xLog),
+            FromAxisUnits((logical.y - origin.y) / yScale + yOrigin, yLog)};
+}

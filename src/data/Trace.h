@@ -1,0 +1,215 @@
+#pragma once
+// A page object plotting one column of a data file against another: a line through the points,
+// a symbol at each point, or both, inside the frame spanned by one X and one Y axis.
+//
+// Ownership. The trace points to its ColumnFile (owned by the document's filelist) and to its
+// two axes (owned by the document's objects, possibly shared with other traces); it owns only
+// its cached axis copies, its zoom copies and its points. A trace made with new axes
+// (MakeWithNewAxes) comes with them in a NewTrace: the trace already points to them, and the
+// caller appends trace, X axis and Y axis to the document's objects in that order, or deletes
+// the two axes after pointing the trace at other axes.
+//
+// Units. The trace origin (x, y) is the corner where its axes start, in inches. Points are
+// logical units (1/1000 inch) relative to that origin, each coordinate within +-32757.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "axes/Axis.h"
+#include "axes/XAxis.h"
+#include "axes/YAxis.h"
+#include "model/visibleobject.h"
+#include "platform/Color.h"
+#include "platform/FontDescription.h"
+#include "platform/PenDescription.h"
+
+class ColumnFile;
+class DataColumn;
+
+// A point in data units.
+struct DataPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+class Trace : public visibleobject {
+public:
+    static constexpr int ContextMenu = 104;  // menu "TRACE"
+    // Context commands of the menu "TRACE".
+    static constexpr int CommandDataSettings = 32777;
+    static constexpr int CommandLineType = 32778;
+    static constexpr int CommandSymbolFont = 32779;
+    static constexpr int CommandColor = 32780;
+    static constexpr int CommandMirrorX = 32793;
+    static constexpr int CommandMirrorY = 32794;
+
+    // Page coordinates beyond this many logical units are clamped to it: every point stays 10
+    // units inside the 16-bit range, so far-off points land beyond the frame and are clipped.
+    static constexpr int PointLimit = 32757;
+    // Most points of one polyline of a patterned line; the dash pattern runs on across them.
+    static constexpr size_t PolylineLimit = 4096;
+
+    // A trace made together with its own new axes, which nobody owns yet.
+    struct NewTrace {
+        std::unique_ptr<Trace> trace;
+        std::unique_ptr<XAxis> xAxis;  // trace->xAxis
+        std::unique_ptr<YAxis> yAxis;  // trace->yAxis
+    };
+
+    static const RuntimeClass& Class();
+    const RuntimeClass& GetRuntimeClass() const override { return Class(); }
+    // Record: the visibleobject record; file, xAxis, yAxis as references; xColumnNumber,
+    // yColumnNumber; axisLimits; sortOnX; pen flag and the 10-byte pen; symbol flag and, when
+    // set, the 50-byte font, symbolChar, symbolPointSize, symbolColor; lineWidth.
+    void Serialize(Archive& ar) override;
+
+    // Used when loading: no file, no axes, column numbers 0, the black pen, no symbols, the
+    // symbol character setting.
+    Trace();
+    // A trace on file against the given axes (not owned), in view: columns 1 and 2, bound at once
+    // (BindColumns tells the person about a column the file lacks).
+    Trace(PageView* view, ColumnFile& file, Axis& xAxis, Axis& yAxis);
+    // Everything of source except points, zoom copies and cursor mark; file and axes shared.
+    Trace(const Trace& source);
+    Trace& operator=(const Trace&) = delete;
+    ~Trace() override;
+
+    // A trace on file with a new X and Y axis for view at the origin setting, named by their
+    // counters.
+    static NewTrace MakeWithNewAxes(PageView* view, ColumnFile& file);
+    // The same with the axes fitted into focusRect (client pixels of view): both start at its
+    // bottom-left corner and span its width and height.
+    static NewTrace MakeInFocusRect(PageView* view, ColumnFile& file, const Rect& focusRect);
+
+    // Counter, "-" and the file name after the last separator ("3-RUN1.DAT"), the program-wide
+    // counter advancing until the document reports the name free; the whole path when it holds
+    // no separator; "Untitled" without a file.
+    void MakeDefaultName() override;
+    // BindColumns, then PlotData with the trace's pen, the origin at the trace origin.
+    void Draw(DeviceContext& dc) override;
+    // As Draw, with the pen lineWidth wide (one device pixel for 0) and a transparent background.
+    void Print(DeviceContext& dc) override;
+    // The frame spanned by the two axes, through the owner's mapping; unchanged without owner or
+    // axes.
+    void ComputeBounds() override;
+    // ComputeBounds, then axisLimits from the axes.
+    void Recalculate() override;
+    // The data settings dialog, then ComputeBounds; false without a file or when cancelled.
+    bool EditProperties(Host& host) override;
+    // False for the trace's own axes.
+    bool IsIndependentOf(const visibleobject* other) const override;
+    // When removed is xAxis (yAxis): the first other axis of the document with the same angle
+    // takes its place; with none, a new axis spanning the data does, and is returned for the
+    // list to append. Null otherwise.
+    std::unique_ptr<visibleobject> OnObjectRemoved(visibleobject* removed) override;
+    // Asks the document to repaint the trace in all views.
+    bool InvalidateSelection(DeviceContext& dc) override;
+    int ContextMenuId() const override { return ContextMenu; }
+    // The commands of the menu "TRACE" (true when the trace or the document changed); false for
+    // any other command.
+    bool OnContextCommand(int command, Host& host) override;
+
+    // Draws line, symbols and cursor mark on dc, whose logical (0, 0) is the trace origin,
+    // clipped to the frame. Computes the points when the axes' mapping changed; draws nothing
+    // when they cannot be computed.
+    virtual void PlotData(DeviceContext& dc);
+    // SyncLocation, then fetches the columns, lowering a column number the file lacks to its
+    // last column with text 109 shown through the owner's document.
+    virtual void BindColumns();
+    // Rereads the file and, when it was read, binds and computes again. False when the file
+    // cannot be opened; failures of the read are raised.
+    virtual bool RereadData();
+    // The error-bar file of a trace that has one; null.
+    virtual ColumnFile* GetSecondFile() const;
+
+    // Replaces this trace's settings with source's, as the copy takes them; drops the points.
+    void AssignTrace(const Trace& source);
+    // The smaller of the two columns' counts; 0 before binding.
+    int32_t GetPointCount() const;
+    // Maps every point through the axes (after their AutoLimits) into points and caches the
+    // axes. False, with no points, without axes or when the points do not fit in memory.
+    bool ComputePoints();
+    // Frees the points; the next PlotData computes them again.
+    void DropPoints();
+    // x of xAxis and y of yAxis.
+    void SyncLocation();
+    // Moves both axes so the trace origin lands at (xInches, yInches).
+    void MoveOrigin(float xInches, float yInches);
+    // BindColumns, then the column plotted along axis, or null when the trace does not use it.
+    DataColumn* ColumnForAxis(const Axis* axis);
+    // New axes for the data of xColumn (yColumn) at the trace origin, with the length setting.
+    std::unique_ptr<XAxis> MakeXAxis();
+    std::unique_ptr<YAxis> MakeYAxis();
+
+    // Zooms both axes to rect (client pixels) when it lies wholly inside bounds, keeping copies
+    // for Unzoom (one level); true when it zoomed.
+    bool Zoom(const Rect& rect);
+    // Restores the axes from the zoom copies, if any.
+    void Unzoom();
+    bool HasZoom() const { return zoomXAxis != nullptr; }
+    // The data point at device (client pixels), through the mapping of the last ComputePoints.
+    DataPoint DeviceToData(Point device) const;
+
+    // Moves the data-cursor mark to the data point (x, y): on dc, a context of the owner view's
+    // window with the page mapping prepared, the old mark is erased and a vertical dotted line
+    // from the bottom of the frame up to the point drawn with NOT-XOR (drawing it twice leaves
+    // the picture unchanged).
+    void DrawCursorMark(DeviceContext& dc, double x, double y);
+    // Erases the mark, if any, and forgets it.
+    void EraseCursorMark(DeviceContext& dc);
+
+    ColumnFile* file = nullptr;  // not owned
+    Axis* xAxis = nullptr;       // not owned
+    Axis* yAxis = nullptr;       // not owned
+    Axis xAxisCache;             // xAxis when the points were computed
+    Axis yAxisCache;
+    std::unique_ptr<Axis> zoomXAxis;  // xAxis before the last zoom; null: nothing to undo
+    std::unique_ptr<Axis> zoomYAxis;
+    uint16_t xColumnNumber = 0;  // from 1; 0 plots the point numbers
+    uint16_t yColumnNumber = 0;
+    DataColumn* xColumn = nullptr;  // not owned (the file's, or a MemTrace's own)
+    DataColumn* yColumn = nullptr;
+    int16_t sortOnX = 0;  // 1: points in ascending order of X; 0: in row order
+    // X upper, X lower, Y upper, Y lower limit of the axes at the last Recalculate.
+    std::array<double, 4> axisLimits{};
+    double xScale = 0.0;   // logical units per X data unit (or decade)
+    double xOrigin = 0.0;  // X value (or its log10) at the trace origin
+    double yScale = 0.0;
+    double yOrigin = 0.0;
+    std::optional<Point> cursorMark;  // logical, relative to the trace origin
+    std::optional<PenDescription> pen;          // none: no line
+    std::optional<FontDescription> symbolFont;  // none: no symbols; heights in 1/1000 inch
+    Color symbolColor = 0;
+    int16_t symbolPointSize = 0;  // tenths of a point
+    uint8_t symbolChar = 0;
+    std::vector<Point> points;    // valid while pointsValid
+    bool pointsValid = false;
+    float lineWidth = 0.0f;  // inches, for printing; 0 = one device pixel
+
+protected:
+    // The document of the owner view, or null.
+    oledoc* Document() const;
+
+private:
+    void CopySettings(const Trace& source);
+    // The point (px, py) of data (x, y) through the current scales; see ComputePoints.
+    Point DataToLogical(double x, double y) const;
+    void DrawLine(DeviceContext& dc) const;
+    void DrawSymbols(DeviceContext& dc);
+    // The mark's line on dc, whose logical (0, 0) is the trace origin.
+    void DrawMarkLine(DeviceContext& dc, Point mark) const;
+    // Saves dc and moves its logical (0, 0) to the trace origin; returns the saved level.
+    int PrepareOrigin(DeviceContext& dc) const;
+    Point OriginLogical() const;
+    // A mirrored copy of axis (against other) with fixed limits, added to the document.
+    bool AddMirror(const Axis& axis, const Axis& other);
+    bool ChooseSymbolFont(Host& host);
+    bool ChooseLineColor(Host& host);
+    // The first axis of the document other than removed with its angle, or null.
+    Axis* FindAxisLike(const Axis& removed) const;
+    void RefreshAxisLimits();
+    // Clips dc, whose logical (0, 0) is the trace origin, to the frame of the axes.
+    void ClipToFrame(DeviceContext& dc) const;
+};
