@@ -1,0 +1,11 @@
+#include "data/TraceClasses.h"
+
+#include "data/MemTrace.h"
+#include "data/Trace.h"
+#include "model/ClassRegistry.h"
+
+void RegisterTraceClasses(ClassRegistry& registry)
+{
+    registry.Add(Trace::Class());
+    registry.Add(MemTrace::Class());
+}
