@@ -1,0 +1,172 @@
+#include "axes/AxisTitle.h"
+
+#include <cassert>
+
+#include "axes/Axis.h"
+#include "axes/AxisMapping.h"
+#include "model/AppSettings.h"
+#include "model/Archive.h"
+#include "model/PageView.h"
+#include "platform/DeviceContext.h"
+#include "platform/Host.h"
+
+const RuntimeClass& AxisTitle::Class()
+{
+    static const RuntimeClass c{"AxisTitle", 0, &CreateObject<AxisTitle>};
+    return c;
+}
+
+AxisTitle::AxisTitle() : font(DefaultFont(AppSettings())), distance(AppSettings().titleSpacing)
+{
+    x = 1.0f;
+    y = 1.0f;
+}
+
+AxisTitle::AxisTitle(PageView* view, Axis& axis) : AxisTitle()
+{
+    owner = view;
+    AttachToAxis(axis);
+}
+
+AxisTitle::~AxisTitle() { Detach(); }
+
+FontDescription AxisTitle::DefaultFont(const Settings& settings)
+{
+    FontDescription d = FontDescription::Make(ClampToInt16(-MulDiv(settings.titleSize, 1000, 72)), settings.titleFace);
+    d.SetClipPrecision(FontDescription::RotationSafeClip);
+    return d;
+}
+
+void AxisTitle::Serialize(Archive& ar)
+{
+    visibleobject::Serialize(ar);
+    Axis* stored = axis;
+    ar.Reference(stored);
+    // The axis may be the one whose record holds this title (its title is not yet set) or one
+    // loaded before; linking both ways here keeps the pair consistent if loading fails later.
+    if (ar.IsLoading() && stored) {
+        if (stored->title && stored->title != this)
+            ThrowArchive(ArchiveCause::BadIndex, "axis with another title");
+        stored->title = this;
+        axis = stored;
+    }
+    ar.String(text);
+    ar.Float(distance);
+    ar.RawBlock(font.bytes);
+    ar.Dword(color);
+}
+
+void AxisTitle::Detach()
+{
+    if (axis && axis->title == this)
+        axis->title = nullptr;
+    axis = nullptr;
+}
+
+void AxisTitle::AttachToAxis(Axis& newAxis)
+{
+    assert((!newAxis.title || newAxis.title == this) && "AxisTitle::AttachToAxis: delete the axis's title first");
+    if (axis != &newAxis)
+        Detach();
+    axis = &newAxis;
+    newAxis.title = this;
+    UpdatePosition();
+    font.SetEscapement(ClampToInt16(-10 * int(newAxis.angle)));
+    MakeDefaultName();
+}
+
+void AxisTitle::AssignTitle(const AxisTitle& source)
+{
+    AssignVisible(source);
+    font = source.font;
+    text = source.text;
+    distance = source.distance;
+    color = source.color;
+}
+
+void AxisTitle::MakeDefaultName()
+{
+    if (axis)
+        name = axis->name + " Title";
+}
+
+void AxisTitle::UpdatePosition()
+{
+    if (!axis)
+        return;
+    const double l = axis->length;
+    const double c = axis->cosine;
+    const double s = axis->sine;
+    const double d = distance;
+    x = NarrowToFloat(l * c / 2 - d * s + axis->x);
+    y = NarrowToFloat(l * s / 2 - d * c + axis->y);
+}
+
+Rect AxisTitle::BoxLogical(DeviceContext& dc)
+{
+    const Size extent = dc.GetTextExtent(text);
+    const double w = extent.width;
+    const double h = extent.height;
+    const double c = axis->cosine;
+    const double s = axis->sine;
+    const int tx = TruncToLogical(x * LogicalPerInch);
+    const int ty = TruncToLogical(y * LogicalPerInch);
+    return {TruncToLogical(w * c / -2 - h * s + tx), TruncToLogical(w * s / 2 + ty), TruncToLogical(w * c / 2 + tx),
+            TruncToLogical(w * s / -2 - h * c + ty)};
+}
+
+void AxisTitle::ComputeBounds()
+{
+    if (!owner || !axis)
+        return;
+    DeviceContext& dc = owner->MeasuringDC();
+    const int saved = dc.SaveDC();
+    dc.SelectFont(font);
+    const Rect box = BoxLogical(dc);
+    dc.RestoreDC(saved);
+    const Point topLeft = dc.LPtoDP(Point{box.left, box.top});
+    const Point bottomRight = dc.LPtoDP(Point{box.right, box.bottom});
+    bounds = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+void AxisTitle::DrawText(DeviceContext& dc)
+{
+    const int saved = dc.SaveDC();
+    const Font previousFont = dc.SelectFont(font);
+    const Color previousColor = dc.SetTextColor(color);
+    dc.SetTextAlign(TextAlign{});
+    const Size extent = dc.GetTextExtent(text);
+    const double w = extent.width;
+    const double h = extent.height;
+    const double c = axis->cosine;
+    const double s = axis->sine;
+    const int tx = TruncToLogical(x * LogicalPerInch);
+    const int ty = TruncToLogical(y * LogicalPerInch);
+    dc.TextOut(TruncToLogical(tx - w * c / 2 - h * s), TruncToLogical(ty - w * s / 2), text);
+    dc.SetTextColor(previousColor);
+    dc.SelectFont(previousFont);
+    dc.RestoreDC(saved);
+}
+
+void AxisTitle::Draw(DeviceContext& dc)
+{
+    if (!axis)
+        return;
+    UpdatePosition();
+    ComputeBounds();
+    DrawText(dc);
+}
+
+void AxisTitle::Print(DeviceContext& dc)
+{
+    if (axis)
+        DrawText(dc);
+}
+
+bool AxisTitle::EditProperties(Host& host)
+{
+    const bool confirmed = host.FormatTitle(*this);
+    UpdatePosition();
+    ComputeBounds();
+    return confirmed;
+}

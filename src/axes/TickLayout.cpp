@@ -1,0 +1,221 @@
+#include "axes/TickLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "axes/Axis.h"
+#include "axes/AxisMapping.h"
+
+namespace {
+
+// Indices beyond this no longer give distinct positions in double arithmetic.
+constexpr double MaxIndex = 9007199254740992.0;  // 2^53
+
+// Candidate indices lo .. hi of a walk, both inclusive; empty when lo > hi.
+struct IndexWindow {
+    double lo = 0.0;
+    double hi = 0.0;
+};
+
+// The indices 0 .. last with |j * step| <= span, last corrected by one for the rounding of the
+// division.
+IndexWindow WalkWindow(double span, double step)
+{
+    double last = std::floor(span / std::fabs(step));
+    if (std::isfinite(last)) {
+        if (std::fabs((last + 1.0) * step) <= span)
+            last += 1.0;
+        else if (last > 0.0 && std::fabs(last * step) > span)
+            last -= 1.0;
+    }
+    return {0.0, last};
+}
+
+// Narrows window to the indices j where a + b * j may be at least -tolerance, widened by two
+// indices and by the rounding of the root, so that no index the exact test would accept is lost.
+void KeepNonNegative(IndexWindow& window, double a, double b, double tolerance)
+{
+    if (b == 0.0 || !std::isfinite(a / b))
+        return;
+    const double root = -a / b;
+    const double margin = 2.0 + std::fabs(tolerance / b) + std::fabs(root) * 1e-12;
+    if (b > 0.0)
+        window.lo = std::max(window.lo, std::floor(root - margin));
+    else
+        window.hi = std::min(window.hi, std::ceil(root + margin));
+}
+
+// The window as integers, or nothing when it holds more than maxCount indices or lies where
+// indices no longer give distinct positions.
+std::optional<std::pair<int64_t, int64_t>> Bounded(const IndexWindow& window, double maxCount)
+{
+    const double lo = std::max(window.lo, 0.0);
+    const double hi = std::min(window.hi, MaxIndex);
+    if (lo > hi)
+        return std::pair<int64_t, int64_t>{1, 0};
+    if (hi - lo + 1.0 > maxCount || lo >= MaxIndex)
+        return std::nullopt;
+    return std::pair<int64_t, int64_t>{int64_t(lo), int64_t(hi)};
+}
+
+// Keeps the indices whose distance d(j) = (a + b * j) inches along the axis can give a logical
+// point not before the origin in x and in y: d * cosine and d * sine each no less than about
+// one logical unit below zero.
+void KeepNotBeforeOrigin(IndexWindow& window, double a, double b, const AxisMapping& mapping)
+{
+    for (const double component : {mapping.cosine, mapping.sine}) {
+        if (component == 0.0)
+            continue;
+        const double tolerance = 1.0 / (LogicalPerInch * std::fabs(component));
+        if (component > 0.0)
+            KeepNonNegative(window, a, b, tolerance);
+        else
+            KeepNonNegative(window, -a, -b, tolerance);
+    }
+}
+
+}  // namespace
+
+std::optional<TickWalk> WalkOf(const Axis& axis)
+{
+    const tickstruct& t = axis.ticks;
+    const AxisMapping mapping = AxisMapping::Of(axis);
+    TickWalk walk;
+    walk.first = t.firstLabel;
+    walk.spacing = t.spacing;
+    walk.interval = t.labelInterval;
+    walk.span = std::fabs(t.firstLabel - mapping.ToAxisUnits(axis.end));
+    const bool finite = std::isfinite(walk.first) && std::isfinite(walk.spacing) && std::isfinite(walk.span) &&
+                        std::isfinite(mapping.scale) && std::isfinite(mapping.origin) &&
+                        std::isfinite(mapping.cosine) && std::isfinite(mapping.sine);
+    if (!finite || walk.spacing == 0.0 || walk.interval < 1)
+        return std::nullopt;
+    return walk;
+}
+
+std::vector<TickMark> LinearTickMarks(const TickWalk& walk, const AxisMapping& mapping)
+{
+    const double s = walk.spacing;
+    IndexWindow window = WalkWindow(walk.span, s);
+    KeepNotBeforeOrigin(window, mapping.Distance(walk.first), s * mapping.scale, mapping);
+    const auto range = Bounded(window, double(MaxTicks));
+    std::vector<TickMark> marks;
+    if (!range)
+        return marks;
+    for (int64_t j = range->first; j <= range->second; ++j) {
+        if (std::fabs(double(j) * s) > walk.span)
+            break;
+        marks.push_back({walk.first + double(j) * s, 0.0, j % walk.interval == 0});
+    }
+    return marks;
+}
+
+std::vector<TickMark> LogTickMarks(const TickWalk& walk, const AxisMapping& mapping)
+{
+    const int n = walk.interval;
+    const double d = n * walk.spacing;  // decades between major marks
+    if (!std::isfinite(d))
+        return {};
+    IndexWindow window = WalkWindow(walk.span, d);
+    KeepNotBeforeOrigin(window, mapping.Distance(walk.first), d * mapping.scale, mapping);
+    const int minorPerMajor = std::max(0, n - 2);
+    const auto range = Bounded(window, double(MaxTicks) / (1 + minorPerMajor));
+    std::vector<TickMark> marks;
+    if (!range)
+        return marks;
+    const double logN = std::log10(double(n));
+    for (int64_t m = range->first; m <= range->second; ++m) {
+        if (std::fabs(double(m) * d) > walk.span)
+            break;
+        const double position = walk.first + double(m) * d;
+        marks.push_back({position, 0.0, true});
+        for (int i = 2; i < n; ++i) {
+            const double f = std::log10(double(i)) / logN;
+            if ((f + double(m)) * d <= walk.span)
+                marks.push_back({position, f, false});
+        }
+    }
+    return marks;
+}
+
+std::vector<int64_t> LabelIndices(const TickWalk& walk, double start, bool logScale)
+{
+    const double n = walk.interval;
+    const double step = n * walk.spacing;  // between labels
+    if (!std::isfinite(step))
+        return {};
+    // The walk tests |j * S| rather than |k * N * S|; one more candidate covers the rounding.
+    IndexWindow window = WalkWindow(walk.span, step);
+    window.hi += 1.0;
+    const double bound = logScale ? std::log10(start) : start;
+    if (std::isfinite(bound))
+        KeepNonNegative(window, walk.first - bound, step, 0.0);
+    const auto range = Bounded(window, double(MaxTicks));
+    std::vector<int64_t> labels;
+    if (!range)
+        return labels;
+    for (int64_t k = range->first; k <= range->second; ++k) {
+        const int64_t j = k * walk.interval;
+        const double u = walk.first + double(j) * walk.spacing;
+        if (std::fabs(double(j) * walk.spacing) > walk.span)
+            break;
+        const bool notBelowStart = logScale ? std::pow(10.0, u) >= start : u >= start;
+        if (notBelowStart)
+            labels.push_back(j);
+    }
+    return labels;
+}
+
+std::optional<LinearLayout> ChooseLinearLayout(double start, double end)
+{
+    // 1. A quarter of the range, in float32, and its sign.
+    const double quarter = (end - start) / 4.0;
+    if (!(std::fabs(quarter) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
+    float r = float(quarter);
+    double sign = 1.0;
+    if (r < 0.0f) {
+        sign = -1.0;
+        r = -r;
+    }
+    float step = 1.0f;
+    if (r > 0.0f) {
+        // 2. The decade of r and the mantissa m in 1 .. 10 (3. repairs rounding of log10).
+        double p = std::pow(10.0, std::floor(std::log10(double(r))));
+        float m = float(r / p);
+        if (m < 1.0f) {
+            m *= 10.0f;
+            p /= 10.0;
+        }
+        if (m >= 10.0f) {
+            m /= 10.0f;
+            p *= 10.0;
+        }
+        // 4. The first round multiplier not below m.
+        constexpr float nice[] = {1.0f, 2.0f, 2.5f, 5.0f, 10.0f};
+        float multiplier = nice[0];
+        if (m > 1.0f) {
+            multiplier = nice[4];
+            for (int i = 1; i < 4; ++i) {
+                if (nice[i] >= m) {
+                    multiplier = nice[i];
+                    break;
+                }
+            }
+        }
+        // 5. The step, in float32.
+        const double exact = double(multiplier) * p;
+        if (!(exact <= std::numeric_limits<float>::max()))
+            return std::nullopt;
+        step = float(exact);  // at least r, so never 0
+    }
+    // 6., 7. Two tick intervals per step; the first tick at or below start.
+    LinearLayout layout;
+    layout.step = step;
+    layout.spacing = sign * double(step) / 2.0;
+    layout.first = std::floor(start / double(step)) * double(step);
+    if (!std::isfinite(layout.first))
+        return std::nullopt;
+    return layout;
+}

@@ -1,0 +1,36 @@
+#include "axes/YAxis.h"
+
+#include "model/AppSettings.h"
+
+const RuntimeClass& YAxis::Class()
+{
+    static const RuntimeClass c{"YAxis", 0, &CreateObject<YAxis>};
+    return c;
+}
+
+YAxis::YAxis() : Axis(90, 4.0f) {}
+
+YAxis::YAxis(PageView* view) : YAxis() { ConstructForView(view, AppSettings().yAxisLength); }
+
+YAxis::YAxis(PageView* view, double startValue, double endValue, float lengthInches, float xInches, float yInches)
+    : YAxis()
+{
+    ConstructForData(view, startValue, endValue, lengthInches, xInches, yInches);
+}
+
+void YAxis::MakeDefaultName()
+{
+    static int counter = 1;  // program-wide, never reset
+    MakeCountedName("Y-Axis ", counter);
+}
+
+void YAxis::AutoTicks()
+{
+    Axis::AutoTicks();
+    if (!ticks.autoTicks)
+        return;
+    const Settings& settings = AppSettings();
+    ticks.tickAngle = settings.tickDir == 0 ? 0 : 180;
+    ticks.labelOffsetX = -settings.labelSpacing;
+    ticks.labelOffsetY = 0.0f;
+}
