@@ -1,9 +1,11 @@
 #include "data/Trace.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "axes/AxisMapping.h"
 #include "axes/XAxis.h"
@@ -454,7 +456,8 @@ bool Trace::Zoom(const Rect& rect)
     const Rect frame = bounds.Normalized();
     const bool inside =
         r.left >= frame.left && r.top >= frame.top && r.right <= frame.right && r.bottom <= frame.bottom;
-    if (r.IsEmpty() || !inside)
+    // Without a mapping (the trace was never drawn) the rectangle has no data limits.
+    if (r.IsEmpty() || !inside || xScale == 0.0 || yScale == 0.0)
         return false;
 
     zoomXAxis = std::make_unique<Axis>(*xAxis);

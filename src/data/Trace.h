@@ -143,8 +143,9 @@ public:
     std::unique_ptr<XAxis> MakeXAxis();
     std::unique_ptr<YAxis> MakeYAxis();
 
-    // Zooms both axes to rect (client pixels) when it lies wholly inside bounds, keeping copies
-    // for Unzoom (one level); true when it zoomed.
+    // Zooms both axes to rect (client pixels) when it lies wholly inside bounds, through the
+    // mapping of the last ComputePoints, keeping copies for Unzoom (one level): the limits become
+    // fixed, and an axis that followed the data begins at its first tick. True when it zoomed.
     bool Zoom(const Rect& rect);
     // Restores the axes from the zoom copies, if any.
     void Unzoom();
