@@ -33,5 +33,8 @@ void HeadlessPageView::RefreshLayout()
     if (!document)
         return;
     document->objects.SetOwner(this);
+    // Twice, as the window's layout does: objects recalculated early (a trace before its axes)
+    // then see what the later ones computed.
+    document->objects.RecalculateAll();
     document->objects.RecalculateAll();
 }

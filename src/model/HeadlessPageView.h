@@ -25,7 +25,7 @@ public:
     oledoc* GetDocument() override { return document; }
     // Nothing to repaint without a window.
     void OnUpdate(int, const visibleobject*, const Rect&) override {}
-    // Sets the owners and recomputes every object's bounds.
+    // Sets the owners and recalculates every object (bounds, automatic limits) twice.
     void RefreshLayout() override;
 
 private:

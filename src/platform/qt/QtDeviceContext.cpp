@@ -187,24 +187,24 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
     std::transform(points.begin(), points.end(), buffer.begin(), [](Point p) { return QPoint(p.x, p.y); });
 
     const int width = DevicePenWidth();
-    // One-pixel pens are cosmetic, their patterns count in pixels (scaled on high-resolution
-    // vector devices so dashes keep their length on paper). Qt's flat caps leave out the end
-    // with the larger coordinate, not the last point: on raster devices an open line is drawn
-    // with both ends and its last pixel clipped away; a closed one draws each pixel once as it is.
+    // One-pixel pens on raster devices are cosmetic, their patterns counting in pixels. Qt's
+    // flat caps leave out the end with the larger coordinate, not the last point: an open line
+    // is drawn with both ends and its last pixel clipped away; a closed one draws each pixel once
+    // as it is. On vector devices they are one screen pixel (1/96 inch) wide, a width every
+    // viewer draws alike (cosmetic strokes are hairlines some SVG viewers drop), with the
+    // pattern in multiples of that width.
     const bool closed = points.front() == points.back();
     const auto makePen = [&](Color color, bool dashed) {
         QPen q(ToQColor(color));
         if (width == 1) {
-            q.setWidth(0);
+            if (raster)
+                q.setWidth(0);
+            else
+                q.setWidthF(std::max(1.0, Caps().logPixelsX / 96.0));
             q.setCapStyle(raster && !closed ? Qt::SquareCap : Qt::FlatCap);
             q.setJoinStyle(Qt::MiterJoin);
-            if (dashed) {
-                const qreal unit = raster ? 1.0 : std::max(1.0, Caps().logPixelsX / 96.0);
-                QList<qreal> pattern = DashPattern(style);
-                for (qreal& length : pattern)
-                    length *= unit;
-                q.setDashPattern(pattern);
-            }
+            if (dashed)
+                q.setDashPattern(DashPattern(style));
         } else {
             q.setWidth(width);
             q.setCapStyle(Qt::RoundCap);

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "GuiApplication.h"
+#include "support/GuiApplication.h"
 #include "platform/qt/QtFonts.h"
 
 namespace {

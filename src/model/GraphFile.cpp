@@ -1,0 +1,86 @@
+#include "model/GraphFile.h"
+
+#include <span>
+
+#include "axes/AxesClasses.h"
+#include "axes/Axis.h"
+#include "axes/AxisTitle.h"
+#include "data/ColumnFile.h"
+#include "data/TraceClasses.h"
+#include "model/AnzaDoc.h"
+#include "model/Archive.h"
+#include "model/ClassRegistry.h"
+#include "model/Failure.h"
+#include "model/scaleableobject.h"
+#include "platform/FileBytes.h"
+
+const ClassRegistry& GraphClasses()
+{
+    static const ClassRegistry registry = [] {
+        ClassRegistry r;
+        r.Add(ColumnFile::Class());
+        r.Add(FileName::Class());
+        r.Add(filelist::Class());
+        r.Add(Location::Class());
+        r.Add(visibleobject::Class());
+        r.Add(scaleableobject::Class());
+        r.Add(visiblelist::Class());
+        RegisterTraceClasses(r);
+        RegisterAxesClasses(r);
+        return r;
+    }();
+    return registry;
+}
+
+std::string StoreGraph(AnzaDoc& document)
+{
+    std::vector<uint8_t> bytes;
+    Archive ar(bytes);
+    document.Serialize(ar);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+namespace {
+// Objects that a record referred to but no list owned (possible only in a file written by
+// another program): data files join files, page objects join objects, the rest is dropped, so
+// that every reference a trace or an axis holds stays valid.
+void AdoptLeftovers(AnzaDoc& document, std::vector<std::unique_ptr<CObject>> leftovers)
+{
+    for (auto& object : leftovers) {
+        if (auto* file = dynamic_cast<ColumnFile*>(object.get())) {
+            object.release();
+            document.files.AddFile(std::unique_ptr<ColumnFile>(file));
+        } else if (auto* page = dynamic_cast<visibleobject*>(object.get())) {
+            object.release();
+            document.objects.AddIfAbsent(std::unique_ptr<visibleobject>(page));
+        }
+    }
+}
+}
+
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, Host& host)
+{
+    openedPath = path;
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes)
+        ThrowFile(FileCause::NotFound, path);
+    auto document = std::make_unique<AnzaDoc>(host);
+    {
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+        Archive ar(std::span<const uint8_t>(data, bytes->size()), GraphClasses());
+        document->Serialize(ar);
+        AdoptLeftovers(*document, ar.TakeUnadopted());
+    }
+    document->SetPathName(path);
+    document->Refresh();
+    if (!document->files.AllFilesRead())
+        document->LocateUnreadFiles();
+    return document;
+}
+
+void SaveGraphFile(AnzaDoc& document, const std::string& path)
+{
+    WriteFileAtomically(path, StoreGraph(document));
+    document.SetPathName(path);
+    document.SetModifiedFlag(false);
+}

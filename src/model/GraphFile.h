@@ -1,0 +1,26 @@
+#pragma once
+// Graph files (.pnz): the archive of a graph document's data-file list and page-object list,
+// with no header or trailer.
+#include <memory>
+#include <string>
+#include <vector>
+
+class AnzaDoc;
+class ClassRegistry;
+class Host;
+
+// The classes a graph file may hold, by their stored names.
+const ClassRegistry& GraphClasses();
+
+// The graph as the bytes of its file.
+std::string StoreGraph(AnzaDoc& document);
+
+// Reads the graph file at path into a new document: the data files are read as their records
+// are, names are made unique, and unread data files are looked for next to the graph, in the
+// working directory, then by asking through host. Raises a file failure when the file cannot be
+// read and an archive failure when its content is malformed; nothing is left half-built.
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, Host& host);
+
+// Writes the graph to path through a temporary file renamed into place, so a failure keeps the
+// previous file. Sets the document's path and clears its modified flag on success.
+void SaveGraphFile(AnzaDoc& document, const std::string& path);

@@ -1,0 +1,29 @@
+// plotanza: with options, batch mode on Qt's offscreen platform; the desktop program otherwise.
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/BatchMode.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    bool anyOption = false;
+    for (const std::string& arg : args)
+        anyOption = anyOption || arg.rfind("--", 0) == 0;
+    if (!anyOption) {
+        std::fputs(BatchUsage(), stderr);
+        return 2;
+    }
+    const ParsedBatch parsed = ParseBatchOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "plotanza: %s\n%s", parsed.error.c_str(), BatchUsage());
+        return 2;
+    }
+    // Batch mode never needs a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication application(argc, argv);
+    return RunBatch(*parsed.options);
+}

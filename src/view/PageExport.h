@@ -1,0 +1,26 @@
+#pragma once
+// The printed page of a graph, drawn without a printer: every object's Print picture on a page
+// of the default printer's printable size (9 x 7 inches without a printer), as an image or as
+// vector graphics.
+#include <string>
+
+class AnzaDoc;
+class DeviceContext;
+
+struct PageSizeInches {
+    double width = 9.0;
+    double height = 7.0;
+};
+
+// The printable area of the default printer, or 9 x 7 inches when there is none.
+PageSizeInches DefaultPageSize();
+
+// Prints every object of document, in list order, on dc whose device is pixelsPerInch per inch
+// and deviceHeight pixels high: the page's bottom-left corner at the device's bottom-left.
+void PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY,
+               int deviceHeight);
+
+// Writes the printed page to path as its extension says: ".png" (rendered at dpi dots per
+// inch), ".pdf" or ".svg" (vector). Raises a file failure when the file cannot be written and
+// a not-supported failure for another extension.
+void ExportPage(AnzaDoc& document, const std::string& path, int dpi);

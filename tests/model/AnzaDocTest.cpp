@@ -1,0 +1,264 @@
+#include "model/AnzaDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "axes/Axis.h"
+#include "data/ColumnFile.h"
+#include "data/Trace.h"
+#include "model/GraphFile.h"
+#include "model/Failure.h"
+#include "model/HeadlessPageView.h"
+#include "model/Messages.h"
+#include "support/RecordingDC.h"
+#include "support/ScriptedHost.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class AnzaDocTest : public ::testing::Test {
+protected:
+    AnzaDocTest()
+        : dc(RecordingDC::ScreenCaps(9, 7), {864, 672}),
+          document(std::make_unique<AnzaDoc>(host)),
+          view(std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672}))
+    {
+        directory = fs::temp_directory_path() /
+                    ("anzadoc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+    ~AnzaDocTest() override
+    {
+        view.reset();
+        document.reset();
+        fs::remove_all(directory);
+    }
+
+    std::string WriteFile(const std::string& name, const std::string& text, const fs::path& in = {})
+    {
+        const fs::path path = (in.empty() ? directory : in) / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    Trace* Open(const std::string& path, Rect focus = {}, bool selected = false)
+    {
+        return document->OpenDataFile(path, view.get(), focus, selected);
+    }
+
+    // Reopens the document from its file with a fresh view.
+    void Reopen(const std::string& path)
+    {
+        view.reset();
+        document = OpenGraphFile(path, host);
+        view = std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672});
+        document->Refresh();
+    }
+
+    ScriptedHost host;
+    RecordingDC dc;
+    std::unique_ptr<AnzaDoc> document;
+    std::unique_ptr<HeadlessPageView> view;
+    fs::path directory;
+};
+
+const char* const ThreeRows = "1 10\n2 20\n3 30\n";
+
+TEST_F(AnzaDocTest, SameFileTwiceGivesTwoTracesOnOneFile)
+{
+    const std::string path = WriteFile("run1.dat", ThreeRows);
+    Trace* first = Open(path);
+    Trace* second = Open(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(document->files.GetCount(), 1u);
+    EXPECT_EQ(first->file, second->file);
+    EXPECT_EQ(document->GetTraces().size(), 2u);
+    EXPECT_EQ(document->GetAxes().size(), 2u);  // the second trace shares the first one's axes
+    EXPECT_NE(first->name, second->name);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(host.dialogs, (std::vector<std::string>{"FileSettings", "FileSettings"}));
+}
+
+TEST_F(AnzaDocTest, FocusRectangleWithoutSelectionGivesOwnAxes)
+{
+    Open(WriteFile("a.dat", ThreeRows));
+    Trace* inRect = Open(WriteFile("b.dat", ThreeRows), Rect{100, 100, 400, 300}, false);
+    Trace* selected = Open(WriteFile("c.dat", ThreeRows), Rect{100, 100, 400, 300}, true);
+    ASSERT_TRUE(inRect && selected);
+    const Trace* first = document->FirstTrace();
+    EXPECT_NE(inRect->xAxis, first->xAxis);
+    EXPECT_EQ(selected->xAxis, first->xAxis);
+    EXPECT_EQ(document->GetAxes().size(), 4u);
+}
+
+TEST_F(AnzaDocTest, ReadFailuresAreReportedWithTheirTexts)
+{
+    std::string rows;
+    for (int i = 1; i <= 12; ++i)
+        rows += std::to_string(i) + " " + std::to_string(i * i) + "\n";
+    rows += "a\nb\nc\nd\n13 169\n";
+    const std::string broken = WriteFile("broken.dat", rows);
+    Trace* partial = Open(broken);
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(partial->GetPointCount(), 12);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error parsing file at line 12");
+    EXPECT_EQ(host.messages[0].caption, broken);
+
+    host.messages.clear();
+    document->SetModifiedFlag(false);
+    const std::string words = WriteFile("words.dat", "a\nb\nc\nd\n1 2\n");
+    EXPECT_EQ(Open(words), nullptr);
+    EXPECT_EQ(Open((directory / "missing.dat").string()), nullptr);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[0].text, LoadString(MessageId::NotADataFile));
+    EXPECT_EQ(host.messages[1].text, LoadString(MessageId::NotADataFile));
+    EXPECT_EQ(document->files.GetCount(), 1u);
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(AnzaDocTest, EmptyGraphIsFourZeroBytes)
+{
+    EXPECT_EQ(StoreGraph(*document), std::string(4, '\0'));
+}
+
+TEST_F(AnzaDocTest, OneTraceGraphLayoutAndByteIdenticalResave)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    const std::string bytes = StoreGraph(*document);
+    // WORD 1, then the ColumnFile with its class description.
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\x01\x00", 2));
+    EXPECT_EQ(bytes.substr(2, 16), std::string("\xFF\xFF\x00\x00\x0A\x00" "ColumnFile", 16));
+    // The object list holds three elements; the axes are written inside the trace and then
+    // referred to by the back references 6 and 8.
+    EXPECT_NE(bytes.find(std::string("\x05\x00" "Trace", 7)), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\x06\x00\x08\x00", 4));
+
+    const std::string graph = (directory / "graph.pnz").string();
+    SaveGraphFile(*document, graph);
+    EXPECT_FALSE(document->IsModified());
+    Reopen(graph);
+    ASSERT_EQ(document->GetTraces().size(), 1u);
+    EXPECT_EQ(document->FirstTrace()->GetPointCount(), 3);
+    EXPECT_EQ(StoreGraph(*document), bytes);
+}
+
+TEST_F(AnzaDocTest, LoadingRelocatesDataFilesAndAsksForTheRest)
+{
+    const fs::path elsewhere = directory / "elsewhere";
+    const std::string data = WriteFile("run1.dat", ThreeRows, elsewhere);
+    Open(data);
+    const fs::path graphs = directory / "graphs";
+    fs::create_directories(graphs);
+    const std::string graph = (graphs / "g.pnz").string();
+    SaveGraphFile(*document, graph);
+
+    // Moved next to the graph: found without a question.
+    fs::rename(data, graphs / "run1.dat");
+    Reopen(graph);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(document->GetTraces().size(), 1u);
+
+    // Gone: the question names the file in the working directory; No drops its traces.
+    fs::remove(graphs / "run1.dat");
+    host.answers.push_back(MessageAnswer::No);
+    Reopen(graph);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              FormatMessage(MessageId::CouldNotFindFile, (fs::current_path() / "run1.dat").string()));
+    EXPECT_TRUE(document->GetTraces().empty());
+}
+
+TEST_F(AnzaDocTest, DuplicateNamesAfterLoadingGetDots)
+{
+    const std::string path = WriteFile("run1.dat", ThreeRows);
+    Open(path);
+    Open(path);
+    auto traces = document->GetTraces();
+    traces[1]->name = traces[0]->name;  // as another writer might store them
+    const std::string graph = (directory / "dup.pnz").string();
+    SaveGraphFile(*document, graph);
+    Reopen(graph);
+    traces = document->GetTraces();
+    EXPECT_EQ(traces[1]->name, traces[0]->name + ".");
+}
+
+TEST_F(AnzaDocTest, DeletingAnAxisAsksAndCancellingTheTraceDialogKeepsIt)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    Axis* axis = document->FirstTrace()->xAxis;
+
+    host.answers.push_back(MessageAnswer::No);
+    EXPECT_TRUE(document->DeleteSelection({axis}));
+    EXPECT_TRUE(document->objects.Contains(axis));
+    EXPECT_EQ(host.messages.back().text,
+              "Other objects depend on  " + axis->name + ".  Are you sure you want to delete?");
+
+    // Yes, then the trace's data settings are opened; cancelling them puts the axis back at the
+    // end of the list.
+    host.answers.push_back(MessageAnswer::Yes);
+    host.fileSettings = [](Trace&) { return false; };
+    document->DeleteSelection({axis});
+    EXPECT_TRUE(document->objects.Contains(axis));
+    EXPECT_EQ(document->objects.GetAt(document->objects.GetCount()), axis);
+}
+
+TEST_F(AnzaDocTest, DeletingATraceAndPruningDropsItsFile)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    Trace* trace = document->FirstTrace();
+    EXPECT_TRUE(document->DeleteSelection({trace}));
+    EXPECT_EQ(document->FirstTrace(), nullptr);
+    EXPECT_EQ(document->files.GetCount(), 1u);
+    document->PruneFiles();
+    EXPECT_EQ(document->files.GetCount(), 0u);
+}
+
+TEST_F(AnzaDocTest, CenterPageOfCentredObjectsMovesNothing)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    document->CenterPage();
+    const Trace* trace = document->FirstTrace();
+    const float x = trace->xAxis->x, y = trace->yAxis->y;
+    document->CenterPage();
+    EXPECT_NEAR(trace->xAxis->x, x, 1e-3);
+    EXPECT_NEAR(trace->yAxis->y, y, 1e-3);
+}
+
+TEST_F(AnzaDocTest, RereadAsksForAMissingFileAndDropsItsTraces)
+{
+    const std::string path = WriteFile("run1.dat", ThreeRows);
+    Open(path);
+    fs::remove(path);
+    host.answers.push_back(MessageAnswer::No);
+    document->RereadData();
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, FormatMessage(MessageId::CouldNotFindFile, path));
+    EXPECT_EQ(document->FirstTrace(), nullptr);
+}
+
+TEST_F(AnzaDocTest, MalformedGraphFilesAreRefused)
+{
+    const std::string bytes = [&] {
+        Open(WriteFile("run1.dat", ThreeRows));
+        return StoreGraph(*document);
+    }();
+    for (size_t length : {size_t(1), size_t(3), bytes.size() / 2, bytes.size() - 1}) {
+        const std::string graph = WriteFile("cut.pnz", bytes.substr(0, length));
+        try {
+            OpenGraphFile(graph, host);
+            ADD_FAILURE() << "a graph cut to " << length << " bytes loaded";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.Kind(), FailureKind::Archive);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Batch mode as scripts use it: the plotanza program run on files, without a display.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/GuiApplication.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string errors;
+};
+
+class BatchModeTest : public ::testing::Test {
+protected:
+    BatchModeTest()
+    {
+        directory = fs::temp_directory_path() /
+                    (std::string("batch-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        // The program's settings come from a configuration folder of the test's own.
+        setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
+    }
+    ~BatchModeTest() override { fs::remove_all(directory); }
+
+    std::string Path(const std::string& name) const { return (directory / name).string(); }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(Path(name), std::ios::binary) << text;
+        return Path(name);
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Runs plotanza with args, with no display and no platform chosen.
+    Outcome Run(const std::string& args) const
+    {
+        const std::string errors = Path("stderr.txt");
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                    std::string(PLOTANZA_BINARY) + " " + args + " 2> " + errors;
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(errors)};
+    }
+
+    fs::path directory;
+};
+
+// A rising line from (0, 0) to (10, 10).
+std::string LineData()
+{
+    std::string text = "x y\n";
+    for (int i = 0; i <= 10; ++i)
+        text += std::to_string(i) + " " + std::to_string(i) + "\n";
+    return text;
+}
+
+bool IsDark(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).lightness() < 128; }
+
+TEST_F(BatchModeTest, PngShowsAxesTicksLabelsAndTrace)
+{
+    const std::string data = Write("line.dat", LineData());
+    const Outcome outcome = Run("--export " + Path("page.png") + " " + data);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const QImage image(QString::fromStdString(Path("page.png")));
+    ASSERT_EQ(image.size(), QSize(864, 672));  // 9 x 7 inches at 96 dpi
+
+    // The X axis runs from (1, 1) inches for 6 inches: device row 672 - 96, columns 96 .. 672.
+    const int axisRow = 672 - 96;
+    for (int x : {100, 300, 600})
+        EXPECT_TRUE(IsDark(image, x, axisRow)) << "X axis at column " << x;
+    // The Y axis runs up from (1, 1) inches for 4 inches.
+    for (int y : {axisRow - 20, axisRow - 200, axisRow - 380})
+        EXPECT_TRUE(IsDark(image, 96, y)) << "Y axis at row " << y;
+    // Nothing far outside the frame.
+    EXPECT_FALSE(IsDark(image, 800, 50));
+
+    // Labels: ink below the X axis and left of the Y axis, outside the axis lines.
+    auto inkIn = [&](int left, int top, int right, int bottom) {
+        int dark = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                dark += IsDark(image, x, y);
+        return dark;
+    };
+    EXPECT_GT(inkIn(80, axisRow + 8, 700, axisRow + 40), 20) << "tick labels under the X axis";
+    EXPECT_GT(inkIn(40, axisRow - 390, 92, axisRow - 5), 20) << "tick labels left of the Y axis";
+    // The trace: the diagonal of the frame passes its middle.
+    EXPECT_GT(inkIn(96 + 288 - 30, axisRow - 192 - 30, 96 + 288 + 30, axisRow - 192 + 30), 10) << "trace";
+}
+
+TEST_F(BatchModeTest, GraphFileLoadedAndSavedAgainIsByteIdentical)
+{
+    const std::string data = Write("line.dat", LineData());
+    ASSERT_EQ(Run("--export " + Path("a.pnz") + " " + data).status, 0);
+    const Outcome again = Run("--export " + Path("b.pnz") + " " + Path("a.pnz"));
+    ASSERT_EQ(again.status, 0) << again.errors;
+    const std::string first = Read(Path("a.pnz"));
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(Read(Path("b.pnz")), first);
+}
+
+TEST_F(BatchModeTest, VectorExportsAndWriteData)
+{
+    const std::string data = Write("thirds.dat", "0 0.1\n1 0.3333333333333333\n2 5\n");
+    const Outcome outcome = Run("--write-data " + Path("out.dat") + " --export " + Path("page.pdf") +
+                                " --export " + Path("page.svg") + " " + data);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(Read(Path("out.dat")), "0  0.1\r\n1  0.3333333333333333\r\n2  5\r\n");
+    EXPECT_EQ(Read(Path("page.pdf")).substr(0, 5), "%PDF-");
+    EXPECT_NE(Read(Path("page.svg")).find("<svg"), std::string::npos);
+}
+
+TEST_F(BatchModeTest, FailuresPrintTheMessageAndExitNonZero)
+{
+    const Outcome missing = Run("--export " + Path("page.png") + " " + Path("missing.dat"));
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.errors.find(Path("missing.dat") + ": Not able to open file as data file"), std::string::npos)
+        << missing.errors;
+
+    const std::string data = Write("line.dat", LineData());
+    const Outcome unwritable = Run("--export " + Path("no/such/dir/page.png") + " " + data);
+    EXPECT_NE(unwritable.status, 0);
+    EXPECT_NE(unwritable.errors.find("File error"), std::string::npos) << unwritable.errors;
+
+    const Outcome broken = Run("--export " + Path("page.png") + " " + Write("bad.pnz", "\x01\x00\xff"));
+    EXPECT_NE(broken.status, 0);
+    EXPECT_NE(broken.errors.find("Failed to open document."), std::string::npos) << broken.errors;
+
+    EXPECT_EQ(Run("--frobnicate x " + data).status, 2);
+}
+
+}  // namespace
