@@ -227,8 +227,8 @@ Rect Axis::BandLogical() const
     const double c = cosine;
     const double s = sine;
     const double l = length;
-    return {FloorToLogical((x0 - 0.2 * s) * LogicalPerInch), FloorToLogical((y0 + l * s + 0.2 * c) * LogicalPerInch),
-            FloorToLogical((x0 + l * c + 0.2 * s) * LogicalPerInch), FloorToLogical((y0 - 0.2 * c) * LogicalPerInch)};
+    return {FloorToLogical((x0 - 0.2 * s) * PageUnitsPerInch), FloorToLogical((y0 + l * s + 0.2 * c) * PageUnitsPerInch),
+            FloorToLogical((x0 + l * c + 0.2 * s) * PageUnitsPerInch), FloorToLogical((y0 - 0.2 * c) * PageUnitsPerInch)};
 }
 
 void Axis::ComputeBounds()

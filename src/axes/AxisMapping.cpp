@@ -49,7 +49,7 @@ double AxisMapping::ToAxisUnits(double value) const { return logScale ? std::log
 Point AxisMapping::UnitsToLogical(double units) const
 {
     const double d = Distance(units);
-    return {TruncToLogical((d * cosine + x0) * LogicalPerInch), TruncToLogical((d * sine + y0) * LogicalPerInch)};
+    return {TruncToLogical((d * cosine + x0) * PageUnitsPerInch), TruncToLogical((d * sine + y0) * PageUnitsPerInch)};
 }
 
 PagePoint AxisMapping::DataToPage(double value) const
@@ -61,16 +61,16 @@ PagePoint AxisMapping::DataToPage(double value) const
 Point AxisMapping::DataToLogical(double value) const
 {
     const PagePoint p = DataToPage(value);
-    return {TruncToLogical(p.x * LogicalPerInch), TruncToLogical(p.y * LogicalPerInch)};
+    return {TruncToLogical(p.x * PageUnitsPerInch), TruncToLogical(p.y * PageUnitsPerInch)};
 }
 
 Point AxisMapping::OriginLogical() const
 {
-    return {TruncToLogical(x0 * LogicalPerInch), TruncToLogical(y0 * LogicalPerInch)};
+    return {TruncToLogical(x0 * PageUnitsPerInch), TruncToLogical(y0 * PageUnitsPerInch)};
 }
 
 Point AxisMapping::AlongLogical(double lengthInches) const
 {
-    return {TruncToLogical((lengthInches * cosine + x0) * LogicalPerInch),
-            TruncToLogical((lengthInches * sine + y0) * LogicalPerInch)};
+    return {TruncToLogical((lengthInches * cosine + x0) * PageUnitsPerInch),
+            TruncToLogical((lengthInches * sine + y0) * PageUnitsPerInch)};
 }

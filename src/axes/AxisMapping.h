@@ -5,12 +5,10 @@
 // truncated towards zero once.
 #include <cstdint>
 
+#include "model/PageMapping.h"
 #include "platform/Geometry.h"
 
 class Axis;
-
-// Logical units per inch.
-inline constexpr double LogicalPerInch = 1000.0;
 
 // The largest logical coordinate the axes produce (about 537 000 inches): small enough that a
 // point plus an offset plus a text extent cannot overflow an int.

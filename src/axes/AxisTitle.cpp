@@ -109,8 +109,8 @@ Rect AxisTitle::BoxLogical(DeviceContext& dc)
     const double h = extent.height;
     const double c = axis->cosine;
     const double s = axis->sine;
-    const int tx = TruncToLogical(x * LogicalPerInch);
-    const int ty = TruncToLogical(y * LogicalPerInch);
+    const int tx = TruncToLogical(x * PageUnitsPerInch);
+    const int ty = TruncToLogical(y * PageUnitsPerInch);
     return {TruncToLogical(w * c / -2 - h * s + tx), TruncToLogical(w * s / 2 + ty), TruncToLogical(w * c / 2 + tx),
             TruncToLogical(w * s / -2 - h * c + ty)};
 }
@@ -129,7 +129,7 @@ void AxisTitle::ComputeBounds()
     bounds = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-void AxisTitle::DrawText(DeviceContext& dc)
+void AxisTitle::OutputText(DeviceContext& dc)
 {
     const int saved = dc.SaveDC();
     const Font previousFont = dc.SelectFont(font);
@@ -140,8 +140,8 @@ void AxisTitle::DrawText(DeviceContext& dc)
     const double h = extent.height;
     const double c = axis->cosine;
     const double s = axis->sine;
-    const int tx = TruncToLogical(x * LogicalPerInch);
-    const int ty = TruncToLogical(y * LogicalPerInch);
+    const int tx = TruncToLogical(x * PageUnitsPerInch);
+    const int ty = TruncToLogical(y * PageUnitsPerInch);
     dc.TextOut(TruncToLogical(tx - w * c / 2 - h * s), TruncToLogical(ty - w * s / 2), text);
     dc.SetTextColor(previousColor);
     dc.SelectFont(previousFont);
@@ -154,13 +154,13 @@ void AxisTitle::Draw(DeviceContext& dc)
         return;
     UpdatePosition();
     ComputeBounds();
-    DrawText(dc);
+    OutputText(dc);
 }
 
 void AxisTitle::Print(DeviceContext& dc)
 {
     if (axis)
-        DrawText(dc);
+        OutputText(dc);
 }
 
 bool AxisTitle::EditProperties(Host& host)

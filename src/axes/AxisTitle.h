@@ -58,7 +58,7 @@ public:
     float distance = 0.0f;  // inches from the axis line, away from the plot
 
 private:
-    void DrawText(DeviceContext& dc);
+    void OutputText(DeviceContext& dc);
     // The text box in logical units with the title font selected on dc.
     Rect BoxLogical(DeviceContext& dc);
     void Detach();

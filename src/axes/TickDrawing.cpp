@@ -25,8 +25,8 @@ MarkDirection DirectionOf(const tickstruct& ticks)
 void DrawMark(DeviceContext& dc, Point from, MarkDirection direction, float lengthInches)
 {
     dc.MoveTo(from.x, from.y);
-    dc.LineTo(from.x + TruncToLogical(direction.cosine * lengthInches * LogicalPerInch),
-              from.y + TruncToLogical(direction.sine * lengthInches * LogicalPerInch));
+    dc.LineTo(from.x + TruncToLogical(direction.cosine * lengthInches * PageUnitsPerInch),
+              from.y + TruncToLogical(direction.sine * lengthInches * PageUnitsPerInch));
 }
 
 bool NotBeforeOrigin(Point p, Point origin) { return p.x >= origin.x && p.y >= origin.y; }
@@ -78,8 +78,8 @@ void DrawTicks(const Axis& axis, DeviceContext& dc)
         Point p = mapping.UnitsToLogical(mark.position);
         if (!mark.major) {
             const double along = mark.fraction * n * axis.scale * walk->spacing;
-            p.x += TruncToLogical(along * axis.cosine * LogicalPerInch);
-            p.y += TruncToLogical(along * axis.sine * LogicalPerInch);
+            p.x += TruncToLogical(along * axis.cosine * PageUnitsPerInch);
+            p.y += TruncToLogical(along * axis.sine * PageUnitsPerInch);
         }
         if (NotBeforeOrigin(p, origin))
             DrawMark(dc, p, direction, mark.major ? t.majorLength : t.minorLength);
@@ -97,7 +97,7 @@ void DrawLabels(const Axis& axis, DeviceContext& dc)
     const Font previousFont = dc.SelectFont(t.labelFont);
     const Color previousColor = dc.SetTextColor(t.labelColor);
     const AxisMapping mapping = AxisMapping::Of(axis);
-    const Point offset{TruncToLogical(t.labelOffsetX * LogicalPerInch), TruncToLogical(t.labelOffsetY * LogicalPerInch)};
+    const Point offset{TruncToLogical(t.labelOffsetX * PageUnitsPerInch), TruncToLogical(t.labelOffsetY * PageUnitsPerInch)};
     for (const int64_t j : LabelIndices(*walk, axis.start, axis.logScale != 0)) {
         const Point p = mapping.UnitsToLogical(walk->first + double(j) * walk->spacing);
         DrawLabel(dc, axis, p, offset, FormatLabel(axis, j));

@@ -47,14 +47,15 @@ void KeepNonNegative(IndexWindow& window, double a, double b, double tolerance)
 }
 
 // The window as integers, or nothing when it holds more than maxCount indices or lies where
-// indices no longer give distinct positions.
-std::optional<std::pair<int64_t, int64_t>> Bounded(const IndexWindow& window, double maxCount)
+// indices times stride no longer give distinct positions.
+std::optional<std::pair<int64_t, int64_t>> Bounded(const IndexWindow& window, double maxCount, int stride = 1)
 {
+    const double last = MaxIndex / stride;
     const double lo = std::max(window.lo, 0.0);
-    const double hi = std::min(window.hi, MaxIndex);
+    const double hi = std::min(window.hi, last);
     if (lo > hi)
         return std::pair<int64_t, int64_t>{1, 0};
-    if (hi - lo + 1.0 > maxCount || lo >= MaxIndex)
+    if (hi - lo + 1.0 > maxCount || lo >= last)
         return std::nullopt;
     return std::pair<int64_t, int64_t>{int64_t(lo), int64_t(hi)};
 }
@@ -67,7 +68,7 @@ void KeepNotBeforeOrigin(IndexWindow& window, double a, double b, const AxisMapp
     for (const double component : {mapping.cosine, mapping.sine}) {
         if (component == 0.0)
             continue;
-        const double tolerance = 1.0 / (LogicalPerInch * std::fabs(component));
+        const double tolerance = 1.0 / (PageUnitsPerInch * std::fabs(component));
         if (component > 0.0)
             KeepNonNegative(window, a, b, tolerance);
         else
@@ -151,7 +152,7 @@ std::vector<int64_t> LabelIndices(const TickWalk& walk, double start, bool logSc
     const double bound = logScale ? std::log10(start) : start;
     if (std::isfinite(bound))
         KeepNonNegative(window, walk.first - bound, step, 0.0);
-    const auto range = Bounded(window, double(MaxTicks));
+    const auto range = Bounded(window, double(MaxTicks), walk.interval);
     std::vector<int64_t> labels;
     if (!range)
         return labels;

@@ -182,6 +182,12 @@ TEST_F(AxisDrawingTest, HostileValuesStayBounded)
          0, 0},
         {"too many ticks", [](Axis& a) { a.ticks.spacing = 1e-4; }, 0, 0},
         {"first label far before the start", [](Axis& a) { a.ticks.firstLabel = -1e9; }, 11, 6},
+        {"beyond distinct indices",
+         [](Axis& a) {
+             a.ticks.firstLabel = -1e18;
+             a.ticks.labelInterval = 32767;
+         },
+         0, 0},
         {"log axis ending below zero",
          [](Axis& a) {
              a.logScale = 1;

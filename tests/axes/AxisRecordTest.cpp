@@ -3,6 +3,7 @@
 
 #include "AxesTestSupport.h"
 #include "axes/AxisTitle.h"
+#include "axes/TickLayout.h"
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
 
@@ -181,6 +182,38 @@ TEST_F(AxisRecordTest, CutRecordsEndTheFile)
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::Archive) << n;
             EXPECT_EQ(failure.Cause(), insideClassName(n) ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << n;
+        }
+    }
+}
+
+// Every byte of a stored axis with its title replaced by values that make doubles and floats
+// huge, tiny, infinite or NaN and counts negative: each stream loads or fails with a Failure, and
+// what loads lays out, draws and measures in bounded time.
+TEST_F(AxisRecordTest, DamagedBytesLoadOrFailAndDraw)
+{
+    const Bytes bytes = StoredWithTitle();
+    const ClassRegistry registry = AxesRegistry();
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        for (const uint8_t value : {0x00, 0x7F, 0x80, 0xFF}) {
+            Bytes damaged = bytes;
+            damaged[at] = value;
+            Archive in(damaged, registry);
+            Axis* loaded = nullptr;
+            try {
+                in.Reference(loaded);
+            } catch (const Failure&) {
+                continue;
+            }
+            const std::vector<std::unique_ptr<CObject>> objects = in.TakeUnadopted();
+            for (const auto& object : objects)
+                if (auto* page = dynamic_cast<visibleobject*>(object.get()))
+                    page->owner = &view;
+            loaded->Recalculate();
+            dc.Clear();
+            loaded->Draw(dc);
+            if (loaded->title)
+                loaded->title->Draw(dc);
+            EXPECT_LE(dc.Calls().size(), size_t(4 * MaxTicks)) << at;
         }
     }
 }
