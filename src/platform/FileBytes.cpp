@@ -49,11 +49,20 @@ public:
         }
     }
 
-    // Gives the file the permission bits of the file it replaces, if there is one.
+    // Gives the file the permission bits of the file it replaces, or those of a newly created
+    // file (0666 less the process's umask) when there is none.
     void KeepMode(const std::filesystem::path& target) const
     {
         struct stat status {};
-        if (::stat(target.c_str(), &status) == 0 && ::fchmod(fd, status.st_mode & 07777) != 0)
+        mode_t mode = 0;
+        if (::stat(target.c_str(), &status) == 0) {
+            mode = status.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (::fchmod(fd, mode) != 0)
             ThrowSystem("cannot set the permissions of", name, errno);
     }
 

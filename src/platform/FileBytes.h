@@ -12,6 +12,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // Replaces the file's content with bytes: writes a temporary file in the same directory, flushes
 // it and renames it over the target, so a failure leaves the previous file as it was. Creates
-// missing directories; keeps the permission bits of the file it replaces; follows a symbolic
+// missing directories; keeps the permission bits of the file it replaces (a new file gets
+// those the umask allows); follows a symbolic
 // link to its target. Raises FileCause::Generic on any failure.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
