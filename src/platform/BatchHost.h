@@ -26,6 +26,8 @@ public:
     bool FormatTitle(AxisTitle&) override { return false; }
     bool FileSettings(Trace&) override { return false; }
     bool LineSettings(Trace&) override { return false; }
+    std::optional<std::string> SelectDataSet(const std::vector<std::string>&) override { return std::nullopt; }
+    std::optional<std::string> SelectAxis(const std::vector<std::string>&) override { return std::nullopt; }
     std::optional<std::string> ChooseObject(const std::vector<std::string>&) override { return std::nullopt; }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}

@@ -68,6 +68,10 @@ public:
     virtual bool FormatTitle(AxisTitle& title) = 0;
     virtual bool FileSettings(Trace& trace) = 0;   // the trace's data settings
     virtual bool LineSettings(Trace& trace) = 0;   // line type, width, colour and symbol
+    // The choosers over names (already sorted, none empty): Select Data Set lists traces,
+    // Select Axis axes. The chosen name, or nothing on Cancel or OK without a selection.
+    virtual std::optional<std::string> SelectDataSet(const std::vector<std::string>& names) = 0;
+    virtual std::optional<std::string> SelectAxis(const std::vector<std::string>& names) = 0;
     // The Format Object dialog: one of names (the page objects) chosen, or nothing on Cancel.
     virtual std::optional<std::string> ChooseObject(const std::vector<std::string>& names) = 0;
 

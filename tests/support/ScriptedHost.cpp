@@ -43,9 +43,24 @@ std::optional<Color> ScriptedHost::ChooseColor(Color)
     return Next(colors, "colour chooser", std::optional<Color>());
 }
 
-std::optional<std::string> ScriptedHost::ChooseObject(const std::vector<std::string>&)
+std::optional<std::string> ScriptedHost::SelectDataSet(const std::vector<std::string>& names)
+{
+    dialogs.push_back("SelectDataSet");
+    listsShown.push_back(names);
+    return Next(dataSets, "Select Data Set", std::optional<std::string>());
+}
+
+std::optional<std::string> ScriptedHost::SelectAxis(const std::vector<std::string>& names)
+{
+    dialogs.push_back("SelectAxis");
+    listsShown.push_back(names);
+    return Next(axisChoices, "Select Axis", std::optional<std::string>());
+}
+
+std::optional<std::string> ScriptedHost::ChooseObject(const std::vector<std::string>& names)
 {
     dialogs.push_back("ChooseObject");
+    listsShown.push_back(names);
     return Next(objectChoices, "object chooser", std::optional<std::string>());
 }
 

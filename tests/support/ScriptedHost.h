@@ -24,6 +24,9 @@ public:
     std::deque<std::optional<FontChoice>> fonts;          // for ChooseFont
     std::deque<std::optional<Color>> colors;              // for ChooseColor
     std::deque<std::optional<std::string>> objectChoices; // for ChooseObject
+    std::deque<std::optional<std::string>> dataSets;      // for SelectDataSet
+    std::deque<std::optional<std::string>> axisChoices;   // for SelectAxis
+    std::vector<std::vector<std::string>> listsShown;     // the names each chooser listed
 
     // Format dialogs: each hook edits the object and returns false for Cancel; an unset hook
     // cancels. The names of the dialogs opened are kept in dialogs.
@@ -50,6 +53,8 @@ public:
     bool FileSettings(Trace& trace) override { return Open("FileSettings", fileSettings, trace); }
     bool LineSettings(Trace& trace) override { return Open("LineSettings", lineSettings, trace); }
     std::optional<std::string> ChooseObject(const std::vector<std::string>& names) override;
+    std::optional<std::string> SelectDataSet(const std::vector<std::string>& names) override;
+    std::optional<std::string> SelectAxis(const std::vector<std::string>& names) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
 
