@@ -346,6 +346,13 @@ void DeviceContext::SetPixel(int x, int y, Color color)
         DeviceSetPixel(device, color);
 }
 
+double DeviceContext::DeviceTextAngle() const
+{
+    const Font& font = state.font;
+    const int escapement = font.stock == StockFont::None ? font.description.Escapement() : 0;
+    return (state.mapping.YUp() ? -escapement : escapement) / 10.0;
+}
+
 int DeviceContext::DevicePenWidth() const
 {
     const int width = state.pen.Width();

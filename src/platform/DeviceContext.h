@@ -171,8 +171,10 @@ public:
     RasterOp GetROP2() const { return state.rop; }
 
     // Text (Windows-1252). TextOut puts the reference point (x, y) where the text alignment says
-    // on the unrotated text box; a font with an escapement turns the text about that point,
-    // counter-clockwise as seen on the device. DrawText writes one line inside the rectangle with
+    // on the unrotated text box; a font with an escapement turns the text about that point, from
+    // the logical x axis towards logical -y: counter-clockwise on the device with y down (900 reads
+    // upwards in MM_TEXT), clockwise as seen when the mapping has y up (there -900 reads upwards,
+    // as an axis title and a rotated label expect). DrawText writes one line inside the rectangle with
     // the given alignment, not clipped to it. Extents and metrics are in logical units of the
     // selected font, unrotated.
     virtual void TextOut(int x, int y, const std::string& text);
@@ -232,6 +234,9 @@ protected:
     // Device helpers for concrete surfaces.
     // Pen width in device pixels: the logical width through the x mapping, at least 1.
     int DevicePenWidth() const;
+    // The angle the selected font's text runs at on the device, degrees counter-clockwise as
+    // seen (see TextOut); 0 for stock fonts.
+    double DeviceTextAngle() const;
     // Font height in device pixels, positive; negative for a character height (em), positive for
     // a cell height (ascent + descent), as in the description. 0 means the surface's default.
     int DeviceFontHeight() const;

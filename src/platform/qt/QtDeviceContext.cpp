@@ -275,9 +275,8 @@ void QtDeviceContext::DeviceText(Point reference, Point offset, const std::strin
     ApplyClip();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.translate(reference.x, reference.y);
-    const int escapement = GetFont().stock == StockFont::None ? GetFont().description.Escapement() : 0;
-    if (escapement != 0)
-        painter.rotate(-escapement / 10.0);
+    if (const double angle = DeviceTextAngle(); angle != 0)
+        painter.rotate(-angle);
     if (GetBkMode() == BackgroundMode::Opaque)
         painter.fillRect(QRect(offset.x, offset.y, font.metrics.horizontalAdvance(qtext), font.pixels.height),
                          ToQColor(GetBkColor()));

@@ -310,13 +310,15 @@ TEST_F(QtTextTest, DrawTextCentresInTheRectangleAndRightAlignmentEndsAtThePoint)
     EXPECT_NEAR(ink.width(), extent.width * 96 / 1000, 6);
 }
 
-TEST_F(QtTextTest, EscapementNineHundredRunsUpwardsFromTheReferencePoint)
+TEST_F(QtTextTest, EscapementMinusNineHundredRunsUpwardsOnThePage)
 {
+    // On the page mapping (y up) the escapement turns clockwise as seen, as in MM_TEXT (y down)
+    // it turns counter-clockwise: -900 reads upwards, as an axis title expects.
     QImage image = WhiteImage(200, 300);
     Size extent;
     Paint(image, [&](DeviceContext& dc) {
         SetPageMapping(dc);
-        dc.SelectFont(Arial(900));
+        dc.SelectFont(Arial(-900));
         extent = dc.GetTextExtent("HHHH");
         dc.TextOut(1000, 500, "HHHH");  // device (96, 252)
     });
@@ -328,6 +330,21 @@ TEST_F(QtTextTest, EscapementNineHundredRunsUpwardsFromTheReferencePoint)
     EXPECT_NEAR(ink.top(), 252 - widthPixels, 4);
     EXPECT_GE(ink.left(), 96);
     EXPECT_LE(ink.right(), 96 + heightPixels);
+}
+
+TEST_F(QtTextTest, EscapementNineHundredRunsUpwardsInPlainPixels)
+{
+    QImage image = WhiteImage(200, 300);
+    Paint(image, [&](DeviceContext& dc) {
+        FontDescription font = FontDescription::Make(-32, "Arial");
+        font.SetEscapement(900);
+        dc.SelectFont(font);
+        dc.TextOut(96, 252, "HHHH");
+    });
+    const QRect ink = InkBox(image);
+    EXPECT_GT(ink.height(), ink.width());
+    EXPECT_NEAR(ink.bottom(), 252, 3);
+    EXPECT_GE(ink.left(), 96);
 }
 
 TEST_F(QtTextTest, CellAndCharacterHeightsGiveTheirPixelSizes)
