@@ -1,7 +1,5 @@
 #include "model/GraphFile.h"
 
-#include <span>
-
 #include "axes/AxesClasses.h"
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
@@ -58,21 +56,25 @@ void AdoptLeftovers(AnzaDoc& document, std::vector<std::unique_ptr<CObject>> lef
 }
 }
 
+std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, Host& host)
+{
+    auto document = std::make_unique<AnzaDoc>(host);
+    Archive ar(bytes, GraphClasses());
+    document->Serialize(ar);
+    AdoptLeftovers(*document, ar.TakeUnadopted());
+    document->Refresh();
+    return document;
+}
+
 std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, Host& host)
 {
     openedPath = path;
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes)
         ThrowFile(FileCause::NotFound, path);
-    auto document = std::make_unique<AnzaDoc>(host);
-    {
-        const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-        Archive ar(std::span<const uint8_t>(data, bytes->size()), GraphClasses());
-        document->Serialize(ar);
-        AdoptLeftovers(*document, ar.TakeUnadopted());
-    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
+    std::unique_ptr<AnzaDoc> document = LoadGraph(std::span<const uint8_t>(data, bytes->size()), host);
     document->SetPathName(path);
-    document->Refresh();
     if (!document->files.AllFilesRead())
         document->LocateUnreadFiles();
     return document;

@@ -1,7 +1,9 @@
 #pragma once
 // Graph files (.pnz): the archive of a graph document's data-file list and page-object list,
 // with no header or trailer.
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@ const ClassRegistry& GraphClasses();
 
 // The graph as the bytes of its file.
 std::string StoreGraph(AnzaDoc& document);
+
+// Reads a graph from the bytes of its file into a new document: the data files are read as
+// their records are and names are made unique. Raises an archive failure when the bytes are
+// malformed; nothing is left half-built.
+std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, Host& host);
 
 // Reads the graph file at path into a new document: the data files are read as their records
 // are, names are made unique, and unread data files are looked for next to the graph, in the
