@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CommaLocale.h"
+
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -58,17 +60,13 @@ TEST(TickLabelTextTest, LabelsOfTheWalk)
 
 TEST(TickLabelTextTest, IgnoresTheDesktopLocale)
 {
-    const std::string previous = std::setlocale(LC_ALL, nullptr);
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
-        if (std::setlocale(LC_ALL, name)) {
-            comma = name;
-            break;
-        }
-    if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    const std::string text = FormatTickValue(2.5, 2, 2, 0);
-    std::setlocale(LC_ALL, previous.c_str());
+    std::string text;
+    {
+        CommaLocale comma;
+        if (!comma.Active())
+            GTEST_SKIP() << "no locale with a decimal comma is available";
+        text = FormatTickValue(2.5, 2, 2, 0);
+    }
     EXPECT_EQ(text, "2.50");
 }
 

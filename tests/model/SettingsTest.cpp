@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CommaLocale.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -154,24 +156,16 @@ TEST_F(SettingsFile, WrittenSettingsReadBackFromTheFile)
 
 TEST(Settings, NumbersIgnoreTheDesktopLocale)
 {
-    const std::string saved = std::setlocale(LC_ALL, nullptr);
-    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8", "de_DE"};
-    const char* chosen = nullptr;
-    for (const char* name : commaLocales)
-        if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
-            chosen = name;
-            break;
-        }
-    if (chosen == nullptr) {
-        std::setlocale(LC_ALL, saved.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
     Settings settings;
-    settings.ReadSettings(WithEntry("LabelSpacing", "0.25"));
     MemoryProfile written;
-    settings.WriteSettings(written);
-    std::setlocale(LC_ALL, saved.c_str());
-    EXPECT_EQ(settings.labelSpacing, 0.25f) << chosen;
-    EXPECT_EQ(written.ReadString("Settings", "LabelSpacing", ""), "0.250000") << chosen;
+    {
+        CommaLocale comma;
+        if (!comma.Active())
+            GTEST_SKIP() << "no locale with a decimal comma is available";
+        settings.ReadSettings(WithEntry("LabelSpacing", "0.25"));
+        settings.WriteSettings(written);
+    }
+    EXPECT_EQ(settings.labelSpacing, 0.25f);
+    EXPECT_EQ(written.ReadString("Settings", "LabelSpacing", ""), "0.250000");
 }
 }
