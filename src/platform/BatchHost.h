@@ -29,6 +29,10 @@ public:
     std::optional<std::string> SelectDataSet(const std::vector<std::string>&) override { return std::nullopt; }
     std::optional<std::string> SelectAxis(const std::vector<std::string>&) override { return std::nullopt; }
     std::optional<std::string> ChooseObject(const std::vector<std::string>&) override { return std::nullopt; }
+    std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice&, const ErrorBarChange&) override
+    {
+        return std::nullopt;
+    }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
 

@@ -1,6 +1,7 @@
 #pragma once
 // Host services: every question the core asks a person goes through this interface, so the same
 // command code runs in a window, in batch mode and in tests.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,22 @@ struct FontChoice {
     Color color = 0;
 };
 
+// What the Error Bar dialog shows: the name parts (no directory) of the trace's data file and of
+// the error file, the error file's column count (its list holds "1" ... columnCount) and the
+// selected column, from 1 (0: no entry selected, the point numbers). Returned, remove tells that
+// "Remove Error Bars" ended the dialog.
+struct ErrorBarChoice {
+    std::string dataFileName;
+    std::string errorFileName;  // empty without an error file
+    int columnCount = 0;
+    int column = 0;
+    bool remove = false;
+};
+
+// "Change Error File" of the Error Bar dialog: asks for the file itself and returns what the
+// dialog shows next, or nothing when the dialog keeps its error file.
+using ErrorBarChange = std::function<std::optional<ErrorBarChoice>()>;
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -74,6 +91,10 @@ public:
     virtual std::optional<std::string> SelectAxis(const std::vector<std::string>& names) = 0;
     // The Format Object dialog: one of names (the page objects) chosen, or nothing on Cancel.
     virtual std::optional<std::string> ChooseObject(const std::vector<std::string>& names) = 0;
+    // The Error Bar dialog opened on initial; its "Change Error File" button calls change. The
+    // dialog's last state with the chosen column (0 <= column <= columnCount) on OK or "Remove
+    // Error Bars"; nothing on Cancel.
+    virtual std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) = 0;
 
     // The wait cursor; calls nest and every Begin is paired with one End (use WaitCursor).
     virtual void BeginWaitCursor() = 0;

@@ -33,6 +33,8 @@ public:
     std::function<bool(Axis&)> formatAxes, formatTicks;
     std::function<bool(AxisTitle&)> formatTitle;
     std::function<bool(Trace&)> fileSettings, lineSettings;
+    // The Error Bar dialog: the hook gets what it shows and its "Change Error File" action.
+    std::function<std::optional<ErrorBarChoice>(const ErrorBarChoice&, const ErrorBarChange&)> errorBars;
     std::vector<std::string> dialogs;
 
     // What was asked.
@@ -52,6 +54,11 @@ public:
     bool FormatTitle(AxisTitle& title) override { return Open("FormatTitle", formatTitle, title); }
     bool FileSettings(Trace& trace) override { return Open("FileSettings", fileSettings, trace); }
     bool LineSettings(Trace& trace) override { return Open("LineSettings", lineSettings, trace); }
+    std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) override
+    {
+        dialogs.push_back("ErrorBars");
+        return errorBars ? errorBars(initial, change) : std::nullopt;
+    }
     std::optional<std::string> ChooseObject(const std::vector<std::string>& names) override;
     std::optional<std::string> SelectDataSet(const std::vector<std::string>& names) override;
     std::optional<std::string> SelectAxis(const std::vector<std::string>& names) override;
