@@ -1,5 +1,6 @@
 #include "data/TraceClasses.h"
 
+#include "data/ErrorTrace.h"
 #include "data/MemTrace.h"
 #include "data/Trace.h"
 #include "model/ClassRegistry.h"
@@ -8,4 +9,6 @@ void RegisterTraceClasses(ClassRegistry& registry)
 {
     registry.Add(Trace::Class());
     registry.Add(MemTrace::Class());
+    registry.Add(ErrorTrace::Class());
+    registry.Add(ErrorTrace::OwnValuesClass());
 }
