@@ -1,0 +1,577 @@
+#include "data/ErrorTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "axes/XAxis.h"
+#include "axes/YAxis.h"
+#include "data/ColumnFile.h"
+#include "data/EditErrorBars.h"
+#include "data/MemTrace.h"
+#include "data/TraceClasses.h"
+#include "model/AnzaDoc.h"
+#include "model/Archive.h"
+#include "model/ClassRegistry.h"
+#include "model/HeadlessPageView.h"
+#include "model/Messages.h"
+#include "support/RecordingDC.h"
+#include "support/ScriptedHost.h"
+
+namespace {
+
+// The six points of one bar at px: the bar from bottom to top, then the caps at top and bottom.
+std::vector<Point> Bar(int px, int bottom, int top)
+{
+    return {{px, bottom}, {px, top}, {px - 75, top}, {px + 75, top}, {px - 75, bottom}, {px + 75, bottom}};
+}
+
+std::vector<Point> Bars(std::initializer_list<std::vector<Point>> bars)
+{
+    std::vector<Point> all;
+    for (const auto& bar : bars)
+        all.insert(all.end(), bar.begin(), bar.end());
+    return all;
+}
+
+// A page of 10 x 10 inches at 96 pixels per inch, as in the Trace tests.
+class ErrorTraceTest : public testing::Test {
+protected:
+    ErrorTraceTest()
+        : measuring(RecordingDC::ScreenCaps(10, 10), {960, 960}), view(&document, measuring, {960, 960})
+    {
+        std::filesystem::create_directories(directory);
+    }
+    ~ErrorTraceTest() override { std::filesystem::remove_all(directory); }
+
+    std::string WriteFile(const std::string& name, const std::string& text)
+    {
+        const std::string path = (directory / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    ColumnFile& AddFile(const std::string& name, const std::string& text)
+    {
+        auto file = std::make_unique<ColumnFile>(WriteFile(name, text));
+        EXPECT_TRUE(file->ReadData());
+        return document.files.AddFile(std::move(file));
+    }
+
+    // A trace on file with new axes, appended with them; X 0 .. 10 over 5 inches (500 logical
+    // units per unit), Y 0 .. 100 over 4 inches (40 per unit) or, logarithmic, 1 .. 100 (2000 per
+    // decade).
+    Trace& AddTrace(ColumnFile& file, bool yLog = false)
+    {
+        Trace::NewTrace made = Trace::MakeWithNewAxes(&view, file);
+        Trace& trace = *made.trace;
+        for (Axis* axis : {static_cast<Axis*>(made.xAxis.get()), static_cast<Axis*>(made.yAxis.get())}) {
+            const bool isX = axis == made.xAxis.get();
+            axis->autoLimits = 0;
+            axis->logScale = !isX && yLog;
+            axis->start = !isX && yLog ? 1.0 : 0.0;
+            axis->end = isX ? 10.0 : 100.0;
+            axis->length = isX ? 5.0f : 4.0f;
+            axis->ComputeScale();
+        }
+        document.objects.AddIfAbsent(std::move(made.trace));
+        document.objects.AddIfAbsent(std::move(made.xAxis));
+        document.objects.AddIfAbsent(std::move(made.yAxis));
+        return trace;
+    }
+
+    void ClearDocument()
+    {
+        document.objects.DeleteAll();
+        document.PruneFiles();
+        host.messages.clear();
+    }
+
+    // The logical points of every MoveTo and LineTo drawn by trace; the LineTo calls must use
+    // the black one-pixel pen.
+    std::vector<Point> DrawnLines(Trace& trace)
+    {
+        RecordingDC dc(measuring.Caps(), {960, 960});
+        view.PrepareDC(dc);
+        trace.Draw(dc);
+        std::vector<Point> points;
+        for (const RecordedCall& call : dc.Calls()) {
+            if (call.kind != CallKind::MoveTo && call.kind != CallKind::LineTo)
+                continue;
+            points.push_back(call.logical.front());
+            if (call.kind == CallKind::LineTo) {
+                EXPECT_EQ(call.pen, Stock::BlackPen());
+            }
+        }
+        return points;
+    }
+
+    // The last trace of the document's objects, as the error trace it must be.
+    const Trace* Last() const
+    {
+        return dynamic_cast<const Trace*>(document.objects.GetAt(document.objects.GetCount()));
+    }
+
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("plotanza-errortrace-" + std::to_string(::getpid()));
+    ScriptedHost host;
+    AnzaDoc document{host};
+    RecordingDC measuring;
+    HeadlessPageView view;
+};
+
+TEST_F(ErrorTraceTest, CancelLeavesAnErrorTraceWithTheDefaultColumnPaintingLast)
+{
+    struct Case {
+        std::string text;
+        uint16_t column;  // of the error file, which is the trace's own
+    } const cases[] = {
+        {"1 10 2\n2 20 3\n", 3},
+        {"1 10\n2 20\n", 2},
+    };
+    for (const Case& c : cases) {
+        ClearDocument();
+        ColumnFile& file = AddFile("run.dat", c.text);
+        Trace& trace = AddTrace(file);
+        trace.name = "T";
+        std::optional<ErrorBarChoice> shown;
+        host.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange&) {
+            shown = initial;
+            return std::nullopt;
+        };
+
+        Trace& edited = EditErrorBars(trace, document);
+        auto* bars = dynamic_cast<ErrorTrace*>(&edited);
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(Last(), bars);
+        EXPECT_EQ(document.objects.GetCount(), 3u);
+        EXPECT_EQ(bars->name, "T");
+        EXPECT_EQ(bars->errorFile, &file);
+        EXPECT_EQ(bars->errorColumnNumber, c.column);
+        EXPECT_EQ(bars->errorColumn, &file.GetColumn(c.column - 1));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->dataFileName, "run.dat");
+        EXPECT_EQ(shown->errorFileName, "run.dat");
+        EXPECT_EQ(shown->columnCount, file.GetColumnCount());
+        EXPECT_EQ(shown->column, c.column);
+        EXPECT_TRUE(document.IsModified());
+    }
+}
+
+TEST_F(ErrorTraceTest, OkKeepsThePlaceAndRemoveGoesBackToAPlainTraceLast)
+{
+    ColumnFile& file = AddFile("run.dat", "1 10 2\n2 20 3\n");
+    Trace& first = AddTrace(file);
+    first.sortOnX = 1;
+    host.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
+        ErrorBarChoice chosen = initial;
+        chosen.column = 1;
+        return std::optional(chosen);
+    };
+    Trace& bars = EditErrorBars(first, document);
+    Trace& second = AddTrace(file);
+    EXPECT_EQ(&EditErrorBars(bars, document), &bars);
+    EXPECT_EQ(static_cast<ErrorTrace&>(bars).errorColumnNumber, 1);
+    EXPECT_EQ(document.objects.GetAt(3), &bars);
+
+    host.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
+        ErrorBarChoice chosen = initial;
+        chosen.remove = true;
+        return std::optional(chosen);
+    };
+    const std::string name = bars.name;
+    Trace& plain = EditErrorBars(bars, document);
+    EXPECT_STREQ(plain.GetRuntimeClass().name, "Trace");
+    EXPECT_EQ(Last(), &plain);
+    EXPECT_EQ(document.objects.GetAt(3), &second);
+    EXPECT_EQ(plain.name, name);
+    EXPECT_EQ(plain.sortOnX, 1);
+    EXPECT_EQ(plain.GetSecondFile(), nullptr);
+    EXPECT_EQ(document.files.GetCount(), 1u);
+}
+
+TEST_F(ErrorTraceTest, ChangeErrorFile)
+{
+    struct Case {
+        const char* label;
+        std::optional<std::string> fileName;  // the file chosen; none: the file dialog cancelled
+        std::string text;                     // written to it unless empty
+        int messageId;                        // shown, captioned with the path; 0 for none
+        bool used;                            // the dialog takes the file
+        int columns;
+    } const cases[] = {
+        {"another trace's file", "other.dat", "", 0, true, 2},
+        {"a new file", "errors.dat", "1 2 3 4\n", 0, true, 4},
+        {"a missing file", "missing.dat", "", MessageId::NotADataFile, false, 0},
+        {"a file without numbers", "words.dat", "a\nb\nc\nd\n1 2\n", MessageId::NotADataFile, false, 0},
+        {"a file stopping early", "short.dat", "1 2\n3 4\na\nb\nc\nd\n5 6\n", MessageId::ParseErrorAtLine, true, 2},
+        {"cancelled", std::nullopt, "", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearDocument();
+        ColumnFile& file = AddFile("run.dat", "1 10 2\n2 20 3\n");
+        ColumnFile& other = AddFile("other.dat", "1 5\n2 6\n");
+        Trace& trace = AddTrace(file);
+        AddTrace(other);
+        const std::string path = c.fileName ? (directory / *c.fileName).string() : std::string();
+        if (!c.text.empty())
+            WriteFile(*c.fileName, c.text);
+        host.files = {c.fileName ? std::optional(path) : std::nullopt};
+
+        std::optional<ErrorBarChoice> changed;
+        size_t filesWhileOpen = 0;
+        host.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange& change) {
+            changed = change();
+            filesWhileOpen = document.files.GetCount();
+            return std::optional(changed.value_or(initial));
+        };
+        auto& bars = static_cast<ErrorTrace&>(EditErrorBars(trace, document));
+
+        ASSERT_EQ(host.fileRequests.size(), 1u);
+        host.fileRequests.clear();
+        EXPECT_EQ(changed.has_value(), c.used);
+        if (c.used) {
+            EXPECT_EQ(changed->errorFileName, *c.fileName);
+            EXPECT_EQ(changed->dataFileName, "run.dat");
+            EXPECT_EQ(changed->columnCount, c.columns);
+            EXPECT_EQ(changed->column, c.columns);
+            ASSERT_NE(bars.errorFile, nullptr);
+            EXPECT_EQ(bars.errorFile->GetFileName().GetPathName(), path);
+            EXPECT_EQ(bars.errorColumnNumber, c.columns);
+            EXPECT_EQ(bars.errorColumn, &bars.errorFile->GetColumn(c.columns - 1));
+        } else {
+            EXPECT_EQ(bars.errorFile, &file);
+            EXPECT_EQ(bars.errorColumnNumber, 3);
+        }
+        EXPECT_EQ(filesWhileOpen, c.used && c.fileName != "other.dat" ? 3u : 2u);
+        EXPECT_EQ(document.files.GetCount(), filesWhileOpen);
+        if (c.fileName == "other.dat") {
+            EXPECT_EQ(bars.errorFile, &other);
+        }
+        ASSERT_EQ(host.messages.size(), c.messageId ? 1u : 0u);
+        if (c.messageId) {
+            const std::string text = c.messageId == MessageId::ParseErrorAtLine
+                                         ? FormatMessage(c.messageId, "2")
+                                         : LoadString(c.messageId);
+            EXPECT_EQ(host.messages[0].text, text);
+            EXPECT_EQ(host.messages[0].caption, path);
+            EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+        }
+    }
+}
+
+TEST_F(ErrorTraceTest, TheErrorFileStaysWhileUsedAndIsPrunedAfter)
+{
+    ColumnFile& file = AddFile("run.dat", "1 10\n2 20\n");
+    Trace* trace = &AddTrace(file);
+    const std::string errors = WriteFile("errors.dat", "1\n2\n");
+    struct Step {
+        const char* label;
+        bool change;
+        std::optional<bool> remove;  // OK (false) or Remove Error Bars (true); none: Cancel
+        size_t files;
+    } const steps[] = {
+        {"read, then cancelled", true, std::nullopt, 1},
+        {"read and kept", true, false, 2},
+        {"kept while unchanged", false, false, 2},
+        {"removed", false, true, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        if (step.change)
+            host.files = {errors};
+        host.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange& change) {
+            const std::optional<ErrorBarChoice> changed = step.change ? change() : std::nullopt;
+            ErrorBarChoice chosen = changed.value_or(initial);
+            if (!step.remove)
+                return std::optional<ErrorBarChoice>();
+            chosen.remove = *step.remove;
+            return std::optional(chosen);
+        };
+        trace = &EditErrorBars(*trace, document);
+        EXPECT_EQ(document.files.GetCount(), step.files);
+    }
+    EXPECT_TRUE(document.files.FindFile(file.GetFileName().GetPathName()));
+    EXPECT_EQ(trace->GetSecondFile(), nullptr);
+}
+
+TEST_F(ErrorTraceTest, BarsAndCaps)
+{
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string errorText;  // a separate error file, column 1; empty: the trace's own file
+        int errorColumnNumber;  // -1: the default
+        int16_t sortOnX;
+        bool yLog;
+        std::vector<Point> lines;
+    } const cases[] = {
+        {"Y 10, error 2: 8 to 12", "1 10 2\n", "", -1, 0, false, Bar(500, 320, 480)},
+        {"sorted on X", "3 30 1\n1 10 2\n", "", -1, 1, false, Bars({Bar(500, 320, 480), Bar(1500, 1160, 1240)})},
+        {"in file order", "3 30 1\n1 10 2\n", "", -1, 0, false, Bars({Bar(1500, 1160, 1240), Bar(500, 320, 480)})},
+        {"logarithmic Y, an end not positive on the axis line", "1 10 5\n2 1 2\n", "", -1, 0, true,
+         Bars({Bar(500, 1397, 2352), Bar(1000, 0, 954)})},
+        {"fewer error values than points", "1 10\n2 20\n3 30\n", "2\n", -1, 0, false, Bar(500, 320, 480)},
+        {"point numbers as errors", "1 10\n", "", 0, 0, false, Bar(500, 360, 440)},
+        {"ends beyond the 16-bit range", "1 10 3000\n2 819.01 0\n3 10 nan\n", "", -1, 0, false,
+         Bars({Bar(500, -32757, 32766), Bar(1000, 32760, 32760), Bar(1500, 32757, 32757)})},
+        {"a column the error file lacks", "1 10 2\n", "", 9, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ClearDocument();
+        ColumnFile& file = AddFile("run.dat", c.text);
+        Trace& trace = AddTrace(file, c.yLog);
+        trace.pen.reset();
+        trace.sortOnX = c.sortOnX;
+        ErrorTrace bars(trace);
+        if (!c.errorText.empty()) {
+            bars.errorFile = &AddFile("errors.dat", c.errorText);
+            bars.errorColumnNumber = 1;
+        }
+        if (c.errorColumnNumber >= 0)
+            bars.errorColumnNumber = uint16_t(c.errorColumnNumber);
+        EXPECT_EQ(DrawnLines(bars), c.lines);
+    }
+}
+
+TEST_F(ErrorTraceTest, TakesOverTheValuesOfAMemTraceAndGivesThemBack)
+{
+    ColumnFile& file = AddFile("run.dat", "1 10 2\n2 20 4\n");
+    Trace& trace = AddTrace(file);
+    trace.pen.reset();
+    const double xs[] = {1.0, 2.0};
+    const double ys[] = {50.0, 60.0};
+    auto made = std::make_unique<MemTrace>(trace, xs, ys);
+    Trace* fit = made.get();
+    document.objects.AddIfAbsent(std::move(made));
+    const std::string name = fit->name;
+    host.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) { return std::optional(initial); };
+
+    auto& bars = static_cast<ErrorTrace&>(EditErrorBars(*fit, document));
+    EXPECT_TRUE(bars.HasOwnValues());
+    EXPECT_STREQ(bars.GetRuntimeClass().name, "MemErrorTrace");
+    EXPECT_EQ(bars.errorColumnNumber, 3);
+    EXPECT_EQ(DrawnLines(bars), Bars({Bar(500, 1920, 2080), Bar(1000, 2240, 2560)}));
+    EXPECT_EQ(bars.points, (std::vector<Point>{{500, 2000}, {1000, 2400}}));
+    std::filesystem::remove(directory / "run.dat");
+    EXPECT_TRUE(bars.RereadData());
+
+    host.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
+        ErrorBarChoice chosen = initial;
+        chosen.remove = true;
+        return std::optional(chosen);
+    };
+    auto* back = dynamic_cast<MemTrace*>(&EditErrorBars(bars, document));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, name);
+    back->BindColumns();
+    EXPECT_EQ(back->yColumn->GetValue(1), 60.0);
+    EXPECT_EQ(DrawnLines(*back), std::vector<Point>{});
+    EXPECT_EQ(back->points, (std::vector<Point>{{500, 2000}, {1000, 2400}}));
+}
+
+// Byte strings of stored records, written field by field.
+struct Bytes {
+    std::vector<uint8_t> bytes;
+    Bytes& operator()(std::initializer_list<uint8_t> more)
+    {
+        bytes.insert(bytes.end(), more);
+        return *this;
+    }
+    Bytes& Padded(const std::string& text, size_t size)
+    {
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.resize(bytes.size() + size - text.size(), 0);
+        return *this;
+    }
+    Bytes& Double(double v)
+    {
+        uint8_t raw[8];
+        std::memcpy(raw, &v, 8);
+        bytes.insert(bytes.end(), raw, raw + 8);
+        return *this;
+    }
+};
+
+std::vector<uint8_t> Stored(CObject& object)
+{
+    std::vector<uint8_t> bytes;
+    Archive ar(bytes);
+    object.Serialize(ar);
+    return bytes;
+}
+
+// The record of a Trace named "E" without file, axes, line or symbols, plotting columns 1 and 2.
+Bytes TraceRecord()
+{
+    Bytes record;
+    record({0, 0, 0, 0, 0, 0, 0, 0})  // x, y
+        ({0x01, 'E'})                 // name
+        ({0, 0, 0, 0, 0, 0})          // file, xAxis, yAxis: null
+        ({0x01, 0x00, 0x02, 0x00})    // xColumnNumber, yColumnNumber
+        .Padded("", 32)               // axisLimits
+        ({0, 0})                      // sortOnX
+        ({0, 0})                      // pen flag
+        ({0, 0})                      // symbol flag
+        ({0, 0, 0, 0});               // lineWidth
+    return record;
+}
+
+TEST(ErrorTraceRecordTest, LiteralBytesAndEveryCutIsEndOfFile)
+{
+    Trace source;
+    source.name = "E";
+    source.pen.reset();
+    source.xColumnNumber = 1;
+    source.yColumnNumber = 2;
+    ErrorTrace bars(source);
+    ColumnFile errors("/nonexistent/E.DAT");
+    bars.errorFile = &errors;
+    bars.errorColumnNumber = 3;
+    const double values[] = {1.0, 2.0};
+    MemTrace fit(source, values, values);
+    fit.name = "E";
+    ErrorTrace fitBars(fit);
+    fitBars.errorColumnNumber = 1;
+
+    Bytes expected = TraceRecord();
+    expected({0xFF, 0xFF, 0x00, 0x00, 0x0A, 0x00})  // errorFile: new class, schema 0, name length
+        .Padded("ColumnFile", 10)                   // class name
+        ({0x0C})                                    // FileName record: directory
+        .Padded("/nonexistent", 12)
+        ({0x05})                                    // name
+        .Padded("E.DAT", 5)
+        ({0x03, 0x00});                             // errorColumnNumber
+    Bytes expectedFit = TraceRecord();
+    expectedFit({0x00, 0x00})      // errorFile: null
+        ({0x01, 0x00})             // errorColumnNumber
+        ({0x02, 0x00, 0x00, 0x00}) // point count
+        .Double(1.0).Double(2.0)   // X values
+        .Double(1.0).Double(2.0);  // Y values
+    ASSERT_EQ(Stored(bars), expected.bytes);
+    ASSERT_EQ(Stored(fitBars), expectedFit.bytes);
+
+    ClassRegistry registry;
+    registry.Add(ColumnFile::Class());
+    // A cut inside a class name is refused as a bad class, as the archive does everywhere.
+    const size_t classNameAt = TraceRecord().bytes.size() + 6;
+    struct Case {
+        const std::vector<uint8_t>& bytes;
+        const RuntimeClass& runtimeClass;
+        size_t classNameLength;
+    } const cases[] = {{expected.bytes, ErrorTrace::Class(), 10}, {expectedFit.bytes, ErrorTrace::OwnValuesClass(), 0}};
+    for (const Case& c : cases) {
+        {
+            Archive in(c.bytes, registry);
+            const std::unique_ptr<CObject> loaded = c.runtimeClass.create();
+            loaded->Serialize(in);
+            EXPECT_EQ(in.Remaining(), 0u);
+            EXPECT_EQ(&loaded->GetRuntimeClass(), &c.runtimeClass);
+            EXPECT_EQ(Stored(*loaded), c.bytes);
+        }
+        for (size_t cut = 0; cut < c.bytes.size(); ++cut) {
+            Archive in(std::span<const uint8_t>(c.bytes).first(cut), registry);
+            const std::unique_ptr<CObject> partial = c.runtimeClass.create();
+            try {
+                partial->Serialize(in);
+                ADD_FAILURE() << c.runtimeClass.name << " loaded from " << cut << " bytes";
+            } catch (const Failure& failure) {
+                const bool inClassName = cut >= classNameAt && cut < classNameAt + c.classNameLength;
+                EXPECT_EQ(failure.Cause(), inClassName ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << cut;
+            }
+        }
+    }
+}
+
+TEST(ErrorTraceRecordTest, CraftedRecordsFailCleanly)
+{
+    Trace source;
+    source.name = "E";
+    source.pen.reset();
+    source.xColumnNumber = 1;
+    source.yColumnNumber = 2;
+    XAxis axis;
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> tail;  // after the Trace record
+        bool ownValues;
+        int cause;
+    } const cases[] = {
+        {"a count beyond the stream", Bytes()({0, 0, 0, 0})({0x03, 0, 0, 0}).Double(1).Double(2).bytes, true,
+         ArchiveCause::EndOfFile},
+        {"a negative count", Bytes()({0, 0, 0, 0})({0xFF, 0xFF, 0xFF, 0xFF}).bytes, true, ArchiveCause::EndOfFile},
+        {"a huge count", Bytes()({0, 0, 0, 0})({0xFF, 0xFF, 0xFF, 0x7F}).Double(0).bytes, true,
+         ArchiveCause::EndOfFile},
+        {"an error file of another class", [&] {
+             std::vector<uint8_t> bytes;
+             Archive out(bytes);
+             Axis* other = &axis;
+             out.Reference(other);
+             return bytes;
+         }(),
+         false, ArchiveCause::BadClass},
+    };
+    ClassRegistry registry;
+    RegisterTraceClasses(registry);
+    registry.Add(XAxis::Class());
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = TraceRecord().bytes;
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        Archive in(bytes, registry);
+        const std::unique_ptr<CObject> loaded =
+            (c.ownValues ? ErrorTrace::OwnValuesClass() : ErrorTrace::Class()).create();
+        try {
+            loaded->Serialize(in);
+            ADD_FAILURE() << c.label << " loaded";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.Kind(), FailureKind::Archive) << c.label;
+            EXPECT_EQ(failure.Cause(), c.cause) << c.label;
+        }
+    }
+}
+
+TEST_F(ErrorTraceTest, RoundTripKeepsTheSharedFileAndTheOwnValues)
+{
+    ColumnFile& file = AddFile("run.dat", "1 10 2\n2 20 4\n");
+    Trace& trace = AddTrace(file);
+    const double xs[] = {1.5, -2.0};
+    const double ys[] = {1e300, 0.25};
+    MemTrace fit(trace, xs, ys);
+    ClassRegistry registry;
+    RegisterTraceClasses(registry);
+    registry.Add(ColumnFile::Class());
+    registry.Add(XAxis::Class());
+    registry.Add(YAxis::Class());
+    for (const Trace* source : {static_cast<const Trace*>(&trace), static_cast<const Trace*>(&fit)}) {
+        ErrorTrace bars(*source);
+        Trace* stored = &bars;
+        std::vector<uint8_t> bytes;
+        {
+            Archive out(bytes);
+            out.Reference(stored);
+        }
+        Archive in(bytes, registry);
+        Trace* read = nullptr;
+        in.Reference(read);
+        auto* loaded = dynamic_cast<ErrorTrace*>(read);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->HasOwnValues(), source == &fit);
+        EXPECT_EQ(loaded->errorFile, loaded->file);
+        EXPECT_EQ(loaded->errorColumnNumber, 3);
+        loaded->BindColumns();
+        EXPECT_EQ(loaded->errorColumn, &loaded->file->GetColumn(2));
+        EXPECT_EQ(loaded->yColumn->GetValue(0), source == &fit ? 1e300 : 10.0);
+        std::vector<uint8_t> again;
+        Archive out(again);
+        out.Reference(read);
+        EXPECT_EQ(again, bytes);
+    }
+}
+
+}
