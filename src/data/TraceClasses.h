@@ -2,5 +2,5 @@
 // The trace classes a graph file may hold.
 class ClassRegistry;
 
-// Adds "Trace" and "MemTrace" (schema 0).
+// Adds "Trace", "MemTrace", "ErrorTrace" and "MemErrorTrace" (schema 0).
 void RegisterTraceClasses(ClassRegistry& registry);

@@ -1,5 +1,6 @@
 // The graph document's commands on its files and objects: rereading, relocating and pruning
 // data files, centring the page, deleting with dependents.
+#include <algorithm>
 #include <cassert>
 #include <filesystem>
 #include <set>
@@ -87,7 +88,10 @@ void AnzaDoc::RereadData()
                 throw;
             GetHost().Message(LoadString(MessageId::FileError), path, MessageButtons::Ok, MessageIcon::Warning);
             RemoveTracesOfFile(file);
-            files.RemoveFile(file);
+            // A trace may still draw error bars from the file; it then stays.
+            const auto traces = GetTraces();
+            if (std::none_of(traces.begin(), traces.end(), [&](Trace* t) { return t->GetSecondFile() == file; }))
+                files.RemoveFile(file);
         }
     }
     Refresh();
