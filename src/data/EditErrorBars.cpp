@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/ColumnFile.h"
+#include "data/DataFileDialog.h"
 #include "data/ErrorTrace.h"
 #include "data/FileMessages.h"
 #include "model/AnzaDoc.h"
@@ -14,17 +15,6 @@
 #include "platform/Host.h"
 
 namespace {
-FileDialogRequest ErrorFileRequest()
-{
-    FileDialogRequest request;
-    request.open = true;
-    request.defaultExtension = "dat";
-    request.filter = "Data Files (*.dat)|*.dat|All Files (*.*)|*.*||";
-    request.options = FileDialogOption::FileMustExist | FileDialogOption::HideReadOnly |
-                      FileDialogOption::OverwritePrompt;
-    return request;
-}
-
 std::string NamePart(const ColumnFile* file) { return file ? file->GetFileName().GetName() : std::string(); }
 
 ErrorBarChoice Shown(const Trace& trace, const ColumnFile* errorFile, int column)
@@ -91,7 +81,7 @@ Trace& EditErrorBars(Trace& trace, AnzaDoc& document)
     // The dialog edits this file and commits it on OK.
     ColumnFile* shownFile = bars->errorFile;
     const ErrorBarChange change = [&]() -> std::optional<ErrorBarChoice> {
-        const std::optional<std::string> path = document.GetHost().ChooseFile(ErrorFileRequest());
+        const std::optional<std::string> path = document.GetHost().ChooseFile(DataFileOpenRequest());
         ColumnFile* chosen = path ? ErrorFileAt(*path, document) : nullptr;
         if (!chosen)
             return std::nullopt;

@@ -9,6 +9,7 @@
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
 #include "data/ColumnFile.h"
+#include "data/DataFileDialog.h"
 #include "data/FileMessages.h"
 #include "data/Trace.h"
 #include "model/Archive.h"
@@ -101,13 +102,7 @@ bool AnzaDoc::DataRangeForAxis(const Axis* axis, double& minimum, double& maximu
 
 void AnzaDoc::OnOpenDataFile(PageView* view, const Rect& focusRect, bool anySelected)
 {
-    FileDialogRequest request;
-    request.open = true;
-    request.defaultExtension = "dat";
-    request.filter = "Data Files (*.dat)|*.dat|All Files (*.*)|*.*||";
-    request.options = FileDialogOption::FileMustExist | FileDialogOption::HideReadOnly |
-                      FileDialogOption::OverwritePrompt;
-    const std::optional<std::string> path = GetHost().ChooseFile(request);
+    const std::optional<std::string> path = GetHost().ChooseFile(DataFileOpenRequest());
     if (path)
         OpenDataFile(*path, view, focusRect, anySelected);
 }
