@@ -2,9 +2,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdio>
 #include <filesystem>
 
+#include "analysis/Integrate.h"
+#include "analysis/Interpolate.h"
+#include "analysis/Smooth.h"
 #include "analysis/WriteData.h"
+#include "data/EditErrorBars.h"
 #include "data/Trace.h"
 #include "model/AnzaDoc.h"
 #include "model/AppSettings.h"
@@ -14,8 +19,10 @@
 #include "model/HeadlessPageView.h"
 #include "platform/BatchHost.h"
 #include "platform/IniProfile.h"
+#include "platform/LogSink.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtFonts.h"
+#include "shell/BatchFit.h"
 #include "view/PageExport.h"
 
 namespace {
@@ -31,12 +38,68 @@ bool IsGraphFile(const std::string& path)
     return extension == ".pnz";
 }
 
+// The log lines of a run, to a file or standard output, flushed line by line.
+class StreamLog : public LogSink {
+public:
+    explicit StreamLog(std::FILE* stream) : stream(stream) {}
+    void AppendToLog(const std::string& line) override
+    {
+        std::fprintf(stream, "%s\n", line.c_str());
+        std::fflush(stream);
+    }
+
+private:
+    std::FILE* stream;
+};
+
+// The batch host, which also answers the Error Bar dialog with the column (and error file) of
+// an --error-bars step.
+class BatchRunHost : public BatchHost {
+public:
+    using BatchHost::BatchHost;
+
+    struct ErrorBarRequest {
+        int column = 0;
+        std::string file;  // empty: keep the dialog's error file
+    };
+    std::optional<ErrorBarRequest> errorBars;
+
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override
+    {
+        if (pendingFile)
+            return std::exchange(pendingFile, std::nullopt);
+        return BatchHost::ChooseFile(request);
+    }
+
+    std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) override
+    {
+        if (!errorBars)
+            return BatchHost::ErrorBars(initial, change);
+        ErrorBarChoice choice = initial;
+        if (!errorBars->file.empty()) {
+            pendingFile = errorBars->file;
+            const std::optional<ErrorBarChoice> changed = change();
+            pendingFile.reset();
+            if (!changed)
+                ThrowFile(FileCause::NotFound, errorBars->file);
+            choice = *changed;
+        }
+        if (errorBars->column > choice.columnCount)
+            ThrowNotSupported("the error file has no column " + std::to_string(errorBars->column));
+        choice.column = errorBars->column;
+        return choice;
+    }
+
+private:
+    std::optional<std::string> pendingFile;
+};
+
 // The batch run over one document, with a headless view laid out on a screen-like image.
 class BatchRun {
 public:
     explicit BatchRun(const BatchOptions& options)
         : options(options),
-          host(LoadString(MessageId::AppTitle)),
+          host(LoadString(MessageId::AppTitle), stderr, options.answerYes),
           page(DefaultPageSize()),
           screen(int(page.width * LayoutDpi), int(page.height * LayoutDpi), QImage::Format_RGB32)
     {
@@ -47,8 +110,16 @@ public:
         measuring = std::make_unique<QtDeviceContext>(painter);
     }
 
+    ~BatchRun()
+    {
+        if (logFile)
+            std::fclose(logFile);
+    }
+
     int Run()
     {
+        if (!OpenLog())
+            return 1;
         ReadSettings();
         if (!LoadInputs())
             return 1;
@@ -62,6 +133,23 @@ public:
     }
 
 private:
+    bool OpenLog()
+    {
+        std::FILE* stream = stdout;
+        if (options.logPath != "-") {
+            logFile = std::fopen(options.logPath.c_str(), "w");
+            if (!logFile) {
+                host.Message(LoadString(MessageId::FileError), options.logPath, MessageButtons::Ok,
+                             MessageIcon::Warning);
+                return false;
+            }
+            stream = logFile;
+        }
+        log = std::make_unique<StreamLog>(stream);
+        log->digits = options.digits;
+        return true;
+    }
+
     void ReadSettings()
     {
         RunCommand(host, [] { AppSettings().ReadSettings(IniProfile(PlotanzaProfilePath())); });
@@ -110,41 +198,74 @@ private:
     void RunStep(const BatchStep& step)
     {
         const bool ok = RunCommand(
-            host,
-            [&] {
-                switch (step.kind) {
-                case BatchStep::Kind::WriteData: WriteFirstTrace(step.path); break;
-                case BatchStep::Kind::Export: Export(step.path); break;
-                }
-            },
-            step.path, MessageId::FailedToSaveDocument);
+            host, [&] { Do(step); }, step.kind == BatchStep::Kind::Export ? step.text : std::string(),
+            MessageId::FailedToSaveDocument);
         failed = failed || !ok;
     }
 
-    void WriteFirstTrace(const std::string& path)
+    // The trace the analyses use: the one --trace named, else the first.
+    Trace& CurrentTrace()
     {
-        Trace* trace = document->FirstTrace();
-        if (!trace)
-            ThrowNotSupported("the graph has no trace to write");
-        WriteData(*trace, path);
+        if (!traceName.empty()) {
+            const auto traces = document->GetTraceMap();
+            if (auto found = traces.find(traceName); found != traces.end())
+                return *found->second;
+            ThrowNotSupported("the graph has no trace named " + traceName);
+        }
+        Trace* first = document->FirstTrace();
+        if (!first)
+            ThrowNotSupported("the graph has no trace");
+        return *first;
     }
 
-    void Export(const std::string& path)
+    void Do(const BatchStep& step)
     {
-        if (IsGraphFile(path))
-            SaveGraphFile(*document, path);
-        else
-            ExportPage(*document, path, options.dpi);
+        using Kind = BatchStep::Kind;
+        switch (step.kind) {
+        case Kind::Trace:
+            traceName = step.text;
+            CurrentTrace();
+            break;
+        case Kind::Fit: RunFit(*document, CurrentTrace(), step, options, host, *log); break;
+        case Kind::Interpolate: {
+            view->PrepareDC(*measuring);
+            if (!InterpolateCommand(CurrentTrace(), step.a, step.number, *measuring, *log))
+                ThrowNotSupported("interpolation order " + std::to_string(step.number) + " is out of range");
+            break;
+        }
+        case Kind::Integrate: IntegrateCommand(CurrentTrace(), step.a, step.b, *log); break;
+        case Kind::Smooth: SmoothCommand(*document, CurrentTrace(), step.number, host); break;
+        case Kind::ErrorBars: {
+            host.errorBars = BatchRunHost::ErrorBarRequest{step.number, step.text};
+            struct Done {
+                BatchRunHost& host;
+                ~Done() { host.errorBars.reset(); }
+            } done{host};
+            Trace& replaced = EditErrorBars(CurrentTrace(), *document);
+            traceName = replaced.name;
+            break;
+        }
+        case Kind::WriteData: WriteData(CurrentTrace(), step.text); break;
+        case Kind::Export:
+            if (IsGraphFile(step.text))
+                SaveGraphFile(*document, step.text);
+            else
+                ExportPage(*document, step.text, options.dpi);
+            break;
+        }
     }
 
     const BatchOptions& options;
-    BatchHost host;
+    BatchRunHost host;
     PageSizeInches page;
     QImage screen;
     QPainter painter;
     std::unique_ptr<QtDeviceContext> measuring;
+    std::FILE* logFile = nullptr;
+    std::unique_ptr<StreamLog> log;
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<HeadlessPageView> view;
+    std::string traceName;
     bool failed = false;
 };
 }

@@ -1,6 +1,8 @@
 #include "shell/BatchOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <map>
 
 namespace {
 std::optional<int> ParseInt(const std::string& text, int minimum, int maximum)
@@ -11,17 +13,133 @@ std::optional<int> ParseInt(const std::string& text, int minimum, int maximum)
         return std::nullopt;
     return value;
 }
+
+std::optional<double> ParseNumber(const std::string& text)
+{
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// "A:B" (or "A,B" when a separator is given) as two numbers.
+std::optional<std::pair<double, double>> ParsePair(const std::string& text, char separator = ':')
+{
+    const size_t at = text.find(separator);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const auto a = ParseNumber(text.substr(0, at));
+    const auto b = ParseNumber(text.substr(at + 1));
+    if (!a || !b)
+        return std::nullopt;
+    return {{*a, *b}};
+}
+
+// Parses the value of one option into options; an error text when it is not valid.
+std::optional<std::string> TakeValue(const std::string& option, const std::string& value, BatchOptions& options)
+{
+    using Kind = BatchStep::Kind;
+    if (option == "--export" || option == "--write-data") {
+        options.steps.push_back({option == "--export" ? Kind::Export : Kind::WriteData, value});
+    } else if (option == "--trace") {
+        options.steps.push_back({Kind::Trace, value});
+    } else if (option == "--dpi") {
+        const auto dpi = ParseInt(value, 1, 2400);
+        if (!dpi)
+            return "--dpi takes a resolution from 1 to 2400";
+        options.dpi = *dpi;
+    } else if (option == "--columns") {
+        const size_t comma = value.find(',');
+        const auto x = ParseInt(value.substr(0, comma), 0, 20);
+        const auto y = comma == std::string::npos ? std::nullopt : ParseInt(value.substr(comma + 1), 0, 20);
+        if (!x || !y)
+            return "--columns takes two column numbers from 0 to 20, as X,Y";
+        options.columns = {{*x, *y}};
+    } else if (option == "--fit") {
+        static const std::map<std::string, FitModel> models = {
+            {"power", FitModel::Power}, {"exponential", FitModel::Exponential}, {"gaussian", FitModel::Gaussian}};
+        BatchStep step{Kind::Fit, {}};
+        if (value.rfind("polynomial:", 0) == 0) {
+            const auto order = ParseInt(value.substr(11), 1, 200);
+            if (!order)
+                return "--fit polynomial:M takes an order M from 1 to 200";
+            step.number = *order;
+        } else if (auto model = models.find(value); model != models.end()) {
+            step.model = model->second;
+        } else {
+            return "--fit takes polynomial:M, power, exponential or gaussian";
+        }
+        options.steps.push_back(step);
+    } else if (option == "--range") {
+        options.fitRange = ParsePair(value);
+        if (!options.fitRange)
+            return "--range takes two numbers, as A:B";
+    } else if (option == "--points") {
+        const auto points = ParseInt(value, 1, 1000000);
+        if (!points)
+            return "--points takes a count from 1 to 1000000";
+        options.fitPoints = *points;
+    } else if (option == "--interpolate") {
+        const size_t colon = value.find(':');
+        const auto x = ParseNumber(value.substr(0, colon));
+        const auto order = colon == std::string::npos ? std::optional<int>(2) : ParseInt(value.substr(colon + 1), 1, 10);
+        if (!x || !order)
+            return "--interpolate takes X or X:ORDER with an order from 1 to 10";
+        options.steps.push_back({Kind::Interpolate, {}, FitModel::Polynomial, *order, *x});
+    } else if (option == "--integrate") {
+        const auto range = ParsePair(value);
+        if (!range)
+            return "--integrate takes two numbers, as A:B";
+        options.steps.push_back({Kind::Integrate, {}, FitModel::Polynomial, 0, range->first, range->second});
+    } else if (option == "--smooth") {
+        const auto window = ParseInt(value, 1, 1000000);
+        if (!window)
+            return "--smooth takes a window size";
+        options.steps.push_back({Kind::Smooth, {}, FitModel::Polynomial, *window});
+    } else if (option == "--error-bars") {
+        const size_t colon = value.find(':');
+        const auto column = ParseInt(value.substr(0, colon), 0, 20);
+        if (!column)
+            return "--error-bars takes COLUMN or COLUMN:FILE with a column from 0 to 20";
+        options.steps.push_back(
+            {Kind::ErrorBars, colon == std::string::npos ? std::string() : value.substr(colon + 1), FitModel::Polynomial, *column});
+    } else if (option == "--log") {
+        options.logPath = value;
+    } else if (option == "--digits") {
+        const auto digits = ParseInt(value, 1, 17);
+        if (!digits)
+            return "--digits takes a count from 1 to 17";
+        options.digits = *digits;
+    } else {
+        return "unknown option " + option;
+    }
+    return std::nullopt;
+}
 }
 
 const char* BatchUsage()
 {
     return "usage: plotanza [options] INPUT...\n"
-           "  INPUT              a graph file (.pnz) or a data file; several data files go into one graph\n"
-           "  --export OUT       write the graph as OUT's extension says: .png, .pdf, .svg or .pnz\n"
-           "                     (repeatable)\n"
-           "  --dpi N            resolution of PNG exports (default 96)\n"
-           "  --write-data OUT   write the first trace's x-y data as two-column text\n"
-           "  --columns X,Y      columns plotted by traces made from data files (0 = point number)\n";
+           "  INPUT                 a graph file (.pnz) or a data file; several data files go into one graph\n"
+           "Steps, run in command-line order after the inputs are loaded (exports last):\n"
+           "  --trace NAME          the trace the next steps use (default: the first trace)\n"
+           "  --fit MODEL           polynomial:M (M from 1 to 200), power, exponential or gaussian\n"
+           "  --interpolate X[:N]   interpolate at X with order N (default 2)\n"
+           "  --integrate A:B       integrate from X = A to B\n"
+           "  --smooth W            moving average over W points\n"
+           "  --error-bars C[:FILE] error bars from column C of FILE (default: the trace's data file)\n"
+           "  --write-data OUT      write the trace's x-y data as two-column text\n"
+           "  --export OUT          write the graph as OUT's extension says: .png, .pdf, .svg or .pnz\n"
+           "Settings:\n"
+           "  --range A:B           X range of the fits (default: the X column's minimum and maximum)\n"
+           "  --points P            fitted traces at P even X values (default 60)\n"
+           "  --use-x               fitted traces at the data's X values\n"
+           "  --columns X,Y         columns plotted by traces made from data files (0 = point number)\n"
+           "  --dpi N               resolution of PNG exports (default 96)\n"
+           "  --yes                 answer every question Yes/OK instead of No/Cancel\n"
+           "  --log OUT             where the log lines go (default -, standard output)\n"
+           "  --digits N            significant digits of the numbers in the log (default 6, up to 17)\n";
 }
 
 ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
@@ -31,29 +149,14 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
             options.inputs.push_back(arg);
-            continue;
-        }
-        if (i + 1 >= args.size())
+        } else if (arg == "--use-x") {
+            options.fitUseX = true;
+        } else if (arg == "--yes") {
+            options.answerYes = true;
+        } else if (i + 1 >= args.size()) {
             return {std::nullopt, arg + " needs a value"};
-        const std::string& value = args[++i];
-        if (arg == "--export") {
-            options.steps.push_back({BatchStep::Kind::Export, value});
-        } else if (arg == "--write-data") {
-            options.steps.push_back({BatchStep::Kind::WriteData, value});
-        } else if (arg == "--dpi") {
-            const auto dpi = ParseInt(value, 1, 2400);
-            if (!dpi)
-                return {std::nullopt, "--dpi takes a resolution from 1 to 2400"};
-            options.dpi = *dpi;
-        } else if (arg == "--columns") {
-            const size_t comma = value.find(',');
-            const auto x = ParseInt(value.substr(0, comma), 0, 20);
-            const auto y = comma == std::string::npos ? std::nullopt : ParseInt(value.substr(comma + 1), 0, 20);
-            if (!x || !y)
-                return {std::nullopt, "--columns takes two column numbers from 0 to 20, as X,Y"};
-            options.columns = {{*x, *y}};
-        } else {
-            return {std::nullopt, "unknown option " + arg};
+        } else if (auto error = TakeValue(arg, args[++i], options)) {
+            return {std::nullopt, *error};
         }
     }
     if (options.inputs.empty())

@@ -7,17 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FitModels.h"
+
 struct BatchStep {
-    enum class Kind { WriteData, Export };
+    enum class Kind { Trace, Fit, Interpolate, Integrate, Smooth, ErrorBars, WriteData, Export };
     Kind kind;
-    std::string path;
+    std::string text;        // Trace: the name; ErrorBars: the error file (empty: the trace's
+                             // own file); WriteData, Export: the output path
+    FitModel model = FitModel::Polynomial;
+    int number = 0;          // Fit: polynomial order; Interpolate: order; Smooth: window;
+                             // ErrorBars: column
+    double a = 0.0;          // Interpolate: x; Integrate: start
+    double b = 0.0;          // Integrate: end
 };
 
 struct BatchOptions {
     std::vector<std::string> inputs;
-    std::vector<BatchStep> steps;       // in command-line order; exports are run after the rest
-    int dpi = 96;                       // resolution of PNG exports
-    std::optional<std::pair<int, int>> columns;  // X and Y column of traces made from data files
+    std::vector<BatchStep> steps;                       // in command-line order
+    int dpi = 96;                                       // resolution of PNG exports
+    std::optional<std::pair<int, int>> columns;         // X and Y column of traces from data files
+    std::optional<std::pair<double, double>> fitRange;  // X range of the fits; none: the data's
+    int fitPoints = 60;                                 // even X values of a fitted trace
+    bool fitUseX = false;                               // fitted trace at the data's X values
+    bool answerYes = false;                             // questions answered Yes/OK
+    std::string logPath = "-";                          // the log lines; "-" standard output
+    int digits = 6;                                     // significant digits of logged numbers
 };
 
 // The options of args (without the program name), or an error text for a command line that
