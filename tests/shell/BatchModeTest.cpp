@@ -127,6 +127,38 @@ TEST_F(BatchModeTest, VectorExportsAndWriteData)
     EXPECT_NE(Read(Path("page.svg")).find("<svg"), std::string::npos);
 }
 
+TEST_F(BatchModeTest, AnalysesLogTheirLinesAndAddTheirTraces)
+{
+    // y = 1 + 2x + 3x^2 exactly: the quadratic fit gives the coefficients to full precision.
+    std::string text;
+    for (int i = 0; i <= 10; ++i)
+        text += std::to_string(i) + " " + std::to_string(1 + 2 * i + 3 * i * i) + "\n";
+    const std::string data = Write("quadratic.dat", text);
+    const Outcome fit = Run("--fit polynomial:2 --digits 17 --log " + Path("log.txt") + " --export " +
+                            Path("fit.pnz") + " " + data);
+    ASSERT_EQ(fit.status, 0) << fit.errors;
+    const std::string log = Read(Path("log.txt"));
+    for (int j = 0; j <= 2; ++j) {
+        const std::string label = "c[" + std::to_string(j) + "] = ";
+        const size_t at = log.find(label);
+        ASSERT_NE(at, std::string::npos) << label << " in\n" << log;
+        const std::string value = log.substr(at + label.size(), log.find('\n', at) - at - label.size());
+        EXPECT_TRUE(value.size() >= 15 || std::stod(value) == j + 1.0) << "17 significant digits: " << value;
+        EXPECT_NEAR(std::stod(value), j + 1.0, 1e-12) << value;
+    }
+
+    // The fitted trace is in the saved graph, and a further graph step finds it by name.
+    const Outcome named = Run("--trace \"1-quadratic.dat (fit)\" --integrate 0:1 " + Path("fit.pnz"));
+    EXPECT_EQ(named.status, 0) << named.errors;
+    EXPECT_NE(Run("--trace nothing --integrate 0:1 " + Path("fit.pnz")).status, 0);
+
+    // An even window asks; --yes takes the window below it.
+    const Outcome smoothed = Run("--yes --smooth 4 --export " + Path("sm.pnz") + " " + data);
+    EXPECT_EQ(smoothed.status, 0) << smoothed.errors;
+    EXPECT_NE(smoothed.errors.find("odd window size"), std::string::npos) << smoothed.errors;
+    EXPECT_NE(Read(Path("sm.pnz")).find(" (sm)"), std::string::npos);
+}
+
 TEST_F(BatchModeTest, FailuresPrintTheMessageAndExitNonZero)
 {
     const Outcome missing = Run("--export " + Path("page.png") + " " + Path("missing.dat"));
