@@ -1,0 +1,119 @@
+#include "analysis/DataReadout.h"
+
+#include <limits>
+
+#include "TraceAnalysisFixture.h"
+#include "analysis/NearestPoint.h"
+#include "data/MemTrace.h"
+
+namespace {
+
+TEST_F(TraceAnalysisTest, NearestPointIsNearestInX)
+{
+    Trace& ordered = AddTrace({1, 2, 3}, {10, 20, 30}, "ordered");
+    Trace& shuffled = AddTrace({3, 1, 2}, {30, 10, 20}, "shuffled");
+    Trace& withNaN = AddTrace({1, std::numeric_limits<double>::quiet_NaN(), 3}, {10, 20, 30}, "with NaN");
+    const struct {
+        double cursor;
+        double x, y;
+    } cases[] = {
+        {2.5, 2, 20}, {2.0, 2, 20}, {1.9, 2, 20}, {1.5, 1, 10}, {1.4, 1, 10}, {0.0, 1, 10}, {9.0, 3, 30},
+    };
+    for (Trace* trace : {&ordered, &shuffled}) {
+        for (const auto& c : cases) {
+            const std::optional<DataPoint> point = NearestPoint(*trace, c.cursor);
+            ASSERT_TRUE(point) << trace->name << " at " << c.cursor;
+            EXPECT_EQ(point->x, c.x) << trace->name << " at " << c.cursor;
+            EXPECT_EQ(point->y, c.y) << trace->name << " at " << c.cursor;
+        }
+    }
+    EXPECT_EQ(NearestPoint(withNaN, 5.0)->y, 30.0);
+    EXPECT_EQ(NearestPoint(withNaN, 1.8)->y, 10.0);
+    EXPECT_FALSE(NearestPoint(ordered, std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(NearestPoint(MemTrace(ordered, {}, {}), 1.0));
+}
+
+// The frame starts at (96, 864) pixels; 48 pixels per X unit, 3.84 per Y unit.
+TEST_F(TraceAnalysisTest, ReadoutFollowsTheMouseAndMarksTheNearestPoint)
+{
+    Trace& trace = AddTrace({1, 2, 3}, {10, 20, 30}, "t");
+    FixAxes(trace);
+    DataReadout readout(document);
+    auto dc = ViewDC();
+    const auto marks = [&] { return dc->CallsOf(CallKind::LineTo).size(); };
+
+    const std::optional<ReadoutFields> fields = readout.MouseMove(*dc, {216, 672});
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->cursorX, "2.5");
+    EXPECT_EQ(fields->cursorY, "50");
+    EXPECT_EQ(fields->dataX, "2");
+    EXPECT_EQ(fields->dataY, "20");
+    EXPECT_EQ(trace.cursorMark, (Point{1000, 800}));
+    EXPECT_EQ(marks(), 1u);
+
+    // The same data point: the mark stays.
+    EXPECT_EQ(readout.MouseMove(*dc, {211, 700})->dataX, "2");
+    EXPECT_EQ(marks(), 1u);
+    // The next point: the old line is drawn again (erased), then the new one.
+    EXPECT_EQ(readout.MouseMove(*dc, {240, 700})->dataX, "3");
+    EXPECT_EQ(trace.cursorMark, (Point{1500, 1200}));
+    EXPECT_EQ(marks(), 3u);
+
+    readout.Close(*dc);
+    EXPECT_FALSE(trace.cursorMark);
+    EXPECT_FALSE(readout.Marked());
+    EXPECT_EQ(marks(), 4u);
+    for (const RecordedCall& call : dc->CallsOf(CallKind::LineTo))
+        EXPECT_EQ(call.rop, RasterOp::NotXorPen);
+}
+
+TEST_F(TraceAnalysisTest, ReadoutsMarkTheirOwnTraces)
+{
+    Trace& a = AddTrace({1, 2, 3}, {10, 20, 30}, "A");
+    Trace& b = AddTrace({1, 2, 3}, {30, 20, 10}, "B", &a);
+    FixAxes(a);
+    Draw(b);
+    auto dc = ViewDC();
+    DataReadout first(document);
+    DataReadout second(document);
+    EXPECT_EQ(first.Traces().Names(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(first.Traces().Chosen(), &a);
+
+    EXPECT_FALSE(second.Choose(*dc, "C"));
+    EXPECT_EQ(second.Traces().Chosen(), &a);
+    ASSERT_TRUE(second.Choose(*dc, "B"));
+    first.MouseMove(*dc, {144, 700});
+    second.MouseMove(*dc, {144, 700});
+    EXPECT_EQ(a.cursorMark, (Point{500, 400}));
+    EXPECT_EQ(b.cursorMark, (Point{500, 1200}));
+
+    // Switching erases the mark on the trace left.
+    ASSERT_TRUE(first.Choose(*dc, "B"));
+    EXPECT_FALSE(a.cursorMark);
+    EXPECT_FALSE(first.Marked());
+    EXPECT_TRUE(b.cursorMark);
+}
+
+TEST_F(TraceAnalysisTest, SnapshotDropsTheChosenTraceOnceItIsDeleted)
+{
+    Trace& a = AddTrace({1}, {1}, "A");
+    Trace& b = AddTrace({1}, {1}, "B");
+    Trace& c = AddTrace({1}, {1}, "C");
+    TraceSnapshot snapshot(document);
+    ASSERT_TRUE(snapshot.Choose("B"));
+
+    const std::unique_ptr<visibleobject> removedC = document.objects.Remove(&c);
+    EXPECT_EQ(snapshot.Revalidate(document), &b);
+    EXPECT_EQ(snapshot.Names(), (std::vector<std::string>{"A", "B", "C"}));
+
+    const std::unique_ptr<visibleobject> removedB = document.objects.Remove(&b);
+    EXPECT_EQ(snapshot.Revalidate(document), &a);
+    EXPECT_EQ(snapshot.Names(), (std::vector<std::string>{"A", "C"}));
+
+    const std::unique_ptr<visibleobject> removedA = document.objects.Remove(&a);
+    EXPECT_EQ(snapshot.Revalidate(document), nullptr);
+    EXPECT_TRUE(snapshot.Names().empty());
+    EXPECT_EQ(snapshot.ChosenName(), "");
+}
+
+}
