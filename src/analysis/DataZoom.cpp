@@ -1,0 +1,43 @@
+#include "analysis/DataZoom.h"
+
+#include <algorithm>
+#include <ranges>
+#include <vector>
+
+#include "data/Trace.h"
+#include "model/AnzaDoc.h"
+
+bool DataZoom(AnzaDoc& document, const Rect& focusRect)
+{
+    bool zoomed = false;
+    for (Trace* trace : document.GetTraces())
+        zoomed = trace->Zoom(focusRect) || zoomed;
+    if (zoomed) {
+        document.Refresh();
+        document.SetModifiedFlag();
+    }
+    return zoomed;
+}
+
+bool CanUnzoom(const AnzaDoc& document)
+{
+    const std::vector<Trace*> traces = document.GetTraces();
+    return std::ranges::any_of(traces, [](const Trace* trace) { return trace->HasZoom(); });
+}
+
+bool DataUnzoom(AnzaDoc& document)
+{
+    const std::vector<Trace*> traces = document.GetTraces();
+    bool unzoomed = false;
+    for (Trace* trace : traces | std::views::reverse) {
+        if (trace->HasZoom()) {
+            trace->Unzoom();
+            unzoomed = true;
+        }
+    }
+    if (unzoomed) {
+        document.Refresh();
+        document.SetModifiedFlag();
+    }
+    return unzoomed;
+}
