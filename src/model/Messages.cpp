@@ -14,6 +14,7 @@ const std::map<int, std::string>& Table()
         {MessageId::ErrorPasting, "Error pasteing from clipboard!"},
         {MessageId::DependOnPrefix, "Other objects depend on  "},
         {MessageId::DependOnSuffix, ".  Are you sure you want to delete?"},
+        {MessageId::NameInUse, "%s  is already in use.  Choose another name."},
         {MessageId::ColumnDeleted, "Column %d has been\ndeleted from data file"},
         {MessageId::SystemDefault, "System Default"},
         {MessageId::MemoryError, "Memory error!"},
