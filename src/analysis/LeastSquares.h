@@ -1,0 +1,69 @@
+#pragma once
+// Linear least squares, min |A x - y| over n rows of k basis values with unit weights, without
+// ever holding A: the caller fills a block of rows at a time, and each block is reduced at once
+// into the k x k upper triangular factor R of A = Q R by Householder reflections (four at a time,
+// applied together in the compact WY form Q = I - Y T Y^T). Q^T y is carried along as column k;
+// the part of Q^T y beyond the first k rows, the residual of the full-rank problem, is summed as
+// it leaves each block. Since A = Q R with orthonormal Q, the SVD of R gives the singular values,
+// V and minimum-norm solution of the whole problem.
+//
+// Storage: R is k x (k + 1) with Q^T y in its last column; a block is BlockRows rows. Rows of
+// both are RowStride() doubles apart, padded with zeros to a multiple of four so that the
+// reflections always apply to whole groups of four columns (the padding stays zero). Memory is
+// O(k^2 + BlockRows k), whatever n is.
+#include <span>
+#include <vector>
+
+struct LeastSquaresSolution {
+    std::vector<double> coefficients;    // x, k values
+    double chiSquare = 0.0;              // sum of (y - A x)^2 over all rows
+    std::vector<double> singularValues;  // of A, descending, before the cut
+    int rank = 0;                        // singular values kept by the cut
+    bool converged = true;               // every singular value converged
+};
+
+class LeastSquares {
+public:
+    // Rows reduced at a time. The panels sweep the whole block 51 times for k = 201, so it must
+    // stay in a 512 KB second-level cache: 128 rows of 204 doubles are 209 KB. Blocks of 32 to 128
+    // rows ran alike here, 256 rows a third slower.
+    static constexpr int BlockRows = 128;
+
+    // A problem with k >= 1 basis functions and no rows yet. Raises std::bad_alloc.
+    explicit LeastSquares(int k);
+
+    int BasisCount() const { return k; }
+
+    // Row i (0 <= i < BlockRows) of the block, to be filled before ReduceBlock: the k basis
+    // values of a point, then its y. k + 1 values.
+    std::span<double> Row(int i) { return {block.data() + size_t(i) * size_t(stride), size_t(k) + 1}; }
+
+    // Reduces the rows 0 ... rowCount - 1 of the block into R and Q^T y; the block is scratch
+    // again afterwards. Values must be finite (a non-finite value makes the whole solution NaN).
+    void ReduceBlock(int rowCount);
+
+    // The SVD of R, every singular value below relativeCut times the largest set to zero, and the
+    // minimum-norm solution; chi-square is the residual carried out of the blocks plus
+    // |R x - Q^T y|^2 over the first k rows. Without rows, all coefficients are 0.
+    LeastSquaresSolution Solve(double relativeCut) const;
+
+private:
+    static constexpr int PanelWidth = 4;
+
+    double& R(int row, int column) { return r[size_t(row) * size_t(stride) + size_t(column)]; }
+    double* BlockRowData(int i) { return block.data() + size_t(i) * size_t(stride); }
+    // Reflections of the columns j0 ... j0 + width - 1 against R's diagonal, in place: the block's
+    // column j holds the tail of reflection j (its head is a 1 in R's row j), R gains the new rows
+    // within the panel, and t the triangular factor of the panel's block reflection.
+    void FactorPanel(int j0, int width, int rows);
+    // The panel's block reflection applied to the columns from j0 + width on (y and padding too).
+    void ApplyPanel(int j0, int width, int rows);
+    void ApplyPanelOfFour(int j0, int rows);
+
+    int k;
+    int stride;
+    std::vector<double> r;
+    std::vector<double> block;
+    double t[PanelWidth][PanelWidth] = {};  // upper triangular; t[q][p] for q <= p
+    long double residual = 0.0L;            // long double: a sum of squares of any finite y
+};
