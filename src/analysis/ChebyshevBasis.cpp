@@ -1,0 +1,56 @@
+#include "analysis/ChebyshevBasis.h"
+
+ChebyshevMap ChebyshevMap::Onto(double low, double high)
+{
+    // Halves first: low + high and high - low may overflow for finite ends of the double range.
+    const double halfWidth = high / 2.0 - low / 2.0;
+    if (halfWidth > 0.0)
+        return {low / 2.0 + high / 2.0, halfWidth};
+    return {low, 1.0};
+}
+
+double ChebyshevSum(std::span<const double> d, double t)
+{
+    // b_j = d_j + 2 t b_(j+1) - b_(j+2); the sum is d_0 + t b_1 - b_2.
+    double b1 = 0.0;
+    double b2 = 0.0;
+    const double twoT = 2.0 * t;
+    for (size_t j = d.size(); j-- > 1;) {
+        const double b = d[j] + twoT * b1 - b2;
+        b2 = b1;
+        b1 = b;
+    }
+    return d.empty() ? 0.0 : d[0] + t * b1 - b2;
+}
+
+std::vector<long double> PowerCoefficients(std::span<const double> d, const ChebyshevMap& map)
+{
+    const size_t n = d.size();
+    // t = scale u + offset.
+    const long double scale = 1.0L / map.halfWidth;
+    const long double offset = -(long double)map.center / map.halfWidth;
+    // b1, b2 and the result as coefficient vectors of powers of u, n entries each.
+    std::vector<long double> b1(n, 0.0L);
+    std::vector<long double> b2(n, 0.0L);
+    std::vector<long double> b(n, 0.0L);
+    // b = factor t p - q + constant, with t p raised by one degree (p of degree < n - 1).
+    const auto step = [&](const std::vector<long double>& p, long double factor, const std::vector<long double>& q,
+                          long double constant) {
+        for (size_t i = 0; i < n; ++i) {
+            long double tp = offset * p[i];
+            if (i > 0)
+                tp += scale * p[i - 1];
+            b[i] = factor * tp - q[i];
+        }
+        b[0] += constant;
+    };
+    for (size_t j = n; j-- > 1;) {
+        step(b1, 2.0L, b2, d[j]);
+        b2.swap(b1);
+        b1.swap(b);
+    }
+    if (n == 0)
+        return {};
+    step(b1, 1.0L, b2, d[0]);
+    return b;
+}
