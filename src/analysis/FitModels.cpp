@@ -1,0 +1,143 @@
+#include "analysis/FitModels.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "analysis/LeastSquares.h"
+
+namespace {
+
+bool Usable(double u, double v) { return std::isfinite(u) && std::isfinite(v); }
+
+int BasisCount(FitModel model, int order)
+{
+    switch (model) {
+    case FitModel::Polynomial: return order + 1;
+    case FitModel::Power:
+    case FitModel::Exponential: return 2;
+    case FitModel::Gaussian: return 3;
+    }
+    return 0;
+}
+
+// a = exp(q0) and the slope q1 of v = q0 + q1 u.
+std::vector<double> LineParameters(const SeriesFit& series)
+{
+    const std::vector<long double> q = PowerCoefficients(series.coefficients, series.map);
+    return {double(std::exp(q[0])), double(q[1])};
+}
+
+// a, b^2 and xo of v = ln a - b^2 (u - xo)^2, from the vertex of the parabola in t, which keeps
+// the conversion free of the cancellation between q0 and b^2 xo^2 when xo lies far from 0.
+std::vector<double> GaussianParameters(const SeriesFit& series)
+{
+    const std::vector<double>& d = series.coefficients;
+    const long double h = series.map.halfWidth;
+    // d0 + d1 t + d2 (2 t^2 - 1) = e0 + e1 t + e2 t^2.
+    const long double e0 = (long double)d[0] - d[2];
+    const long double e1 = d[1];
+    const long double e2 = 2.0L * d[2];
+    const long double vertex = -e1 / (2.0L * e2);
+    const long double bSquared = -e2 / (h * h);
+    const long double xo = series.map.center + h * vertex;
+    const long double lnA = e0 + e1 * vertex / 2.0L;
+    return {double(std::exp(lnA)), double(bSquared), double(xo)};
+}
+
+}
+
+SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k)
+{
+    assert(u.size() == v.size() && k >= 1 && "FitSeries: give as many v as u and at least one basis function");
+    // 1. The map onto [-1, 1] over the points used.
+    SeriesFit fit;
+    double low = HUGE_VAL;
+    double high = -HUGE_VAL;
+    for (size_t i = 0; i < u.size(); ++i) {
+        if (!Usable(u[i], v[i]))
+            continue;
+        low = std::fmin(low, u[i]);
+        high = std::fmax(high, u[i]);
+        ++fit.pointCount;
+    }
+    if (fit.pointCount == 0) {
+        fit.coefficients.assign(size_t(k), 0.0);
+        return fit;
+    }
+    fit.map = ChebyshevMap::Onto(low, high);
+
+    // 2. Design rows T_0(t) ... T_(k-1)(t), y, built a block at a time and reduced at once.
+    LeastSquares problem(k);
+    int rows = 0;
+    for (size_t i = 0; i < u.size(); ++i) {
+        if (!Usable(u[i], v[i]))
+            continue;
+        const std::span<double> row = problem.Row(rows);
+        ChebyshevValues(fit.map.ToUnit(u[i]), row.first(size_t(k)));
+        row[size_t(k)] = v[i];
+        if (++rows == LeastSquares::BlockRows) {
+            problem.ReduceBlock(rows);
+            rows = 0;
+        }
+    }
+    problem.ReduceBlock(rows);
+
+    // 3. The cut and the minimum-norm solution.
+    LeastSquaresSolution solution = problem.Solve(FitRelativeCut);
+    fit.coefficients = std::move(solution.coefficients);
+    fit.chiSquare = solution.chiSquare;
+    fit.rank = solution.rank;
+    return fit;
+}
+
+int64_t CountNonPositive(FitModel model, std::span<const double> x, std::span<const double> y)
+{
+    if (model == FitModel::Polynomial)
+        return 0;
+    int64_t count = 0;
+    for (size_t i = 0; i < y.size(); ++i)
+        if (y[i] <= 0.0 || (model == FitModel::Power && x[i] <= 0.0))
+            ++count;
+    return count;
+}
+
+void Logarithmise(std::span<double> values, double zeroSubstitute)
+{
+    for (double& value : values)
+        value = std::log(value == 0.0 ? zeroSubstitute : std::fabs(value));
+}
+
+ModelFit FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v)
+{
+    assert((model != FitModel::Polynomial || (order >= 1 && order <= MaximumFitOrder)) &&
+           "FitModelTo: give a polynomial order from 1 to 200");
+    ModelFit fit{model, FitSeries(u, v, BasisCount(model, order)), {}};
+    switch (model) {
+    case FitModel::Polynomial:
+        for (long double c : PowerCoefficients(fit.series.coefficients, fit.series.map))
+            fit.parameters.push_back(double(c));
+        break;
+    case FitModel::Power:
+    case FitModel::Exponential: fit.parameters = LineParameters(fit.series); break;
+    case FitModel::Gaussian: fit.parameters = GaussianParameters(fit.series); break;
+    }
+    return fit;
+}
+
+double ModelValue(const ModelFit& fit, double x)
+{
+    const SeriesFit& series = fit.series;
+    switch (fit.model) {
+    case FitModel::Polynomial: return ChebyshevSum(series.coefficients, series.map.ToUnit(x));
+    case FitModel::Power: {
+        if (x > 0.0)
+            return std::exp(ChebyshevSum(series.coefficients, series.map.ToUnit(std::log(x))));
+        const double a = fit.parameters[0];
+        const double n = fit.parameters[1];
+        return a * std::pow(x, x == 0.0 ? n : std::trunc(n + 0.5));
+    }
+    case FitModel::Exponential:
+    case FitModel::Gaussian: return std::exp(ChebyshevSum(series.coefficients, series.map.ToUnit(x)));
+    }
+    return 0.0;
+}
