@@ -1,0 +1,45 @@
+#pragma once
+// The Fit commands of the Data menu (Polynomial, Power, Exponential, Gaussian) once the trace is
+// chosen and the dialog has collected its values: fit the points of the trace within an X range,
+// write the parameters and chi-square to the log, and add the fitted curve to the graph as a new
+// in-memory trace named after the source with " (fit)" appended.
+#include "analysis/FitModels.h"
+
+class AnzaDoc;
+class Host;
+class LogSink;
+class MemTrace;
+class Trace;
+
+// The abscissas of the fitted trace: the X values of the points in range, ascending, or
+// pointCount values evenly spaced from X start to X end.
+enum class FitSampling { UseXData, EvenXValues };
+
+// The values the fit dialogs collect (their limits are the dialogs' to enforce).
+struct FitRequest {
+    FitModel model = FitModel::Polynomial;
+    int order = 1;  // polynomial order m, 1 ... 200
+    FitSampling sampling = FitSampling::EvenXValues;
+    int pointCount = 60;  // for EvenXValues: >= 1; one point lies at X start
+    double xStart = 0.0;  // the X range, either way round
+    double xEnd = 0.0;
+};
+
+// Fits trace, an object of document, over the points with X start <= x <= X end (the ends
+// swapped when reversed):
+// 1. The polynomial order is lowered to the trace's point count when that is below 65536 and
+//    below the order.
+// 2. For the logarithmic models a 0 is replaced by 1e-12 times the span of its axis (the trace's
+//    axisLimits) before ln |value| is taken; when a point has x <= 0 (power) or y <= 0, text 125
+//    asks through host (Yes/No) whether to go on with absolute values.
+// 3. Points whose values to fit are not finite (NaN in the data) are left out of the fit.
+// 4. The lines of FitLogLines go to log with log.digits digits. The fitted trace, a copy of trace
+//    with its own X and Y values, is built completely, then appended to document's objects;
+//    Refresh runs and the document is marked modified. Output points whose fitted value is not
+//    finite (a power with a negative exponent at x = 0, overflow) are left out of the trace.
+// Returns the added trace, or null when nothing was added: equal or NaN ends of the range, no
+// point to fit in range, question 125 answered No (then nothing is logged either), or no output
+// point with a finite value (then the lines are logged). The wait cursor shows while it works.
+// Raises a memory failure when the working arrays do not fit in memory; the document is then
+// unchanged.
+MemTrace* FitTrace(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log);
