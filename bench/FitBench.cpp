@@ -1,0 +1,123 @@
+// Least-squares fits on 1e5 to 1e7 points, single-threaded: the polynomial fit alone (blocked QR
+// of the Chebyshev rows, SVD of the factor, conversion of the coefficients) for orders 1, 10 and
+// 200, and the whole Polynomial Fit command on a trace (points in range, fit, fitted trace with
+// the X data, log) for orders 10 and 200.
+//
+// Counters: PeakMB is the process's peak resident memory during the runs (reset through
+// /proc/self/clear_refs before them) less the resident size before them, that is, what the fit
+// needs beyond its input data; the command's first run also builds the X column's sort index.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/FitCommand.h"
+#include "analysis/FitModels.h"
+#include "axes/XAxis.h"
+#include "axes/YAxis.h"
+#include "data/MemTrace.h"
+#include "model/AnzaDoc.h"
+#include "platform/BatchHost.h"
+#include "platform/LogSink.h"
+
+namespace {
+
+// A value of /proc/self/status such as "VmHWM:", in MB.
+double StatusMB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    while (status >> name) {
+        if (name == key) {
+            double kiB = 0.0;
+            status >> kiB;
+            return kiB / 1024.0;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return 0.0;
+}
+
+// Starts the peak resident size afresh from the current one; returns the current one.
+double ResetPeakMB()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return StatusMB("VmRSS:");
+}
+
+// n points on x from 0 to 1000, y a smooth curve with a ripple, both fixed for a given n.
+struct Data {
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+Data MakeData(int64_t n)
+{
+    Data data{std::vector<double>(size_t(n)), std::vector<double>(size_t(n))};
+    for (int64_t i = 0; i < n; ++i) {
+        const double x = 1000.0 * double(i) / double(n - 1);
+        data.x[size_t(i)] = x;
+        data.y[size_t(i)] = std::sin(0.01 * x) + 0.001 * x + 0.01 * std::sin(7.0 * x);
+    }
+    return data;
+}
+
+void BM_PolynomialFit(benchmark::State& state)
+{
+    const int order = int(state.range(0));
+    const Data data = MakeData(state.range(1));
+    const double before = ResetPeakMB();
+    for (auto _ : state) {
+        const ModelFit fit = FitModelTo(FitModel::Polynomial, order, data.x, data.y);
+        benchmark::DoNotOptimize(fit.series.chiSquare);
+    }
+    state.counters["PeakMB"] = StatusMB("VmHWM:") - before;
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_PolynomialFit)
+    ->ArgsProduct({{1, 10, 200}, {100'000, 1'000'000, 10'000'000}})
+    ->Unit(benchmark::kMillisecond);
+
+class NullLog : public LogSink {
+public:
+    void AppendToLog(const std::string&) override {}
+};
+
+void BM_PolynomialFitCommand(benchmark::State& state)
+{
+    BatchHost host("Plotanza");
+    NullLog log;
+    AnzaDoc document(host);
+    const Data data = MakeData(state.range(1));
+    auto xAxis = std::make_unique<XAxis>();
+    auto yAxis = std::make_unique<YAxis>();
+    Trace settings;
+    settings.xAxis = xAxis.get();
+    settings.yAxis = yAxis.get();
+    auto source = std::make_unique<MemTrace>(settings, data.x, data.y);
+    Trace& trace = *source;
+    document.objects.AddIfAbsent(std::move(source));
+    document.objects.AddIfAbsent(std::move(xAxis));
+    document.objects.AddIfAbsent(std::move(yAxis));
+
+    FitRequest request;
+    request.order = int(state.range(0));
+    request.sampling = FitSampling::UseXData;
+    request.xStart = 0.0;
+    request.xEnd = 1000.0;
+    const double before = ResetPeakMB();
+    for (auto _ : state) {
+        MemTrace* fitted = FitTrace(document, trace, request, host, log);
+        state.PauseTiming();
+        document.objects.Remove(fitted);
+        state.ResumeTiming();
+    }
+    state.counters["PeakMB"] = StatusMB("VmHWM:") - before;
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_PolynomialFitCommand)->ArgsProduct({{10, 200}, {100'000, 1'000'000}})->Unit(benchmark::kMillisecond);
+
+}
