@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
-#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +23,11 @@ namespace {
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd(fd) {}
-    ~FileDescriptor() { ::close(fd); }
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd; }
@@ -33,26 +36,21 @@ private:
     int fd;
 };
 
-struct FileText {
-    std::unique_ptr<char[]> bytes;
-    size_t length = 0;
-};
-
-// The number of LF characters in text, eight bytes at a time: a byte of x = word ^ 0x0A0A... is
-// zero exactly where the word holds an LF; the mask sets the high bit of exactly those bytes, and
-// the multiplication sums the eight resulting 0/1 bytes into the top byte.
+// The number of LF characters in text. Written so that the compiler vectorises the inner loop:
+// 16 byte counters, each of which takes at most 255 blocks before it is emptied.
 size_t CountLineFeeds(std::string_view text)
 {
-    constexpr uint64_t lineFeeds = 0x0A0A0A0A0A0A0A0Aull;
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr size_t lanes = 16;
+    constexpr size_t blocks = 255;
     size_t count = 0;
     size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, 8);
-        const uint64_t x = word ^ lineFeeds;
-        const uint64_t zeroBytes = ~(((x & low7) + low7) | x | low7);
-        count += size_t(((zeroBytes >> 7) * 0x0101010101010101ull) >> 56);
+    for (; at + lanes * blocks <= text.size(); at += lanes * blocks) {
+        uint8_t counters[lanes] = {};
+        for (size_t block = 0; block < blocks; ++block)
+            for (size_t lane = 0; lane < lanes; ++lane)
+                counters[lane] += text[at + block * lanes + lane] == '\n';
+        for (const uint8_t counter : counters)
+            count += counter;
     }
     for (; at < text.size(); ++at)
         count += text[at] == '\n';
@@ -64,32 +62,31 @@ size_t CountLineFeeds(std::string_view text)
     ThrowFile(FileCause::Generic, path + ": " + what + ": " + std::strerror(errno));
 }
 
-// All bytes of the regular file at path; nothing when it cannot be opened (O_NONBLOCK keeps the
-// open of a FIFO from waiting for a writer; a FIFO or device is then refused as not regular).
-std::optional<FileText> ReadWholeFile(const std::string& path)
+// Whether fd is a regular file; its length in bytes if so.
+bool IsRegularFile(int fd, const std::string& path, size_t& length)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::nullopt;
-    const FileDescriptor file(fd);
     struct stat status {};
-    if (::fstat(file.Get(), &status) != 0)
+    if (::fstat(fd, &status) != 0)
         ThrowSystem(path, "fstat");
-    if (!S_ISREG(status.st_mode))
-        return std::nullopt;
-    const size_t length = size_t(status.st_size);
-    FileText text{std::make_unique_for_overwrite<char[]>(length), 0};
-    while (text.length < length) {
-        const ssize_t got = ::read(file.Get(), text.bytes.get() + text.length, length - text.length);
-        if (got < 0 && errno == EINTR)
+    length = size_t(status.st_size);
+    return S_ISREG(status.st_mode);
+}
+
+// Up to capacity bytes of the file from offset on; fewer only where the file ends.
+size_t ReadAt(int fd, char* bytes, size_t capacity, size_t offset, const std::string& path)
+{
+    size_t got = 0;
+    while (got < capacity) {
+        const ssize_t count = ::pread(fd, bytes + got, capacity - got, off_t(offset + got));
+        if (count < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (count < 0)
             ThrowSystem(path, "read");
-        if (got == 0)
-            break;  // the file shrank since fstat
-        text.length += size_t(got);
+        if (count == 0)
+            break;
+        got += size_t(count);
     }
-    return text;
+    return got;
 }
 }
 
@@ -110,19 +107,39 @@ bool ColumnFile::ReadData()
 {
     const std::string path = fileName.GetPathName();
     try {
-        std::optional<FileText> text = ReadWholeFile(path);
-        if (!text)
+        // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; anything but a regular
+        // file then counts as a file that cannot be opened.
+        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        size_t length = 0;
+        if (file.Get() < 0 || !IsRegularFile(file.Get(), path, length))
             return false;
-        const std::string_view view(text->bytes.get(), text->length);
 
-        // Every row stands on a line of its own: a text with n LFs holds at most n + 1 rows, so
-        // each column is allocated once at that size and cut to the rows read at the end.
-        const size_t lineFeeds = CountLineFeeds(view);
+        // Pass 1: every row stands on a line of its own, so a text with n LFs holds at most n + 1
+        // rows; each column is allocated once at that size and cut to the rows read at the end.
+        size_t lineFeeds = 0;
+        {
+            std::vector<char> piece(DataTextReader::DefaultBufferSize);
+            for (size_t offset = 0; offset < length;) {
+                const size_t got = ReadAt(file.Get(), piece.data(), std::min(piece.size(), length - offset), offset, path);
+                if (got == 0)
+                    break;
+                lineFeeds += CountLineFeeds({piece.data(), got});
+                offset += got;
+            }
+        }
         if (lineFeeds >= size_t(INT32_MAX))
             ThrowMemory(path + ": more lines than a column holds");
         const int32_t capacity = int32_t(lineFeeds + 1);
 
-        DataTextReader reader(view);
+        // Pass 2: the rows, through the reader's buffer. The text is never held whole: reading it
+        // into one block would add its size to the peak memory and, for large files, cost more
+        // time in faulting in and filling fresh pages than the parsing itself.
+        size_t offset = 0;
+        DataTextReader reader([&](char* bytes, size_t count) {
+            const size_t got = ReadAt(file.Get(), bytes, std::min(count, length - offset), offset, path);
+            offset += got;
+            return got;
+        });
         if (!reader.FirstRow())
             ThrowFile(FileCause::InvalidFile, path + ": no row of numbers");
         const int columnCount = reader.GetColumnCount();
@@ -136,14 +153,14 @@ bool ColumnFile::ReadData()
 
         int32_t rows = 0;
         do {
-            assert(rows < capacity);
+            if (rows == capacity)
+                ThrowFile(FileCause::Generic, path + ": the file changed while it was read");
             const std::span<const double> row = reader.GetRow();
             for (int k = 0; k < columnCount; ++k)
                 targets[size_t(k)][rows] = row[size_t(k)];
             ++rows;
         } while (reader.NextRow());
         const bool complete = reader.AtEnd();
-        text.reset();
 
         std::vector<std::unique_ptr<DataColumn>> made;
         made.reserve(size_t(columnCount));

@@ -144,32 +144,39 @@ const char* ScanShortDecimal(const char* at, const char* end, const char* readab
     static constexpr double exactScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     const bool negative = at != end && *at == '-';
     const char* p = at + negative;
-    if (readableEnd - p < 8)
+    // The fraction starts at most 8 bytes in, so both 8-byte loads lie within 16 bytes.
+    if (readableEnd - p < 16)
         return nullptr;
-    uint64_t word = 0;
-    std::memcpy(&word, p, 8);
-    int whole = LeadingDigits(word);
+    uint64_t first = 0;
+    std::memcpy(&first, p, 8);
+    const int whole = int(std::min<ptrdiff_t>(LeadingDigits(first), end - p));
     if (whole == 8)
         return nullptr;
-    whole = int(std::min<ptrdiff_t>(whole, end - p));
-    uint64_t digits = whole ? DigitsValue(word, whole) : 0;
     p += whole;
     int fraction = 0;
+    uint64_t digits = 0;
     if (p != end && *p == '.') {
         ++p;
-        if (readableEnd - p < 8)
-            return nullptr;
-        std::memcpy(&word, p, 8);
-        fraction = LeadingDigits(word);
+        uint64_t second = 0;
+        std::memcpy(&second, p, 8);
+        fraction = int(std::min<ptrdiff_t>(LeadingDigits(second), end - p));
         if (fraction == 8)
             return nullptr;
-        fraction = int(std::min<ptrdiff_t>(fraction, end - p));
-        if (fraction)
-            digits = digits * scales[fraction] + DigitsValue(word, fraction);
         p += fraction;
+        if (whole + fraction == 0)
+            return nullptr;
+        if (whole + fraction <= 8) {
+            // Both parts in one word: the whole digits, then the fraction digits after them.
+            const uint64_t wholeBytes = first & ((uint64_t(1) << (8 * whole)) - 1);
+            digits = DigitsValue(wholeBytes | second << (8 * whole), whole + fraction);
+        } else {
+            digits = DigitsValue(first, whole) * scales[fraction] + DigitsValue(second, fraction);
+        }
+    } else {
+        if (whole == 0)
+            return nullptr;
+        digits = DigitsValue(first, whole);
     }
-    if (whole + fraction == 0)
-        return nullptr;
     // At most 14 digits: digits and 10^fraction are exact doubles, the quotient rounds correctly.
     // The sign goes in as a bit: data signs are random, a branch on them would mispredict.
     const double magnitude = double(int64_t(digits)) / exactScales[fraction];
