@@ -1,0 +1,204 @@
+#include "data/ColumnFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "ScratchDirectory.h"
+#include "data/DataTextReader.h"
+#include "model/Archive.h"
+#include "model/ClassRegistry.h"
+#include "model/Failure.h"
+
+namespace {
+std::vector<double> Values(const DataColumn& column) { return {column.GetValues().begin(), column.GetValues().end()}; }
+
+// Runs ReadData, expecting a file failure; returns its cause.
+int ReadDataCause(ColumnFile& file)
+{
+    try {
+        file.ReadData();
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Kind(), FailureKind::File);
+        return failure.Cause();
+    }
+    ADD_FAILURE() << "ReadData raised nothing";
+    return 0;
+}
+
+TEST(ColumnFile, ReadsTheColumnsOfAFile)
+{
+    const ScratchDirectory scratch;
+    ColumnFile file(scratch.Write("run1.dat", "x y z\n1 2 3\n4,5,6\n7\n"));
+    ASSERT_TRUE(file.ReadData());
+    ASSERT_EQ(file.GetColumnCount(), 3);
+    EXPECT_EQ(file.GetPointCount(), 3);
+    EXPECT_EQ(Values(file.GetColumn(0)), (std::vector<double>{1, 4, 7}));
+    EXPECT_EQ(Values(file.GetColumn(1)), (std::vector<double>{2, 5, 0}));
+    EXPECT_EQ(Values(file.GetColumn(2)), (std::vector<double>{3, 6, 0}));
+    EXPECT_EQ(file.GetColumn(2).GetColumnNumber(), 2);
+    EXPECT_EQ(file.GetColumn(1).GetMaximum(), 5.0);
+}
+
+TEST(ColumnFile, AFileThatCannotBeOpenedIsLeftUnread)
+{
+    const ScratchDirectory scratch;
+    const std::string fifo = scratch.Path() + "/pipe.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {scratch.Path() + "/missing.dat", scratch.Path(), fifo, std::string()}) {
+        ColumnFile file(path);
+        EXPECT_FALSE(file.ReadData()) << path;
+        EXPECT_EQ(file.GetColumnCount(), 0) << path;
+        EXPECT_EQ(file.GetFileName().GetPathName(), path);
+    }
+}
+
+TEST(ColumnFile, TextWithoutARowIsAnInvalidFile)
+{
+    const ScratchDirectory scratch;
+    for (const char* text : {"", "title\nunits\nnotes\nmore notes\n1 2\n", "\x7f" "ELF\x02\x01\x01"}) {
+        ColumnFile file(scratch.Write("words.dat", text));
+        EXPECT_EQ(ReadDataCause(file), FileCause::InvalidFile);
+        EXPECT_EQ(file.GetColumnCount(), 0);
+    }
+}
+
+TEST(ColumnFile, DataStoppingEarlyKeepsTheRowsBefore)
+{
+    ColumnFile file(PLOTANZA_FIXTURES "/twelve-rows-then-garbage.dat");
+    EXPECT_EQ(ReadDataCause(file), FileCause::InvalidFile);
+    ASSERT_EQ(file.GetColumnCount(), 2);
+    EXPECT_EQ(file.GetPointCount(), 12);
+    EXPECT_EQ(file.GetColumn(0).GetValue(11), 12.5);
+    EXPECT_EQ(file.GetColumn(1).GetValue(11), 144.0);
+}
+
+TEST(ColumnFile, AnOverlongLineStopsTheData)
+{
+    const ScratchDirectory scratch;
+    ColumnFile file(scratch.Write("long.dat", "1 2\n3 4\n5 6" + std::string(300, ' ') + "\n7 8\n"));
+    EXPECT_EQ(ReadDataCause(file), FileCause::InvalidFile);
+    EXPECT_EQ(file.GetPointCount(), 2);
+}
+
+TEST(ColumnFile, ReadsFilesLargerThanTheReaderBuffer)
+{
+    const ScratchDirectory scratch;
+    std::string text = "index square\r\n";
+    const int rows = 100000;
+    for (int row = 0; row < rows; ++row)
+        text += std::to_string(row) + '\t' + std::to_string(double(row) * row) + "\r\n";
+    ASSERT_GT(text.size(), 2 * DataTextReader::DefaultBufferSize);
+    ColumnFile file(scratch.Write("large.dat", text));
+    ASSERT_TRUE(file.ReadData());
+    ASSERT_EQ(file.GetPointCount(), rows);
+    for (int row = 0; row < rows; row += 997) {
+        EXPECT_EQ(file.GetColumn(0).GetValue(row), row);
+        EXPECT_EQ(file.GetColumn(1).GetValue(row), double(row) * row);
+    }
+    EXPECT_EQ(file.GetColumn(1).GetMaximumIndex(), rows - 1);
+}
+
+TEST(ColumnFile, PointNumbersCountTheRows)
+{
+    const ScratchDirectory scratch;
+    const std::string path = scratch.Write("five.dat", "9\n8\n7\n6\n5\n");
+    ColumnFile file(path);
+    ASSERT_TRUE(file.ReadData());
+    DataColumn& numbers = file.GetColumn(-1);
+    EXPECT_EQ(Values(numbers), (std::vector<double>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(numbers.GetColumnNumber(), 0);
+    EXPECT_EQ(&file.GetColumn(-1), &numbers);
+
+    scratch.Write("five.dat", "1\n2\n3\n");
+    ASSERT_TRUE(file.Reread());
+    EXPECT_EQ(Values(file.GetColumn(-1)), (std::vector<double>{1, 2, 3}));
+}
+
+TEST(ColumnFile, RereadTakesTheFileAsItIsNow)
+{
+    const ScratchDirectory scratch;
+    const std::string path = scratch.Write("run.dat", "1 2\n");
+    ColumnFile file(path);
+    ASSERT_TRUE(file.ReadData());
+    scratch.Write("run.dat", "5\n6\n");
+    ASSERT_TRUE(file.Reread());
+    EXPECT_EQ(file.GetColumnCount(), 1);
+    EXPECT_EQ(Values(file.GetColumn(0)), (std::vector<double>{5, 6}));
+
+    std::filesystem::remove(path);
+    EXPECT_FALSE(file.Reread());
+    EXPECT_EQ(file.GetColumnCount(), 0);
+}
+
+class ColumnFileRecord : public ::testing::Test {
+protected:
+    ColumnFileRecord() { registry.Add(ColumnFile::Class()); }
+
+    std::vector<uint8_t> Store(ColumnFile& file)
+    {
+        std::vector<uint8_t> bytes;
+        Archive ar(bytes);
+        ColumnFile* reference = &file;
+        ar.Reference(reference);
+        return bytes;
+    }
+
+    std::unique_ptr<ColumnFile> Load(const std::vector<uint8_t>& bytes)
+    {
+        Archive ar(bytes, registry);
+        ColumnFile* loaded = nullptr;
+        ar.Reference(loaded);
+        return std::unique_ptr<ColumnFile>(static_cast<ColumnFile*>(ar.Adopt(loaded).release()));
+    }
+
+    ClassRegistry registry;
+    ScratchDirectory scratch;
+};
+
+TEST_F(ColumnFileRecord, IsTheFileNameRecord)
+{
+    ColumnFile file("/d/a.dat");
+    const std::vector<uint8_t> expected = {
+        0xFF, 0xFF, 0x00, 0x00, 0x0A, 0x00,                    // new class, schema 0, name length 10
+        'C', 'o', 'l', 'u', 'm', 'n', 'F', 'i', 'l', 'e',      // class name
+        0x02, '/', 'd',                                        // directory
+        0x05, 'a', '.', 'd', 'a', 't',                         // name
+    };
+    EXPECT_EQ(Store(file), expected);
+}
+
+TEST_F(ColumnFileRecord, LoadingReadsTheFile)
+{
+    ColumnFile file(scratch.Write("run.dat", "1 2\n3 4\n"));
+    const std::unique_ptr<ColumnFile> loaded = Load(Store(file));
+    EXPECT_EQ(loaded->GetFileName().GetPathName(), file.GetFileName().GetPathName());
+    EXPECT_EQ(loaded->GetColumnCount(), 2);
+    EXPECT_EQ(loaded->GetPointCount(), 2);
+}
+
+TEST_F(ColumnFileRecord, LoadingLeavesAMissingFileUnread)
+{
+    ColumnFile file(scratch.Path() + "/moved.dat");
+    const std::unique_ptr<ColumnFile> loaded = Load(Store(file));
+    EXPECT_EQ(loaded->GetColumnCount(), 0);
+    EXPECT_EQ(loaded->GetFileName().GetName(), "moved.dat");
+}
+
+TEST_F(ColumnFileRecord, AnInvalidFileFailsTheLoading)
+{
+    ColumnFile file(scratch.Write("words.dat", "no\nnumbers\nin\nhere\n"));
+    const std::vector<uint8_t> bytes = Store(file);
+    Archive ar(bytes, registry);
+    ColumnFile* loaded = nullptr;
+    try {
+        ar.Reference(loaded);
+        FAIL() << "the invalid file loaded";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Kind(), FailureKind::File);
+        EXPECT_EQ(failure.Cause(), FileCause::InvalidFile);
+    }
+}
+}

@@ -1,0 +1,118 @@
+#include "data/FileName.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Archive.h"
+#include "model/ClassRegistry.h"
+#include "model/Failure.h"
+
+namespace {
+TEST(FileName, SetPathSplitsAtTheLastSeparator)
+{
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/data/run1.dat", "/data", "run1.dat"},
+        {"run1.dat", "", "run1.dat"},
+        {"/run1.dat", "/", "run1.dat"},
+        {"C:\\DATA\\RUN1.DAT", "C:\\DATA", "RUN1.DAT"},
+        {"a/b\\c.dat", "a/b", "c.dat"},
+        {"a\\b/c.dat", "a\\b", "c.dat"},
+        {"data/", "data", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        FileName fileName;
+        fileName.SetPath(c.path);
+        EXPECT_EQ(fileName.GetDirectory(), c.directory) << c.path;
+        EXPECT_EQ(fileName.GetName(), c.name) << c.path;
+    }
+}
+
+TEST(FileName, GetPathNameJoinsWithSlash)
+{
+    struct Case {
+        const char* directory;
+        const char* name;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/data", "run1.dat", "/data/run1.dat"},
+        {"/data/", "run1.dat", "/data/run1.dat"},
+        {"/", "run1.dat", "/run1.dat"},
+        {"", "run1.dat", "run1.dat"},
+        {"C:\\DATA", "RUN1.DAT", "C:\\DATA/RUN1.DAT"},
+        {"C:\\DATA\\", "RUN1.DAT", "C:\\DATA/RUN1.DAT"},
+    };
+    for (const Case& c : cases) {
+        FileName fileName;
+        fileName.SetPath(c.name);
+        fileName.SetDirectory(c.directory);
+        EXPECT_EQ(fileName.GetPathName(), c.path) << c.directory << " + " << c.name;
+    }
+}
+
+TEST(FileName, SetDirectoryDropsOneTrailingSeparator)
+{
+    FileName fileName;
+    fileName.SetDirectory("/data//");
+    EXPECT_EQ(fileName.GetDirectory(), "/data/");
+    fileName.SetDirectory("/");
+    EXPECT_EQ(fileName.GetDirectory(), "/");
+}
+
+TEST(FileName, ClearAndAssign)
+{
+    FileName original;
+    original.SetPath("/data/run1.dat");
+    FileName copy;
+    copy.Assign(original);
+    EXPECT_EQ(copy.GetPathName(), "/data/run1.dat");
+    copy.Clear();
+    EXPECT_EQ(copy.GetPathName(), "");
+    EXPECT_EQ(copy.GetDirectory(), "");
+    EXPECT_EQ(original.GetPathName(), "/data/run1.dat");
+}
+
+TEST(FileName, RecordIsDirectoryThenName)
+{
+    FileName fileName;
+    fileName.SetPath("/d/run1.dat");
+    std::vector<uint8_t> bytes;
+    {
+        Archive ar(bytes);
+        fileName.Serialize(ar);
+    }
+    const std::vector<uint8_t> expected = {
+        0x02, '/', 'd',                                 // directory
+        0x08, 'r', 'u', 'n', '1', '.', 'd', 'a', 't',  // name
+    };
+    EXPECT_EQ(bytes, expected);
+
+    ClassRegistry registry;
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        Archive ar(std::span(bytes.data(), length), registry);
+        FileName loaded;
+        if (length < bytes.size()) {
+            try {
+                loaded.Serialize(ar);
+                ADD_FAILURE() << "a record cut at " << length << " bytes loaded";
+            } catch (const Failure& failure) {
+                EXPECT_EQ(failure.Kind(), FailureKind::Archive);
+                EXPECT_EQ(failure.Cause(), ArchiveCause::EndOfFile);
+            }
+        } else {
+            loaded.Serialize(ar);
+            EXPECT_EQ(loaded.GetDirectory(), "/d");
+            EXPECT_EQ(loaded.GetName(), "run1.dat");
+        }
+    }
+}
+}
