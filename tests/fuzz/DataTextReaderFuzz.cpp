@@ -1,0 +1,119 @@
+// Parses the input as the text of a data file. The first byte chooses the size of the reader's
+// buffer (so that refills fall anywhere in the text), the other bytes are the text.
+// Aborts when the rows differ from those read through the default buffer, when a token converts
+// otherwise than strtod in the C locale converts it, or when the sorted access of the first
+// column of the rows breaks its contract.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/DataColumn.h"
+#include "data/DataTextReader.h"
+#include "data/TextToDouble.h"
+
+namespace {
+void Require(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "DataTextReaderFuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Reading {
+    std::vector<double> values;  // the rows one after the other
+    int columns = 0;
+    bool atEnd = false;
+};
+
+Reading Read(std::string_view text, size_t bufferSize)
+{
+    Reading reading;
+    DataTextReader reader(text, bufferSize);
+    if (!reader.FirstRow())
+        return reading;
+    reading.columns = reader.GetColumnCount();
+    do {
+        Require(reader.GetRow().size() == size_t(reading.columns), "a row of another width");
+        reading.values.insert(reading.values.end(), reader.GetRow().begin(), reader.GetRow().end());
+    } while (reader.NextRow());
+    reading.atEnd = reader.AtEnd();
+    return reading;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+void CheckTokens(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find_first_of(std::string_view(",\t \n", 4), at), text.size());
+        const std::string token(text.substr(at, end - at));
+        at = end + 1;
+        if (token.empty())
+            continue;
+        const std::optional<double> converted = TextToDouble(token);
+        char* stop = nullptr;
+        const double expected = std::strtod(token.c_str(), &stop);
+        const bool whole = stop == token.c_str() + token.size();
+        Require(converted.has_value() == whole, "a token taken otherwise than strtod takes it");
+        Require(!whole || std::memcmp(&*converted, &expected, sizeof expected) == 0, "a token converted otherwise than by strtod");
+    }
+}
+
+void CheckColumn(const std::vector<double>& values)
+{
+    const DataColumn column(values);
+    const auto index = column.GetSortIndex();
+    std::vector<int32_t> rows(index.begin(), index.end());
+    std::sort(rows.begin(), rows.end());
+    for (size_t i = 0; i < rows.size(); ++i)
+        Require(rows[i] == int32_t(i) + 1, "the sort index is no permutation of the rows");
+
+    std::vector<double> numbers;
+    std::copy_if(values.begin(), values.end(), std::back_inserter(numbers), [](double v) { return !std::isnan(v); });
+    std::sort(numbers.begin(), numbers.end());
+    if (numbers.empty())
+        return;
+    const double x1 = numbers.front() + (numbers.back() - numbers.front()) / 3;
+    const double x2 = values.back();
+    std::vector<double> within;
+    std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(within), [&](double v) { return x1 <= v && v <= x2; });
+    const IndexedValues range = column.GetRange(x1, x2);
+    Require(range.values == within, "GetRange other than the values within");
+    Require(SameBits(column.Gather(range.rows), range.values), "GetRange rows that do not hold its values");
+    const int32_t position = column.Locate(x1);
+    Require(position >= 0 && position < int32_t(numbers.size()), "Locate outside the numbers");
+    const IndexedValues neighbour = column.FindNeighbours(1, x1);
+    Require(neighbour.values.size() == 1 && !std::isnan(neighbour.values[0]), "FindNeighbours(1) gave no number");
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const size_t bufferSize = DataTextReader::MinBufferSize + data[0];
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const Reading pieces = Read(text, bufferSize);
+    const Reading whole = Read(text, DataTextReader::DefaultBufferSize);
+    Require(pieces.columns == whole.columns && pieces.atEnd == whole.atEnd && SameBits(pieces.values, whole.values),
+            "the buffer size changed the rows");
+    CheckTokens(text);
+    if (whole.columns > 0) {
+        std::vector<double> first;
+        for (size_t i = 0; i < whole.values.size(); i += size_t(whole.columns))
+            first.push_back(whole.values[i]);
+        CheckColumn(first);
+    }
+    return 0;
+}
