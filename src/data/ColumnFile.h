@@ -30,7 +30,8 @@ public:
     // regular file). Raises a file failure with cause invalid file when the text holds no row
     // (columns unchanged), or when the data stop before the end of the text: then the columns
     // hold the rows read so far (GetPointCount() of them). Raises a file failure with the generic
-    // cause when reading fails, and a memory failure when the columns do not fit in memory.
+    // cause when reading fails or the file grows more lines while it is read, and a memory failure
+    // when the columns do not fit in memory.
     bool ReadData();
 
     // Drops all columns (column count 0), then ReadData().

@@ -52,7 +52,7 @@ bool DataTextReader::Refill()
 }
 
 // Available, NextLine and SplitNumbers are the per-line path of every row; declaring them inline
-// lets the compiler fold them into FindRow, which saves about a tenth of the time of a read.
+// lets the compiler fold them into FindRow, which makes a large read about 7 % faster.
 inline size_t DataTextReader::Available(size_t count)
 {
     if (filled - position < count)
