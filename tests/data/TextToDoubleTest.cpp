@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CommaLocale.h"
+
 #include <bit>
 #include <clocale>
 #include <cmath>
@@ -121,23 +123,16 @@ TEST(ScanShortDecimal, StopsAtTheEndEvenWhenDigitsFollowIt)
 
 TEST(TextToDouble, IgnoresTheProcessLocale)
 {
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    bool commaLocale = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
-        if (std::setlocale(LC_NUMERIC, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
-            commaLocale = true;
-            break;
-        }
+    std::optional<double> point, signedPoint, hexadecimal, comma;
+    {
+        CommaLocale locale;
+        if (!locale.Active())
+            GTEST_SKIP() << "no locale with a decimal comma is available";
+        point = TextToDouble("1.5");
+        signedPoint = TextToDouble("+1.5");
+        hexadecimal = TextToDouble("0x1.8p1");
+        comma = TextToDouble("1,5");
     }
-    if (!commaLocale) {
-        std::setlocale(LC_NUMERIC, previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
-    const std::optional<double> point = TextToDouble("1.5");
-    const std::optional<double> signedPoint = TextToDouble("+1.5");
-    const std::optional<double> hexadecimal = TextToDouble("0x1.8p1");
-    const std::optional<double> comma = TextToDouble("1,5");
-    std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(point, 1.5);
     EXPECT_EQ(signedPoint, 1.5);
     EXPECT_EQ(hexadecimal, 3.0);
