@@ -149,6 +149,21 @@ void Axis::AutoLimits()
     ComputeScale();
 }
 
+namespace {
+// What an automatic layout sets besides the positions: mark lengths and label offsets (inches)
+// and automatic digits in the general format.
+void ApplyAutomaticStyle(tickstruct& t)
+{
+    t.majorLength = 0.15f;
+    t.minorLength = 0.1f;
+    t.labelOffsetX = 0.1f;
+    t.labelOffsetY = 0.1f;
+    t.autoDigits = 1;
+    t.labelFormat = 1;
+    t.digits = 0;
+}
+}
+
 void Axis::AutoTicks()
 {
     if (logScale) {
@@ -161,13 +176,7 @@ void Axis::AutoTicks()
             t.spacing = layout->spacing;
             t.labelInterval = 2;
             t.firstLabel = layout->first;
-            t.majorLength = 0.15f;
-            t.minorLength = 0.1f;
-            t.labelOffsetX = 0.1f;
-            t.labelOffsetY = 0.1f;
-            t.autoDigits = 1;
-            t.labelFormat = 1;
-            t.digits = 0;
+            ApplyAutomaticStyle(t);
             ComputeScale();
         }
     }
@@ -192,13 +201,7 @@ void Axis::LogAutoTicks()
         t.firstLabel = std::floor(std::log10(start));
         t.spacing = 0.1;
         t.labelInterval = 10;
-        t.majorLength = 0.15f;
-        t.minorLength = 0.1f;
-        t.labelOffsetX = 0.1f;
-        t.labelOffsetY = 0.1f;
-        t.autoDigits = 1;
-        t.labelFormat = 1;
-        t.digits = 0;
+        ApplyAutomaticStyle(t);
     }
     if (autoLimits) {
         const double first = std::pow(10.0, t.firstLabel);
