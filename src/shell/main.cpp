@@ -1,5 +1,6 @@
 // plotanza: with options, batch mode on Qt's offscreen platform; the desktop program otherwise.
 #include <QGuiApplication>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,8 +23,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "plotanza: %s\n%s", parsed.error.c_str(), BatchUsage());
         return 2;
     }
-    // Batch mode never needs a display.
+    // Batch mode never needs a display, and its error stream carries the system's messages only:
+    // Qt's notes about the environment (no runtime directory, no session bus) are dropped.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "plotanza: %s\n", qPrintable(message));
+    });
     QGuiApplication application(argc, argv);
     return RunBatch(*parsed.options);
 }
