@@ -1,7 +1,6 @@
 #include "analysis/DataZoom.h"
 
 #include <algorithm>
-#include <ranges>
 #include <vector>
 
 #include "data/Trace.h"
@@ -29,7 +28,8 @@ bool DataUnzoom(AnzaDoc& document)
 {
     const std::vector<Trace*> traces = document.GetTraces();
     bool unzoomed = false;
-    for (Trace* trace : traces | std::views::reverse) {
+    for (auto it = traces.rbegin(); it != traces.rend(); ++it) {
+        Trace* trace = *it;
         if (trace->HasZoom()) {
             trace->Unzoom();
             unzoomed = true;
