@@ -12,3 +12,7 @@ awk 'BEGIN {
     printf "%.2f, %.6f, %.6f\n", t, e * cos(2 * t), e } }' > examples/damped.dat
 
 "$plotanza" --export examples/damped.pnz examples/damped.dat
+
+# The same data with a polynomial fit, and with the envelope as error bars.
+"$plotanza" --fit polynomial:9 --use-x --log - --export examples/damped-fit.pnz examples/damped.dat
+"$plotanza" --error-bars 3 --export examples/damped-errors.pnz examples/damped.dat
