@@ -173,8 +173,12 @@ bool AnzaDoc::DeleteSelection(std::vector<visibleobject*> selection)
         Refresh();
         return true;
     }
+    // Deleting one object may take others with it (an axis its title), so every object is
+    // looked up in the list before it is used.
     std::vector<visibleobject*> kept;
     for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
+        if (!objects.Contains(*it))
+            continue;
         if (!objects.FindDependents(*it).empty()) {
             kept.push_back(*it);
             continue;
@@ -183,7 +187,8 @@ bool AnzaDoc::DeleteSelection(std::vector<visibleobject*> selection)
         objects.Remove(*it);
     }
     for (visibleobject* object : kept)
-        DeleteOne(object);
+        if (objects.Contains(object))
+            DeleteOne(object);
     for (PageView* view : Views())
         view->RefreshLayout();
     SetModifiedFlag();

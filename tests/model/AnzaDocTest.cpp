@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "axes/Axis.h"
+#include "axes/AxisTitle.h"
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
 #include "model/GraphFile.h"
@@ -208,6 +210,27 @@ TEST_F(AnzaDocTest, DeletingAnAxisAsksAndCancellingTheTraceDialogKeepsIt)
     document->DeleteSelection({axis});
     EXPECT_TRUE(document->objects.Contains(axis));
     EXPECT_EQ(document->objects.GetAt(document->objects.GetCount()), axis);
+}
+
+TEST_F(AnzaDocTest, DeletingAnAxisWithATitle)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    Trace* trace = document->FirstTrace();
+    ASSERT_TRUE(trace->OnContextCommand(Trace::CommandMirrorX, host));
+    document->Refresh();
+    auto* mirror = dynamic_cast<Axis*>(document->objects.GetAt(document->objects.GetCount()));
+    ASSERT_NE(mirror, nullptr);
+    mirror->EditTitle(host);
+    ASSERT_NE(mirror->title, nullptr);
+    visibleobject* title = mirror->title;
+
+    // Selected together, the axis goes first and takes its title with it; no dialog opens.
+    host.answers.push_back(MessageAnswer::Yes);  // "Do you want to delete all selected objects?"
+    EXPECT_TRUE(document->DeleteSelection({title, mirror}));
+    EXPECT_FALSE(document->objects.Contains(mirror));
+    EXPECT_FALSE(document->objects.Contains(title));
+    EXPECT_EQ(document->GetAxes().size(), 2u);
+    EXPECT_EQ(std::count(host.dialogs.begin(), host.dialogs.end(), "FormatTitle"), 1);  // EditTitle's own
 }
 
 TEST_F(AnzaDocTest, DeletingATraceAndPruningDropsItsFile)
