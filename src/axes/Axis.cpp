@@ -409,10 +409,10 @@ std::unique_ptr<visibleobject> Axis::OnObjectRemoved(visibleobject* removed)
 bool Axis::OnContextCommand(int command, Host& host)
 {
     switch (command) {
-    case CommandSettings: return EditProperties(host);
-    case CommandTicks: return EditTicks(host);
-    case CommandFont: return EditLabelFont(host);
-    case CommandTitle: return EditTitle(host);
+    case CommandId::AxisSettings: return EditProperties(host);
+    case CommandId::AxisTicks: return EditTicks(host);
+    case CommandId::AxisFont: return EditLabelFont(host);
+    case CommandId::AxisTitleText: return EditTitle(host);
     default: return false;
     }
 }

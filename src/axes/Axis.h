@@ -10,6 +10,7 @@
 #include <string>
 
 #include "axes/tickstruct.h"
+#include "model/CommandIds.h"
 #include "model/scaleableobject.h"
 
 class AxisTitle;
@@ -17,12 +18,6 @@ class oledoc;
 
 class Axis : public scaleableobject {
 public:
-    static constexpr int ContextMenu = 103;  // menu "AXES"
-    // Context commands of the menu "AXES".
-    static constexpr int CommandSettings = 32774;
-    static constexpr int CommandTicks = 32775;
-    static constexpr int CommandFont = 32776;
-    static constexpr int CommandTitle = 32800;
 
     static const RuntimeClass& Class();
     const RuntimeClass& GetRuntimeClass() const override { return Class(); }
@@ -55,7 +50,7 @@ public:
     bool HitHandle(Point point) override;
     // Follows a handle drag by changing length only; the origin stays. Returns the new bounds.
     Rect ResizeTo(int y, int x) override;
-    int ContextMenuId() const override { return ContextMenu; }
+    int ContextMenuId() const override { return MenuId::Axes; }
     // The commands of the menu "AXES"; false for any other command.
     bool OnContextCommand(int command, Host& host) override;
 

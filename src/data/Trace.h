@@ -20,6 +20,7 @@
 #include "axes/Axis.h"
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
+#include "model/CommandIds.h"
 #include "model/visibleobject.h"
 #include "platform/Color.h"
 #include "platform/FontDescription.h"
@@ -36,14 +37,6 @@ struct DataPoint {
 
 class Trace : public visibleobject {
 public:
-    static constexpr int ContextMenu = 104;  // menu "TRACE"
-    // Context commands of the menu "TRACE".
-    static constexpr int CommandDataSettings = 32777;
-    static constexpr int CommandLineType = 32778;
-    static constexpr int CommandSymbolFont = 32779;
-    static constexpr int CommandColor = 32780;
-    static constexpr int CommandMirrorX = 32793;
-    static constexpr int CommandMirrorY = 32794;
 
     // Page coordinates beyond this many logical units are clamped to it: every point stays 10
     // units inside the 16-bit range, so far-off points land beyond the frame and are clipped.
@@ -106,7 +99,7 @@ public:
     std::unique_ptr<visibleobject> OnObjectRemoved(visibleobject* removed) override;
     // Asks the document to repaint the trace in all views.
     bool InvalidateSelection(DeviceContext& dc) override;
-    int ContextMenuId() const override { return ContextMenu; }
+    int ContextMenuId() const override { return MenuId::Trace; }
     // The commands of the menu "TRACE" (true when the trace or the document changed); false for
     // any other command.
     bool OnContextCommand(int command, Host& host) override;

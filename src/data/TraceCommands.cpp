@@ -38,12 +38,12 @@ bool Trace::InvalidateSelection(DeviceContext&)
 bool Trace::OnContextCommand(int command, Host& host)
 {
     switch (command) {
-    case CommandDataSettings: return EditProperties(host);
-    case CommandLineType: return host.LineSettings(*this);
-    case CommandSymbolFont: return ChooseSymbolFont(host);
-    case CommandColor: return ChooseLineColor(host);
-    case CommandMirrorX: return xAxis && yAxis && AddMirror(*xAxis, *yAxis);
-    case CommandMirrorY: return xAxis && yAxis && AddMirror(*yAxis, *xAxis);
+    case CommandId::TraceDataSettings: return EditProperties(host);
+    case CommandId::TraceLineType: return host.LineSettings(*this);
+    case CommandId::TraceSymbolFont: return ChooseSymbolFont(host);
+    case CommandId::TraceColor: return ChooseLineColor(host);
+    case CommandId::MirrorXAxis: return xAxis && yAxis && AddMirror(*xAxis, *yAxis);
+    case CommandId::MirrorYAxis: return xAxis && yAxis && AddMirror(*yAxis, *xAxis);
     default: return false;
     }
 }

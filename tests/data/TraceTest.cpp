@@ -356,8 +356,8 @@ TEST_F(TraceTest, RemovedAxisIsReplacedByAMirrorOrANewAxis)
         double maximum;
         float length;
     } const cases[] = {
-        {Trace::CommandMirrorX, &Trace::xAxis, 0, 3.0, AppSettings().xAxisLength},
-        {Trace::CommandMirrorY, &Trace::yAxis, 90, 30.0, AppSettings().yAxisLength},
+        {CommandId::MirrorXAxis, &Trace::xAxis, 0, 3.0, AppSettings().xAxisLength},
+        {CommandId::MirrorYAxis, &Trace::yAxis, 90, 30.0, AppSettings().yAxisLength},
     };
     for (const Case& c : cases) {
         document.objects.DeleteAll();
@@ -452,18 +452,18 @@ TEST_F(TraceTest, ColourAndSymbolChoosers)
     trace.symbolFont = FontDescription::Make(-138, "Wingdings");
 
     host.colors = {std::nullopt, MakeColor(255, 0, 0)};
-    EXPECT_FALSE(trace.OnContextCommand(Trace::CommandColor, host));
+    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceColor, host));
     EXPECT_FALSE(trace.pen);
-    EXPECT_TRUE(trace.OnContextCommand(Trace::CommandColor, host));
+    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceColor, host));
     EXPECT_EQ(trace.pen, PenDescription::Make(PenStyle::Solid, 0, MakeColor(255, 0, 0)));
 
     // Heights: 1/1000 inch in the trace, pixels (96 per inch) in the chooser.
     trace.symbolFont.reset();
     FontChoice chosen{FontDescription::Make(-20, "Symbol"), 150, MakeColor(0, 255, 0)};
     host.fonts = {std::nullopt, chosen};
-    EXPECT_FALSE(trace.OnContextCommand(Trace::CommandSymbolFont, host));
+    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceSymbolFont, host));
     EXPECT_FALSE(trace.symbolFont);
-    EXPECT_TRUE(trace.OnContextCommand(Trace::CommandSymbolFont, host));
+    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceSymbolFont, host));
     ASSERT_EQ(host.fontRequests.size(), 2u);
     const int16_t settingHeight = int16_t(-(AppSettings().symbolSize * 1000) / 72);
     EXPECT_EQ(host.fontRequests[0].font.Height(), MulDiv(settingHeight, 96, 1000));
@@ -483,9 +483,9 @@ TEST_F(TraceTest, DialogCommands)
         t.sortOnX = 1;
         return true;
     };
-    EXPECT_TRUE(trace.OnContextCommand(Trace::CommandDataSettings, host));
+    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceDataSettings, host));
     EXPECT_EQ(trace.sortOnX, 1);
-    EXPECT_FALSE(trace.OnContextCommand(Trace::CommandLineType, host));
+    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceLineType, host));
     EXPECT_FALSE(trace.OnContextCommand(32774, host));
     EXPECT_EQ(host.dialogs, (std::vector<std::string>{"FileSettings", "LineSettings"}));
     trace.file = nullptr;

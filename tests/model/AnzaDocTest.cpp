@@ -216,7 +216,7 @@ TEST_F(AnzaDocTest, DeletingAnAxisWithATitle)
 {
     Open(WriteFile("run1.dat", ThreeRows));
     Trace* trace = document->FirstTrace();
-    ASSERT_TRUE(trace->OnContextCommand(Trace::CommandMirrorX, host));
+    ASSERT_TRUE(trace->OnContextCommand(CommandId::MirrorXAxis, host));
     document->Refresh();
     auto* mirror = dynamic_cast<Axis*>(document->objects.GetAt(document->objects.GetCount()));
     ASSERT_NE(mirror, nullptr);
