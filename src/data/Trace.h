@@ -37,7 +37,6 @@ struct DataPoint {
 
 class Trace : public visibleobject {
 public:
-
     // Page coordinates beyond this many logical units are clamped to it: every point stays 10
     // units inside the 16-bit range, so far-off points land beyond the frame and are clipped.
     static constexpr int PointLimit = 32757;
