@@ -18,7 +18,6 @@ class oledoc;
 
 class Axis : public scaleableobject {
 public:
-
     static const RuntimeClass& Class();
     const RuntimeClass& GetRuntimeClass() const override { return Class(); }
     // Record: the scaleableobject record; length, angle, cosine, sine, start, end, autoLimits,
