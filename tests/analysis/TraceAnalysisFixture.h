@@ -1,7 +1,6 @@
 #pragma once
-// A graph for the analysis tests: a document on a 10 x 10 inch page at 96 pixels per inch (one
-// pixel is 1000 / 96 logical units; the page origin is the client's bottom-left corner), data
-// files written to a temporary folder, and traces on them.
+// The graph of the analysis tests (see GraphPageTest), with traces on data written from values
+// and a log.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,16 +17,11 @@
 #include "model/NumberFormat.h"
 #include "support/MemoryLog.h"
 #include "support/RecordingDC.h"
+#include "support/GraphPageTest.h"
 #include "support/ScriptedHost.h"
 
-class TraceAnalysisTest : public testing::Test {
+class TraceAnalysisTest : public GraphPageTest {
 protected:
-    TraceAnalysisTest() : measuring(RecordingDC::ScreenCaps(10, 10), {960, 960}), view(&document, measuring, {960, 960})
-    {
-        std::filesystem::create_directories(directory);
-    }
-    ~TraceAnalysisTest() override { std::filesystem::remove_all(directory); }
-
     // A trace plotting ys against xs from a new data file, named name; on new axes, or on the axes
     // of sharing.
     Trace& AddTrace(const std::vector<double>& xs, const std::vector<double>& ys, const std::string& name,
@@ -36,11 +30,7 @@ protected:
         std::string text;
         for (size_t i = 0; i < xs.size(); ++i)
             text += FormatRoundTrip(xs[i], 17) + " " + FormatRoundTrip(ys[i], 17) + "\n";
-        const std::string path = (directory / ("data" + std::to_string(++files) + ".dat")).string();
-        std::ofstream(path) << text;
-        auto file = std::make_unique<ColumnFile>(path);
-        EXPECT_TRUE(file->ReadData());
-        ColumnFile& added = document.files.AddFile(std::move(file));
+        ColumnFile& added = AddFile("data" + std::to_string(++files) + ".dat", text);
 
         Trace* trace = nullptr;
         if (sharing) {
@@ -48,11 +38,7 @@ protected:
             trace = made.get();
             document.objects.AddIfAbsent(std::move(made));
         } else {
-            Trace::NewTrace made = Trace::MakeWithNewAxes(&view, added);
-            trace = made.trace.get();
-            document.objects.AddIfAbsent(std::move(made.trace));
-            document.objects.AddIfAbsent(std::move(made.xAxis));
-            document.objects.AddIfAbsent(std::move(made.yAxis));
+            trace = &Append(Trace::MakeWithNewAxes(&view, added));
         }
         trace->name = name;
         return *trace;
@@ -90,12 +76,6 @@ protected:
         return dc;
     }
 
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("plotanza-analysis-" + std::to_string(::getpid()));
     int files = 0;
-    ScriptedHost host;
     MemoryLog log;
-    AnzaDoc document{host};
-    RecordingDC measuring;
-    HeadlessPageView view;
 };

@@ -20,6 +20,7 @@
 #include "model/HeadlessPageView.h"
 #include "model/Messages.h"
 #include "support/RecordingDC.h"
+#include "support/GraphPageTest.h"
 #include "support/ScriptedHost.h"
 
 namespace {
@@ -38,30 +39,8 @@ std::vector<Point> Bars(std::initializer_list<std::vector<Point>> bars)
     return all;
 }
 
-// A page of 10 x 10 inches at 96 pixels per inch, as in the Trace tests.
-class ErrorTraceTest : public testing::Test {
+class ErrorTraceTest : public GraphPageTest {
 protected:
-    ErrorTraceTest()
-        : measuring(RecordingDC::ScreenCaps(10, 10), {960, 960}), view(&document, measuring, {960, 960})
-    {
-        std::filesystem::create_directories(directory);
-    }
-    ~ErrorTraceTest() override { std::filesystem::remove_all(directory); }
-
-    std::string WriteFile(const std::string& name, const std::string& text)
-    {
-        const std::string path = (directory / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    ColumnFile& AddFile(const std::string& name, const std::string& text)
-    {
-        auto file = std::make_unique<ColumnFile>(WriteFile(name, text));
-        EXPECT_TRUE(file->ReadData());
-        return document.files.AddFile(std::move(file));
-    }
-
     // A trace on file with new axes, appended with them; X 0 .. 10 over 5 inches (500 logical
     // units per unit), Y 0 .. 100 over 4 inches (40 per unit) or, logarithmic, 1 .. 100 (2000 per
     // decade).
@@ -78,9 +57,7 @@ protected:
             axis->length = isX ? 5.0f : 4.0f;
             axis->ComputeScale();
         }
-        document.objects.AddIfAbsent(std::move(made.trace));
-        document.objects.AddIfAbsent(std::move(made.xAxis));
-        document.objects.AddIfAbsent(std::move(made.yAxis));
+        Append(std::move(made));
         return trace;
     }
 
@@ -116,12 +93,6 @@ protected:
         return dynamic_cast<const Trace*>(document.objects.GetAt(document.objects.GetCount()));
     }
 
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("plotanza-errortrace-" + std::to_string(::getpid()));
-    ScriptedHost host;
-    AnzaDoc document{host};
-    RecordingDC measuring;
-    HeadlessPageView view;
 };
 
 TEST_F(ErrorTraceTest, CancelLeavesAnErrorTraceWithTheDefaultColumnPaintingLast)

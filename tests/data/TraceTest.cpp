@@ -19,45 +19,15 @@
 #include "model/HeadlessPageView.h"
 #include "model/Messages.h"
 #include "support/RecordingDC.h"
+#include "support/GraphPageTest.h"
 #include "support/ScriptedHost.h"
 
 namespace {
 
-// A page of 10 x 10 inches (254 mm) at exactly 96 pixels per inch: one logical unit is 0.096
-// pixel and the page origin is the client's bottom-left corner (0, 960).
-class TraceTest : public testing::Test {
+class TraceTest : public GraphPageTest {
 protected:
-    TraceTest()
-        : measuring(RecordingDC::ScreenCaps(10, 10), {960, 960}), view(&document, measuring, {960, 960})
-    {
-        std::filesystem::create_directories(directory);
-    }
-    ~TraceTest() override { std::filesystem::remove_all(directory); }
-
-    std::string WriteFile(const std::string& name, const std::string& text)
-    {
-        const std::string path = (directory / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    ColumnFile& AddFile(const std::string& name, const std::string& text)
-    {
-        auto file = std::make_unique<ColumnFile>(WriteFile(name, text));
-        EXPECT_TRUE(file->ReadData());
-        return document.files.AddFile(std::move(file));
-    }
-
     // A trace on file with its own new axes at the origin setting (1, 1), appended to the document.
-    Trace& AddTrace(ColumnFile& file)
-    {
-        Trace::NewTrace made = Trace::MakeWithNewAxes(&view, file);
-        Trace& trace = *made.trace;
-        document.objects.AddIfAbsent(std::move(made.trace));
-        document.objects.AddIfAbsent(std::move(made.xAxis));
-        document.objects.AddIfAbsent(std::move(made.yAxis));
-        return trace;
-    }
+    Trace& AddTrace(ColumnFile& file) { return Append(Trace::MakeWithNewAxes(&view, file)); }
 
     // Fixed limits: X 0 .. 10 over 5 inches (500 logical units per unit), Y 0 .. 100 over 4 inches
     // (40 per unit).
@@ -92,12 +62,6 @@ protected:
         return points;
     }
 
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() / ("plotanza-trace-" + std::to_string(::getpid()));
-    ScriptedHost host;
-    AnzaDoc document{host};
-    RecordingDC measuring;
-    HeadlessPageView view;
 };
 
 TEST_F(TraceTest, NewTraceOnNewAxes)
