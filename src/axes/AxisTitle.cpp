@@ -102,15 +102,16 @@ void AxisTitle::UpdatePosition()
     y = NarrowToFloat(l * s / 2 - d * c + axis->y);
 }
 
-Rect AxisTitle::BoxLogical(DeviceContext& dc)
+AxisTitle::Placement AxisTitle::Place(DeviceContext& dc) const
 {
     const Size extent = dc.GetTextExtent(text);
-    const double w = extent.width;
-    const double h = extent.height;
-    const double c = axis->cosine;
-    const double s = axis->sine;
-    const int tx = TruncToLogical(x * PageUnitsPerInch);
-    const int ty = TruncToLogical(y * PageUnitsPerInch);
+    return {double(extent.width), double(extent.height), axis->cosine, axis->sine, TruncToLogical(x * PageUnitsPerInch),
+            TruncToLogical(y * PageUnitsPerInch)};
+}
+
+Rect AxisTitle::BoxLogical(DeviceContext& dc) const
+{
+    const auto [w, h, c, s, tx, ty] = Place(dc);
     return {TruncToLogical(w * c / -2 - h * s + tx), TruncToLogical(w * s / 2 + ty), TruncToLogical(w * c / 2 + tx),
             TruncToLogical(w * s / -2 - h * c + ty)};
 }
@@ -135,13 +136,7 @@ void AxisTitle::OutputText(DeviceContext& dc)
     const Font previousFont = dc.SelectFont(font);
     const Color previousColor = dc.SetTextColor(color);
     dc.SetTextAlign(TextAlign{});
-    const Size extent = dc.GetTextExtent(text);
-    const double w = extent.width;
-    const double h = extent.height;
-    const double c = axis->cosine;
-    const double s = axis->sine;
-    const int tx = TruncToLogical(x * PageUnitsPerInch);
-    const int ty = TruncToLogical(y * PageUnitsPerInch);
+    const auto [w, h, c, s, tx, ty] = Place(dc);
     dc.TextOut(TruncToLogical(tx - w * c / 2 - h * s), TruncToLogical(ty - w * s / 2), text);
     dc.SetTextColor(previousColor);
     dc.SelectFont(previousFont);

@@ -60,6 +60,13 @@ public:
 private:
     void OutputText(DeviceContext& dc);
     // The text box in logical units with the title font selected on dc.
-    Rect BoxLogical(DeviceContext& dc);
+    Rect BoxLogical(DeviceContext& dc) const;
+    // The text's extent (w, h, logical units, in the font selected on dc), the axis direction
+    // (c, s) and the reference point (tx, ty) in logical units.
+    struct Placement {
+        double w, h, c, s;
+        int tx, ty;
+    };
+    Placement Place(DeviceContext& dc) const;
     void Detach();
 };
