@@ -19,6 +19,7 @@
 #include "model/ClassRegistry.h"
 #include "model/HeadlessPageView.h"
 #include "model/Messages.h"
+#include "support/RecordBytes.h"
 #include "support/RecordingDC.h"
 #include "support/GraphPageTest.h"
 #include "support/ScriptedHost.h"
@@ -347,28 +348,6 @@ TEST_F(ErrorTraceTest, TakesOverTheValuesOfAMemTraceAndGivesThemBack)
     EXPECT_EQ(back->points, (std::vector<Point>{{500, 2000}, {1000, 2400}}));
 }
 
-// Byte strings of stored records, written field by field.
-struct Bytes {
-    std::vector<uint8_t> bytes;
-    Bytes& operator()(std::initializer_list<uint8_t> more)
-    {
-        bytes.insert(bytes.end(), more);
-        return *this;
-    }
-    Bytes& Padded(const std::string& text, size_t size)
-    {
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        bytes.resize(bytes.size() + size - text.size(), 0);
-        return *this;
-    }
-    Bytes& Double(double v)
-    {
-        uint8_t raw[8];
-        std::memcpy(raw, &v, 8);
-        bytes.insert(bytes.end(), raw, raw + 8);
-        return *this;
-    }
-};
 
 std::vector<uint8_t> Stored(CObject& object)
 {
@@ -379,9 +358,9 @@ std::vector<uint8_t> Stored(CObject& object)
 }
 
 // The record of a Trace named "E" without file, axes, line or symbols, plotting columns 1 and 2.
-Bytes TraceRecord()
+RecordBytes TraceRecord()
 {
-    Bytes record;
+    RecordBytes record;
     record({0, 0, 0, 0, 0, 0, 0, 0})  // x, y
         ({0x01, 'E'})                 // name
         ({0, 0, 0, 0, 0, 0})          // file, xAxis, yAxis: null
@@ -411,7 +390,7 @@ TEST(ErrorTraceRecordTest, LiteralBytesAndEveryCutIsEndOfFile)
     ErrorTrace fitBars(fit);
     fitBars.errorColumnNumber = 1;
 
-    Bytes expected = TraceRecord();
+    RecordBytes expected = TraceRecord();
     expected({0xFF, 0xFF, 0x00, 0x00, 0x0A, 0x00})  // errorFile: new class, schema 0, name length
         .Padded("ColumnFile", 10)                   // class name
         ({0x0C})                                    // FileName record: directory
@@ -419,7 +398,7 @@ TEST(ErrorTraceRecordTest, LiteralBytesAndEveryCutIsEndOfFile)
         ({0x05})                                    // name
         .Padded("E.DAT", 5)
         ({0x03, 0x00});                             // errorColumnNumber
-    Bytes expectedFit = TraceRecord();
+    RecordBytes expectedFit = TraceRecord();
     expectedFit({0x00, 0x00})      // errorFile: null
         ({0x01, 0x00})             // errorColumnNumber
         ({0x02, 0x00, 0x00, 0x00}) // point count
@@ -474,10 +453,10 @@ TEST(ErrorTraceRecordTest, CraftedRecordsFailCleanly)
         bool ownValues;
         int cause;
     } const cases[] = {
-        {"a count beyond the stream", Bytes()({0, 0, 0, 0})({0x03, 0, 0, 0}).Double(1).Double(2).bytes, true,
+        {"a count beyond the stream", RecordBytes()({0, 0, 0, 0})({0x03, 0, 0, 0}).Double(1).Double(2).bytes, true,
          ArchiveCause::EndOfFile},
-        {"a negative count", Bytes()({0, 0, 0, 0})({0xFF, 0xFF, 0xFF, 0xFF}).bytes, true, ArchiveCause::EndOfFile},
-        {"a huge count", Bytes()({0, 0, 0, 0})({0xFF, 0xFF, 0xFF, 0x7F}).Double(0).bytes, true,
+        {"a negative count", RecordBytes()({0, 0, 0, 0})({0xFF, 0xFF, 0xFF, 0xFF}).bytes, true, ArchiveCause::EndOfFile},
+        {"a huge count", RecordBytes()({0, 0, 0, 0})({0xFF, 0xFF, 0xFF, 0x7F}).Double(0).bytes, true,
          ArchiveCause::EndOfFile},
         {"an error file of another class", [&] {
              std::vector<uint8_t> bytes;

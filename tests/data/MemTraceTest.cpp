@@ -8,9 +8,9 @@
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
 #include "data/ColumnFile.h"
-#include "data/TraceClasses.h"
 #include "model/Archive.h"
 #include "model/ClassRegistry.h"
+#include "model/GraphFile.h"
 #include "model/Failure.h"
 #include "model/HeadlessPageView.h"
 #include "model/oledoc.h"
@@ -185,11 +185,7 @@ TEST(MemTraceTest, RoundTripAndEveryCutIsEndOfFile)
         Archive out(bytes);
         out.Reference(stored);
     }
-    ClassRegistry registry;
-    RegisterTraceClasses(registry);
-    registry.Add(ColumnFile::Class());
-    registry.Add(XAxis::Class());
-    registry.Add(YAxis::Class());
+    const ClassRegistry& registry = GraphClasses();
     {
         Archive in(bytes, registry);
         Trace* loaded = nullptr;

@@ -11,13 +11,14 @@
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
 #include "data/ColumnFile.h"
-#include "data/TraceClasses.h"
 #include "model/AnzaDoc.h"
 #include "model/AppSettings.h"
 #include "model/Archive.h"
 #include "model/ClassRegistry.h"
+#include "model/GraphFile.h"
 #include "model/HeadlessPageView.h"
 #include "model/Messages.h"
+#include "support/RecordBytes.h"
 #include "support/RecordingDC.h"
 #include "support/GraphPageTest.h"
 #include "support/ScriptedHost.h"
@@ -484,22 +485,6 @@ TEST_F(TraceTest, MoveOriginMovesBothAxes)
     EXPECT_EQ(trace.ColumnForAxis(nullptr), nullptr);
 }
 
-// Byte strings of stored records, written field by field.
-struct Bytes {
-    std::vector<uint8_t> bytes;
-    Bytes& operator()(std::initializer_list<uint8_t> more)
-    {
-        bytes.insert(bytes.end(), more);
-        return *this;
-    }
-    // text, then zeros up to size bytes.
-    Bytes& Padded(const std::string& text, size_t size)
-    {
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        bytes.resize(bytes.size() + size - text.size(), 0);
-        return *this;
-    }
-};
 
 std::vector<uint8_t> Stored(Trace& trace)
 {
@@ -526,7 +511,7 @@ TEST(TraceRecordTest, LiteralBytes)
     trace.symbolColor = MakeColor(0, 0, 255);
     trace.lineWidth = 0.5f;
 
-    Bytes expected;
+    RecordBytes expected;
     expected({0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x40})  // x 1.0, y 2.0
         ({0x01, 'T'})                                          // name
         ({0x00, 0x00, 0x00, 0x00, 0x00, 0x00})                 // file, xAxis, yAxis: null
@@ -577,7 +562,7 @@ TEST(TraceRecordTest, NoLineAndNoSymbols)
 {
     Trace trace;
     trace.pen.reset();
-    Bytes expected;
+    RecordBytes expected;
     expected({0, 0, 0, 0, 0, 0, 0, 0, 0x00})  // x, y, empty name
         ({0, 0, 0, 0, 0, 0})                  // null references
         ({0, 0, 0, 0})                        // column numbers
@@ -616,11 +601,7 @@ TEST_F(TraceTest, RoundTripWithFileAndAxes)
         out.Reference(stored);
     }
 
-    ClassRegistry registry;
-    RegisterTraceClasses(registry);
-    registry.Add(ColumnFile::Class());
-    registry.Add(XAxis::Class());
-    registry.Add(YAxis::Class());
+    const ClassRegistry& registry = GraphClasses();
     {
         Archive in(bytes, registry);
         Trace* loaded = nullptr;

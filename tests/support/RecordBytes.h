@@ -1,0 +1,31 @@
+#pragma once
+// Expected bytes of stored records, written field by field in tests.
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct RecordBytes {
+    std::vector<uint8_t> bytes;
+    RecordBytes& operator()(std::initializer_list<uint8_t> more)
+    {
+        bytes.insert(bytes.end(), more);
+        return *this;
+    }
+    // text, then zeros up to size bytes.
+    RecordBytes& Padded(const std::string& text, size_t size)
+    {
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.resize(bytes.size() + size - text.size(), 0);
+        return *this;
+    }
+    // A double as held in memory (little-endian IEEE 754).
+    RecordBytes& Double(double v)
+    {
+        uint8_t raw[8];
+        std::memcpy(raw, &v, 8);
+        bytes.insert(bytes.end(), raw, raw + 8);
+        return *this;
+    }
+};
