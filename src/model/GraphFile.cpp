@@ -1,8 +1,6 @@
 #include "model/GraphFile.h"
 
 #include "axes/AxesClasses.h"
-#include "axes/Axis.h"
-#include "axes/AxisTitle.h"
 #include "data/ColumnFile.h"
 #include "data/TraceClasses.h"
 #include "model/AnzaDoc.h"

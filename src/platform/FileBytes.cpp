@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,14 @@ private:
     bool renamed = false;
 };
 }  // namespace
+
+std::string LowercaseExtension(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
 {

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+// The extension of path with its dot, in lower case ("Graph.PNZ" gives ".pnz"); empty without one.
+std::string LowercaseExtension(const std::filesystem::path& path);
+
 // The bytes of the file, or nothing when it does not exist (or a directory on its path does
 // not). Raises FileCause::Generic when it exists but cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);

@@ -18,6 +18,7 @@
 #include "model/GraphFile.h"
 #include "model/HeadlessPageView.h"
 #include "platform/BatchHost.h"
+#include "platform/FileBytes.h"
 #include "platform/IniProfile.h"
 #include "platform/LogSink.h"
 #include "platform/qt/QtDeviceContext.h"
@@ -30,13 +31,7 @@ namespace {
 // on it.
 constexpr int LayoutDpi = 96;
 
-bool IsGraphFile(const std::string& path)
-{
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".pnz";
-}
+bool IsGraphFile(const std::string& path) { return LowercaseExtension(path) == ".pnz"; }
 
 // The log lines of a run, to a file or standard output, flushed line by line.
 class StreamLog : public LogSink {

@@ -14,6 +14,7 @@
 #include "model/Failure.h"
 #include "model/PageMapping.h"
 #include "model/PageView.h"
+#include "platform/FileBytes.h"
 #include "platform/qt/QtDeviceContext.h"
 
 namespace {
@@ -123,9 +124,7 @@ void PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, doub
 void ExportPage(AnzaDoc& document, const std::string& path, int dpi)
 {
     const PageSizeInches page = DefaultPageSize();
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char& c : extension)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = LowercaseExtension(path);
     if (extension == ".png")
         ExportPng(document, path, dpi, page);
     else if (extension == ".pdf")
