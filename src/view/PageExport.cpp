@@ -8,7 +8,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSvgGenerator>
-#include <filesystem>
 
 #include "model/AnzaDoc.h"
 #include "model/Failure.h"
