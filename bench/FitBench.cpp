@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/FitCommand.h"
+#include "document/FitCommand.h"
 #include "analysis/FitModels.h"
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
 #include "data/MemTrace.h"
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 #include "platform/BatchHost.h"
 #include "platform/LogSink.h"
 

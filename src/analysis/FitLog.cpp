@@ -1,7 +1,7 @@
 #include "analysis/FitLog.h"
 
 #include "analysis/FitModels.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 std::vector<std::string> FitLogLines(const std::string& name, const ModelFit& fit, int digits)
 {

@@ -8,7 +8,7 @@
 #include "data/DataColumn.h"
 #include "data/Trace.h"
 #include "model/Messages.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "platform/LogSink.h"
 
 namespace {

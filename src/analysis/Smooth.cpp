@@ -9,8 +9,6 @@
 
 #include "data/DataColumn.h"
 #include "data/MemTrace.h"
-#include "model/AnzaDoc.h"
-#include "model/Messages.h"
 #include "platform/Host.h"
 
 namespace {
@@ -131,24 +129,4 @@ std::unique_ptr<MemTrace> Smooth(Trace& trace, int window, Host& host)
     auto smoothed = std::make_unique<MemTrace>(trace, xs, ys);
     smoothed->name = trace.name + " (sm)";
     return smoothed;
-}
-
-MemTrace* SmoothCommand(AnzaDoc& document, Trace& trace, int window, Host& host)
-{
-    if (window < 3 || window > SmoothWindowLimit(trace))
-        return nullptr;
-    if (window % 2 == 0) {
-        if (host.Message(LoadString(MessageId::SmoothOddWindow), {}, MessageButtons::OkCancel,
-                         MessageIcon::Exclamation) != MessageAnswer::Ok)
-            return nullptr;
-        --window;
-    }
-    std::unique_ptr<MemTrace> smoothed = Smooth(trace, window, host);
-    if (!smoothed)
-        return nullptr;
-    MemTrace* added = smoothed.get();
-    document.objects.AddIfAbsent(std::move(smoothed));
-    document.Refresh();
-    document.SetModifiedFlag();
-    return added;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Moving-average smoothing of a trace in X order, and the Smooth command that adds the result.
+// Moving-average smoothing of a trace in X order.
 #include <memory>
 
-class AnzaDoc;
 class Host;
 class MemTrace;
 class Trace;
@@ -20,9 +19,3 @@ int SmoothWindowLimit(Trace& trace);
 // them that infinity (NaN when both infinities are in the window). The running sum is
 // compensated, so a huge value leaving the window does not wipe out the small ones after it.
 std::unique_ptr<MemTrace> Smooth(Trace& trace, int window, Host& host);
-
-// The Smooth command after its dialog: a window outside 3 ... SmoothWindowLimit is refused
-// (nothing asked, nothing made); an even window asks text 130 (OK/Cancel) and OK smooths with
-// window - 1. A trace made is appended to document, which is refreshed and marked modified.
-// Returns the new trace (owned by document) or null.
-MemTrace* SmoothCommand(AnzaDoc& document, Trace& trace, int window, Host& host);

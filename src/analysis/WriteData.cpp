@@ -2,7 +2,7 @@
 
 #include "data/DataColumn.h"
 #include "data/Trace.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "platform/FileBytes.h"
 
 void WriteData(Trace& trace, const std::string& path)

@@ -5,7 +5,7 @@
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
 #include "axes/tickstruct.h"
-#include "model/ClassRegistry.h"
+#include "base/ClassRegistry.h"
 
 void RegisterAxesClasses(ClassRegistry& registry)
 {

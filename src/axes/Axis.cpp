@@ -8,7 +8,7 @@
 #include "axes/TickDrawing.h"
 #include "axes/TickLayout.h"
 #include "model/AppSettings.h"
-#include "model/Archive.h"
+#include "base/Archive.h"
 #include "model/PageView.h"
 #include "model/oledoc.h"
 #include "platform/DeviceContext.h"

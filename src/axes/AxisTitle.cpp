@@ -5,7 +5,7 @@
 #include "axes/Axis.h"
 #include "axes/AxisMapping.h"
 #include "model/AppSettings.h"
-#include "model/Archive.h"
+#include "base/Archive.h"
 #include "model/PageView.h"
 #include "platform/DeviceContext.h"
 #include "platform/Host.h"

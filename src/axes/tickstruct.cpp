@@ -1,7 +1,7 @@
 #include "axes/tickstruct.h"
 
 #include "axes/AxisMapping.h"
-#include "model/Archive.h"
+#include "base/Archive.h"
 #include "model/Settings.h"
 
 const RuntimeClass& tickstruct::Class()

@@ -3,7 +3,7 @@
 // label interval), the look of the marks and the labels, and the label font.
 #include <cstdint>
 
-#include "model/CObject.h"
+#include "base/CObject.h"
 #include "platform/Color.h"
 #include "platform/FontDescription.h"
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "data/DataTextReader.h"
-#include "model/Archive.h"
-#include "model/Failure.h"
+#include "base/Archive.h"
+#include "base/Failure.h"
 
 static_assert(ColumnFile::MaxColumns == DataTextReader::MaxColumns);
 

@@ -8,7 +8,7 @@
 
 #include "data/DataColumn.h"
 #include "data/FileName.h"
-#include "model/CObject.h"
+#include "base/CObject.h"
 
 class ColumnFile : public CObject {
 public:

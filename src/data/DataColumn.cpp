@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 
 namespace {
 // The first of the positions 0 ... count - 1 at which holds is false, count when it holds at all;

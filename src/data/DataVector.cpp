@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 
 DataVector::DataVector(int32_t count)
 {

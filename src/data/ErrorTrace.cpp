@@ -6,8 +6,8 @@
 
 #include "data/ColumnFile.h"
 #include "data/MemTrace.h"
-#include "model/Archive.h"
-#include "model/Failure.h"
+#include "base/Archive.h"
+#include "base/Failure.h"
 #include "platform/DeviceContext.h"
 
 namespace {

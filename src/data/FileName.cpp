@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "model/Archive.h"
-#include "model/Failure.h"
+#include "base/Archive.h"
+#include "base/Failure.h"
 
 namespace {
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }

@@ -5,7 +5,7 @@
 // stored by the original Windows program ("C:\DATA\RUN1.DAT") still yields its file name.
 #include <string>
 
-#include "model/CObject.h"
+#include "base/CObject.h"
 
 class FileName : public CObject {
 public:

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Archive.h"
-#include "model/Failure.h"
+#include "base/Archive.h"
+#include "base/Failure.h"
 
 namespace {
 constexpr size_t BytesPerPoint = 2 * sizeof(double);

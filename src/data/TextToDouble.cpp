@@ -9,7 +9,7 @@
 #include <locale.h>
 #include <string>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -13,7 +13,7 @@
 #include "data/ColumnFile.h"
 #include "data/FileMessages.h"
 #include "model/AppSettings.h"
-#include "model/Archive.h"
+#include "base/Archive.h"
 #include "model/Messages.h"
 #include "model/PageMapping.h"
 #include "model/PageView.h"

@@ -3,7 +3,7 @@
 #include "data/ErrorTrace.h"
 #include "data/MemTrace.h"
 #include "data/Trace.h"
-#include "model/ClassRegistry.h"
+#include "base/ClassRegistry.h"
 
 void RegisterTraceClasses(ClassRegistry& registry)
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "model/Archive.h"
-#include "model/Failure.h"
+#include "base/Archive.h"
+#include "base/Failure.h"
 #include "platform/Host.h"
 
 const RuntimeClass& filelist::Class()

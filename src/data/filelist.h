@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/ColumnFile.h"
-#include "model/CObject.h"
+#include "base/CObject.h"
 
 class Host;
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 #include "platform/Host.h"
 
 void ReportFailure(Host& host, const Failure& failure, const std::string& caption, int archiveMessage)

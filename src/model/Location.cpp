@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/Archive.h"
+#include "base/Archive.h"
 
 const RuntimeClass& Location::Class()
 {

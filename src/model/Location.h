@@ -1,6 +1,6 @@
 #pragma once
 // A position on the page, in inches from the page's bottom-left corner, y up.
-#include "model/CObject.h"
+#include "base/CObject.h"
 
 class PageView;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "model/Archive.h"
+#include "base/Archive.h"
 #include "model/PageView.h"
 
 const RuntimeClass& visiblelist::Class()

@@ -1,6 +1,6 @@
 #include "model/visibleobject.h"
 
-#include "model/Archive.h"
+#include "base/Archive.h"
 
 const RuntimeClass& visibleobject::Class()
 {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 
 namespace {
 [[noreturn]] void ThrowSystem(const std::string& what, const std::filesystem::path& path, int error)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 #include "platform/FileBytes.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "shell/BatchFit.h"
 
-#include "analysis/FitCommand.h"
+#include "document/FitCommand.h"
 #include "data/DataColumn.h"
 #include "data/Trace.h"
-#include "model/Failure.h"
+#include "base/Failure.h"
 #include "shell/BatchOptions.h"
 
 void RunFit(AnzaDoc& document, Trace& trace, const BatchStep& step, const BatchOptions& options, Host& host,

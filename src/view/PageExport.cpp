@@ -9,8 +9,8 @@
 #include <QPrinterInfo>
 #include <QSvgGenerator>
 
-#include "model/AnzaDoc.h"
-#include "model/Failure.h"
+#include "document/AnzaDoc.h"
+#include "base/Failure.h"
 #include "model/PageMapping.h"
 #include "model/PageView.h"
 #include "platform/FileBytes.h"

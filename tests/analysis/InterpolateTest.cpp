@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TraceAnalysisFixture.h"
+#include "support/TraceAnalysisFixture.h"
 #include "data/MemTrace.h"
 
 namespace {

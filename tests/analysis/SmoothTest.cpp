@@ -1,9 +1,10 @@
 #include "analysis/Smooth.h"
+#include "document/SmoothCommand.h"
 
 #include <cmath>
 #include <limits>
 
-#include "TraceAnalysisFixture.h"
+#include "support/TraceAnalysisFixture.h"
 #include "data/DataColumn.h"
 #include "data/MemTrace.h"
 #include "model/Messages.h"

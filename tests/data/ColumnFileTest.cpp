@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "ScratchDirectory.h"
+#include "support/ScratchDirectory.h"
 #include "data/DataTextReader.h"
-#include "model/Archive.h"
-#include "model/ClassRegistry.h"
-#include "model/Failure.h"
+#include "base/Archive.h"
+#include "base/ClassRegistry.h"
+#include "base/Failure.h"
 
 namespace {
 std::vector<double> Values(const DataColumn& column) { return {column.GetValues().begin(), column.GetValues().end()}; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 
 namespace {
 using Rows = std::vector<std::vector<double>>;

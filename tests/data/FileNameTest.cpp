@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "model/Archive.h"
-#include "model/ClassRegistry.h"
-#include "model/Failure.h"
+#include "base/Archive.h"
+#include "base/ClassRegistry.h"
+#include "base/Failure.h"
 
 namespace {
 TEST(FileName, SetPathSplitsAtTheLastSeparator)

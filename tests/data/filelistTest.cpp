@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ScratchDirectory.h"
-#include "model/Archive.h"
-#include "model/ClassRegistry.h"
-#include "model/Failure.h"
+#include "support/ScratchDirectory.h"
+#include "base/Archive.h"
+#include "base/ClassRegistry.h"
+#include "base/Failure.h"
 #include "support/ScriptedHost.h"
 
 namespace {

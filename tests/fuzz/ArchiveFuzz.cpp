@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Archive.h"
-#include "model/ClassRegistry.h"
+#include "base/Archive.h"
+#include "base/ClassRegistry.h"
 
 namespace {
 class Leaf : public CObject {

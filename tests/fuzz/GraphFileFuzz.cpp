@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <span>
 
-#include "model/AnzaDoc.h"
-#include "model/Failure.h"
-#include "model/GraphFile.h"
+#include "document/AnzaDoc.h"
+#include "base/Failure.h"
+#include "document/GraphFile.h"
 #include "model/HeadlessPageView.h"
 #include "platform/BatchHost.h"
 #include "support/RecordingDC.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/Archive.h"
-#include "model/ClassRegistry.h"
+#include "base/Archive.h"
+#include "base/ClassRegistry.h"
 #include "model/PageView.h"
 #include "model/oledoc.h"
 #include "model/scaleableobject.h"

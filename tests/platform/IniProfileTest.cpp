@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 #include "model/HeadlessPageView.h"
 #include "support/RecordingDC.h"
 #include "support/ScriptedHost.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "model/Failure.h"
+#include "base/Failure.h"
 #include "platform/qt/QtFonts.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/ClassRegistry.h"
+#include "base/ClassRegistry.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "data/EditErrorBars.h"
+#include "document/EditErrorBars.h"
 
 #include <cassert>
 #include <memory>
@@ -9,8 +9,8 @@
 #include "data/DataFileDialog.h"
 #include "data/ErrorTrace.h"
 #include "data/FileMessages.h"
-#include "model/AnzaDoc.h"
-#include "model/Failure.h"
+#include "document/AnzaDoc.h"
+#include "base/Failure.h"
 #include "model/Messages.h"
 #include "platform/Host.h"
 

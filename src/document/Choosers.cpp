@@ -1,9 +1,9 @@
-#include "analysis/Choosers.h"
+#include "document/Choosers.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 #include "platform/Host.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "axes/AxisTitle.h"
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
-#include "model/GraphFile.h"
-#include "model/Failure.h"
+#include "document/GraphFile.h"
+#include "base/Failure.h"
 #include "model/HeadlessPageView.h"
 #include "model/Messages.h"
 #include "support/RecordingDC.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "model/CObject.h"
+#include "base/CObject.h"
 
 class ClassRegistry {
 public:

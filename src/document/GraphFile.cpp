@@ -1,12 +1,12 @@
-#include "model/GraphFile.h"
+#include "document/GraphFile.h"
 
 #include "axes/AxesClasses.h"
 #include "data/ColumnFile.h"
 #include "data/TraceClasses.h"
-#include "model/AnzaDoc.h"
-#include "model/Archive.h"
-#include "model/ClassRegistry.h"
-#include "model/Failure.h"
+#include "document/AnzaDoc.h"
+#include "base/Archive.h"
+#include "base/ClassRegistry.h"
+#include "base/Failure.h"
 #include "model/scaleableobject.h"
 #include "platform/FileBytes.h"
 

@@ -1,7 +1,7 @@
-#include "analysis/TraceSnapshot.h"
+#include "document/TraceSnapshot.h"
 
 #include "data/Trace.h"
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 
 TraceSnapshot::TraceSnapshot(const AnzaDoc& document) : traces(document.GetTraceMap()) { ChooseFirst(); }
 

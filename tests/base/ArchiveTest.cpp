@@ -1,11 +1,11 @@
-#include "model/Archive.h"
+#include "base/Archive.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
-#include "model/ClassRegistry.h"
+#include "base/ClassRegistry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "analysis/DataReadout.h"
+#include "document/DataReadout.h"
 
 #include <limits>
 
-#include "TraceAnalysisFixture.h"
+#include "support/TraceAnalysisFixture.h"
 #include "analysis/NearestPoint.h"
 #include "data/MemTrace.h"
 

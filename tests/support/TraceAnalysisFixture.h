@@ -12,9 +12,9 @@
 
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 #include "model/HeadlessPageView.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "support/MemoryLog.h"
 #include "support/RecordingDC.h"
 #include "support/GraphPageTest.h"

@@ -1,4 +1,4 @@
-#include "analysis/FitCommand.h"
+#include "document/FitCommand.h"
 
 #include <array>
 #include <cassert>
@@ -11,8 +11,8 @@
 #include "analysis/FitLog.h"
 #include "data/DataColumn.h"
 #include "data/MemTrace.h"
-#include "model/AnzaDoc.h"
-#include "model/Failure.h"
+#include "document/AnzaDoc.h"
+#include "base/Failure.h"
 #include "model/Messages.h"
 #include "platform/Host.h"
 #include "platform/LogSink.h"

@@ -1,6 +1,6 @@
-#include "analysis/Choosers.h"
+#include "document/Choosers.h"
 
-#include "TraceAnalysisFixture.h"
+#include "support/TraceAnalysisFixture.h"
 #include "axes/Axis.h"
 
 namespace {

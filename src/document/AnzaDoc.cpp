@@ -1,4 +1,4 @@
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 
 #include <cassert>
 #include <filesystem>
@@ -12,8 +12,8 @@
 #include "data/DataFileDialog.h"
 #include "data/FileMessages.h"
 #include "data/Trace.h"
-#include "model/Archive.h"
-#include "model/Failure.h"
+#include "base/Archive.h"
+#include "base/Failure.h"
 #include "model/Messages.h"
 #include "model/PageView.h"
 #include "platform/Host.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/TraceSnapshot.h"
+#include "document/TraceSnapshot.h"
 #include "data/Trace.h"
 #include "platform/Geometry.h"
 

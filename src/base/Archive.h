@@ -20,8 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/CObject.h"
-#include "model/Failure.h"
+#include "base/CObject.h"
+#include "base/Failure.h"
 
 class ClassRegistry;
 

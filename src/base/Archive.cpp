@@ -1,9 +1,9 @@
-#include "model/Archive.h"
+#include "base/Archive.h"
 
 #include <bit>
 #include <cstring>
 
-#include "model/ClassRegistry.h"
+#include "base/ClassRegistry.h"
 
 static_assert(std::endian::native == std::endian::little, "the archive copies little-endian items from memory");
 

@@ -1,4 +1,4 @@
-#include "model/Failure.h"
+#include "base/Failure.h"
 
 namespace {
 const char* KindName(FailureKind kind)

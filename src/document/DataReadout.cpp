@@ -1,7 +1,7 @@
-#include "analysis/DataReadout.h"
+#include "document/DataReadout.h"
 
 #include "analysis/NearestPoint.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 
 DataReadout::DataReadout(const AnzaDoc& document) : traces(document) {}
 

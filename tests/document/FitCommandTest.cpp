@@ -1,4 +1,4 @@
-#include "analysis/FitCommand.h"
+#include "document/FitCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
 #include "data/MemTrace.h"
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 #include "model/HeadlessPageView.h"
 #include "model/Messages.h"
-#include "model/NumberFormat.h"
+#include "base/NumberFormat.h"
 #include "support/MemoryLog.h"
 #include "support/RecordingDC.h"
 #include "support/ScriptedHost.h"

@@ -1,6 +1,6 @@
-#include "analysis/DataZoom.h"
+#include "document/DataZoom.h"
 
-#include "TraceAnalysisFixture.h"
+#include "support/TraceAnalysisFixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "analysis/DataZoom.h"
+#include "document/DataZoom.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "data/Trace.h"
-#include "model/AnzaDoc.h"
+#include "document/AnzaDoc.h"
 
 bool DataZoom(AnzaDoc& document, const Rect& focusRect)
 {

@@ -1,0 +1,29 @@
+#include "document/SmoothCommand.h"
+
+#include <memory>
+
+#include "analysis/Smooth.h"
+#include "data/MemTrace.h"
+#include "document/AnzaDoc.h"
+#include "model/Messages.h"
+#include "platform/Host.h"
+
+MemTrace* SmoothCommand(AnzaDoc& document, Trace& trace, int window, Host& host)
+{
+    if (window < 3 || window > SmoothWindowLimit(trace))
+        return nullptr;
+    if (window % 2 == 0) {
+        if (host.Message(LoadString(MessageId::SmoothOddWindow), {}, MessageButtons::OkCancel,
+                         MessageIcon::Exclamation) != MessageAnswer::Ok)
+            return nullptr;
+        --window;
+    }
+    std::unique_ptr<MemTrace> smoothed = Smooth(trace, window, host);
+    if (!smoothed)
+        return nullptr;
+    MemTrace* added = smoothed.get();
+    document.objects.AddIfAbsent(std::move(smoothed));
+    document.Refresh();
+    document.SetModifiedFlag();
+    return added;
+}
