@@ -24,6 +24,11 @@ inline constexpr int Defaults = 32801;
 inline constexpr int CenterPage = 32802;
 inline constexpr int ViewScale = 32804;
 inline constexpr int ErrorBars = 32805;
+// File > "&Export...": the page as PNG, SVG or PDF.
+inline constexpr int Export = 32806;
+
+// The log window's "&Close" (it hides the log).
+inline constexpr int LogClose = 32784;
 
 // The context menu "AXES" of an axis.
 inline constexpr int AxisSettings = 32774;
@@ -39,6 +44,40 @@ inline constexpr int TraceColor = 32780;
 inline constexpr int MirrorXAxis = 32793;
 inline constexpr int MirrorYAxis = 32794;
 inline constexpr int TraceErrorBars = 32803;
+
+// The framework's commands (files, editing, printing, windows, help).
+inline constexpr int FileNew = 57600;
+inline constexpr int FileOpen = 57601;
+inline constexpr int FileClose = 57602;
+inline constexpr int FileSave = 57603;
+inline constexpr int FileSaveAs = 57604;
+inline constexpr int PrintSetup = 57606;
+inline constexpr int Print = 57607;
+inline constexpr int PrintPreview = 57608;
+inline constexpr int RecentFile1 = 57616;  // the recent files are 57616 ... 57619
+inline constexpr int RecentFileCount = 4;
+inline constexpr int EditDelete = 57632;
+inline constexpr int EditCopy = 57634;
+inline constexpr int EditCut = 57635;
+inline constexpr int EditPaste = 57637;
+inline constexpr int EditPasteLink = 57638;
+inline constexpr int EditUndo = 57643;
+inline constexpr int WindowNew = 57648;
+inline constexpr int WindowArrange = 57649;
+inline constexpr int WindowCascade = 57650;
+inline constexpr int WindowTile = 57651;
+inline constexpr int About = 57664;
+inline constexpr int Exit = 57665;
+inline constexpr int HelpIndex = 57666;
+inline constexpr int HelpUsing = 57667;
+inline constexpr int ContextHelp = 57668;
+inline constexpr int Help = 57669;
+inline constexpr int NextPane = 57680;
+inline constexpr int PreviousPane = 57681;
+inline constexpr int InsertObject = 57856;
+inline constexpr int EditLinks = 57857;
+inline constexpr int ViewToolbar = 59392;
+inline constexpr int ViewStatusBar = 59393;
 }
 
 namespace MenuId {
