@@ -1,12 +1,12 @@
 #include "platform/IniProfile.h"
 
 #include <cassert>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 #include "base/Failure.h"
 #include "platform/FileBytes.h"
+#include "platform/XdgDirectories.h"
 
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -224,13 +224,4 @@ void IniProfile::RemoveKey(std::string_view section, std::string_view key)
     *this = std::move(current);
 }
 
-std::filesystem::path PlotanzaProfilePath()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/')
-        return std::filesystem::path(config) / "PLOTANZA.INI";
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0')
-        ThrowFile(FileCause::NotFound, "neither XDG_CONFIG_HOME nor HOME is set");
-    return std::filesystem::path(home) / ".config" / "PLOTANZA.INI";
-}
+std::filesystem::path PlotanzaProfilePath() { return XdgConfigHome() / "PLOTANZA.INI"; }
