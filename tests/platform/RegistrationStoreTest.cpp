@@ -4,11 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "base/Failure.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScratchDirectory.h"
 
 namespace fs = std::filesystem;
@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 class RegistrationStoreFile : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("XDG_CONFIG_HOME", (fs::path(scratch.Path()) / "config").c_str(), 1); }
-    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+    void SetUp() override { environment.Set("XDG_CONFIG_HOME", (fs::path(scratch.Path()) / "config").c_str()); }
 
     static std::string Get(const fs::path& file)
     {
@@ -26,6 +25,7 @@ protected:
     }
 
     ScratchDirectory scratch;
+    ScopedEnvironment environment;
 };
 
 TEST_F(RegistrationStoreFile, SharedStoreLivesBesideTheProfile)

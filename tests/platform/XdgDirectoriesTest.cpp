@@ -4,46 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "base/Failure.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScratchDirectory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// Sets or clears environment variables for one test and puts the old values back.
-class Environment {
-public:
-    void Set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~Environment()
-    {
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-            if (it->second)
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                unsetenv(it->first.c_str());
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
-
 TEST(XdgDirectories, AbsoluteValuesOrTheDefaultsBelowHome)
 {
-    Environment environment;
+    ScopedEnvironment environment;
     environment.Set("HOME", "/home/someone");
     const struct {
         const char* value;
@@ -69,7 +41,7 @@ TEST(XdgDirectories, AbsoluteValuesOrTheDefaultsBelowHome)
 TEST(XdgDirectories, RuntimeDirectoryOfOurOwnIsPrivate)
 {
     ScratchDirectory scratch;
-    Environment environment;
+    ScopedEnvironment environment;
     environment.Set("XDG_RUNTIME_DIR", "/run/user/1234");
     EXPECT_EQ(XdgRuntimeDirectory(), fs::path("/run/user/1234"));
 

@@ -1,0 +1,79 @@
+#include "platform/qt/OpenRequestServer.h"
+
+#include <QLocalSocket>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "base/Failure.h"
+#include "platform/FileLock.h"
+
+namespace {
+// True when the peer of the connected local socket runs as this user.
+bool PeerIsThisUser(const QLocalSocket& socket)
+{
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    const int fd = static_cast<int>(socket.socketDescriptor());
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == ::getuid();
+}
+
+// How long Listen waits for a program that may already serve the socket, in milliseconds.
+constexpr int ProbeTimeoutMs = 1000;
+}  // namespace
+
+OpenRequestServer::OpenRequestServer(Handler handler, QObject* parent)
+    : QObject(parent), handler(std::move(handler))
+{
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server, &QLocalServer::newConnection, this, &OpenRequestServer::Accept);
+}
+
+bool OpenRequestServer::Listen(std::string_view service, std::string_view topic)
+{
+    const std::filesystem::path path = OpenRequestSocketPath(service, topic);
+    const QString name = QString::fromStdString(path.string());
+    // Two programs starting at once take turns, so one cannot remove the socket the other made.
+    const FileLock lock(path.string() + ".lock");
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(ProbeTimeoutMs))
+        return false;
+    QLocalServer::removeServer(name);
+    if (!server.listen(name))
+        ThrowFile(FileCause::Generic, "cannot serve " + path.string() + ": " + server.errorString().toStdString());
+    return true;
+}
+
+void OpenRequestServer::Accept()
+{
+    while (QLocalSocket* socket = server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto request = std::make_shared<std::string>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, request] {
+            const QByteArray bytes = socket->readAll();
+            const qsizetype end = bytes.indexOf('\0');
+            request->append(bytes.constData(), static_cast<size_t>(end < 0 ? bytes.size() : end));
+            if (static_cast<qint64>(request->size()) > MaxRequestBytes) {
+                socket->abort();
+                return;
+            }
+            if (end < 0)
+                return;
+            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+            const std::optional<std::vector<ExecuteCommand>> commands = ParseExecuteString(*request);
+            if (commands && handler(*commands)) {
+                socket->write("\x01", 1);
+                socket->flush();
+            }
+            socket->disconnectFromServer();
+        });
+    }
+}
