@@ -1,0 +1,49 @@
+#pragma once
+// The desktop's view of a program (XDG desktop entries and shared MIME types), so that menus list
+// it and file managers open its files with it. Everything is written below XdgDataHome() (and the
+// menu folder below XdgConfigHome()) for this user only; a file is replaced only when its text
+// differs, so a program may call this at every start.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DesktopEntry {
+    std::string name;                      // the menu text
+    std::string comment;                   // a tool tip; none when empty
+    std::vector<std::string> command;      // program and arguments, each exactly as passed
+    bool takesFile = false;                // the file opened is passed after command (%f)
+    std::vector<std::string> mimeTypes;    // the types it opens
+    std::vector<std::string> categories;   // menu categories ("Graphics", "X-Plotanza")
+};
+
+// The text of a desktop entry of type Application: values escaped as desktop-entry strings, the
+// Exec line quoted so that every argument reaches the program as given ("%" doubled).
+std::string DesktopEntryText(const DesktopEntry& entry);
+
+// The text of a shared MIME package declaring mimeType ("application/x-plotanza-graph") for the
+// glob pattern ("*.pnz"), described by comment.
+std::string MimeTypeXml(std::string_view mimeType, std::string_view comment, std::string_view pattern);
+
+// Writes text to path (WriteFileAtomically) unless the file holds it already; true when written.
+bool RefreshFile(const std::filesystem::path& path, std::string_view text);
+
+// Runs update-mime-database on XdgDataHome()/mime and update-desktop-database on
+// XdgDataHome()/applications, each only when asked and when found on PATH; a tool that is not
+// installed is not an error. Run without a shell, with standard input closed. Raises
+// Failure(File, Generic) naming the tool when it cannot be started or ends with a failure.
+void UpdateDesktopDatabases(bool mime, bool applications);
+
+// A program and the one file type it opens.
+struct DesktopFileType {
+    std::string id;                   // file names: "plotanza" gives plotanza.desktop, plotanza.xml
+    DesktopEntry program;             // takesFile is set, mimeTypes gets mimeType
+    std::string mimeType;
+    std::string typeComment;          // "PLANZA File Type"
+    std::string pattern;              // "*.pnz"
+};
+
+// Makes the file type known: applications/ID.desktop and mime/packages/ID.xml below
+// XdgDataHome(), each refreshed when it differs, then the databases of those that changed.
+// Raises Failure(File) when a file cannot be written or a tool fails.
+void InstallDesktopFileType(const DesktopFileType& type);

@@ -1,0 +1,129 @@
+#include "platform/DesktopEntry.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "base/Failure.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScratchDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Get(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(DesktopEntry, TextQuotesEveryArgumentAsGiven)
+{
+    DesktopEntry entry;
+    entry.name = "Plotanza";
+    entry.comment = "Graphs\tand fits";
+    entry.command = {"/home/me/My Programs/plotanza", "100%", "$HOME", "a\"b", "back\\slash", "", "plain-arg"};
+    entry.takesFile = true;
+    entry.mimeTypes = {"application/x-plotanza-graph"};
+    entry.categories = {"Graphics", "Science"};
+    EXPECT_EQ(DesktopEntryText(entry),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Plotanza\n"
+              "Comment=Graphs\\tand fits\n"
+              "Exec=\"/home/me/My Programs/plotanza\" 100%% \"\\\\$HOME\" \"a\\\\\"b\" \"back\\\\\\\\slash\" \"\" plain-arg %f\n"
+              "Terminal=false\n"
+              "MimeType=application/x-plotanza-graph;\n"
+              "Categories=Graphics;Science;\n");
+
+    const DesktopEntry bare{"Readme", "", {"xdg-open", "/opt/p/readme.txt"}, false, {}, {}};
+    EXPECT_EQ(DesktopEntryText(bare),
+              "[Desktop Entry]\nType=Application\nName=Readme\nExec=xdg-open /opt/p/readme.txt\nTerminal=false\n");
+}
+
+TEST(DesktopEntry, MimePackageDeclaresTheGlob)
+{
+    EXPECT_EQ(MimeTypeXml("application/x-plotanza-graph", "PLANZA File Type & more", "*.pnz"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+              "  <mime-type type=\"application/x-plotanza-graph\">\n"
+              "    <comment>PLANZA File Type &amp; more</comment>\n"
+              "    <glob pattern=\"*.pnz\"/>\n"
+              "  </mime-type>\n"
+              "</mime-info>\n");
+}
+
+// Tools on PATH are scripts that log how they were called.
+class DesktopFileTypeInstall : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        environment.Set("XDG_DATA_HOME", data.c_str());
+        environment.Set("PATH", (fs::path(scratch.Path()) / "bin").c_str());
+        type.id = "plotanza";
+        type.program = {"Plotanza", "", {"/opt/plotanza/plotanza"}, false, {}, {"Graphics"}};
+        type.mimeType = "application/x-plotanza-graph";
+        type.typeComment = "PLANZA File Type";
+        type.pattern = "*.pnz";
+    }
+
+    void Tool(const std::string& name, int status) const
+    {
+        const std::string file = scratch.Write("bin/" + name, "#!/bin/sh\necho \"$0|$#|$1\" >> " + log.string() +
+                                                              "\nexit " + std::to_string(status) + "\n");
+        chmod(file.c_str(), 0755);
+    }
+    std::string TakeLog() const
+    {
+        std::string text = Get(log);
+        fs::remove(log);
+        return text;
+    }
+
+    ScratchDirectory scratch;
+    ScopedEnvironment environment;
+    fs::path data = fs::path(scratch.Path()) / "data";
+    fs::path log = fs::path(scratch.Path()) / "tools.log";
+    fs::path bin = fs::path(scratch.Path()) / "bin";
+    DesktopFileType type;
+};
+
+TEST_F(DesktopFileTypeInstall, WritesEntryAndTypeAndRefreshesOnlyWhatChanged)
+{
+    Tool("update-mime-database", 0);
+    Tool("update-desktop-database", 0);
+    InstallDesktopFileType(type);
+    EXPECT_EQ(Get(data / "applications" / "plotanza.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Plotanza\nExec=/opt/plotanza/plotanza %f\nTerminal=false\n"
+              "MimeType=application/x-plotanza-graph;\nCategories=Graphics;\n");
+    EXPECT_EQ(Get(data / "mime" / "packages" / "plotanza.xml"), MimeTypeXml(type.mimeType, type.typeComment, type.pattern));
+    EXPECT_EQ(TakeLog(), (bin / "update-mime-database").string() + "|1|" + (data / "mime").string() + "\n" +
+                             (bin / "update-desktop-database").string() + "|1|" + (data / "applications").string() + "\n");
+
+    const auto written = fs::last_write_time(data / "applications" / "plotanza.desktop");
+    InstallDesktopFileType(type);
+    EXPECT_EQ(TakeLog(), "") << "nothing changed, nothing run";
+    EXPECT_EQ(fs::last_write_time(data / "applications" / "plotanza.desktop"), written);
+
+    type.program.command = {"/usr/local/bin/plotanza"};
+    InstallDesktopFileType(type);
+    EXPECT_EQ(TakeLog(), (bin / "update-desktop-database").string() + "|1|" + (data / "applications").string() + "\n");
+}
+
+TEST_F(DesktopFileTypeInstall, MissingToolsAreNoErrorFailingOnesAre)
+{
+    InstallDesktopFileType(type);
+    EXPECT_TRUE(fs::exists(data / "mime" / "packages" / "plotanza.xml"));
+
+    Tool("update-mime-database", 3);
+    try {
+        UpdateDesktopDatabases(true, false);
+        ADD_FAILURE() << "a failing tool is reported";
+    } catch (const Failure& failure) {
+        EXPECT_NE(failure.Detail().find("update-mime-database"), std::string::npos) << failure.Detail();
+    }
+    EXPECT_NO_THROW(UpdateDesktopDatabases(false, true));
+}
+}  // namespace
