@@ -1,0 +1,172 @@
+#include "platform/qt/ServerProcess.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "platform/qt/ProcessLauncher.h"
+#include "support/GuiApplication.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct EventLog : EmbeddingEvents {
+    void OnChanged() override { log.push_back("changed"); }
+    void OnSaved(const std::vector<uint8_t>& nativeData, const Picture& picture, const Rect& b) override
+    {
+        log.push_back("saved " + std::string(nativeData.begin(), nativeData.end()));
+        lastPicture = picture;
+        bounds = b;
+    }
+    void OnClosed() override { log.push_back("closed"); }
+    void OnEnded(const EmbeddingFailure& failure) override
+    {
+        log.push_back("ended " + std::to_string(int(failure.Why())));
+    }
+    std::vector<std::string> log;
+    Picture lastPicture;
+    Rect bounds;
+};
+
+// Runs the event loop until done() holds or limitMs have passed.
+template <class F> bool Spin(F done, int limitMs = 2000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+std::string TextOf(const Picture& picture)
+{
+    for (const auto& record : picture.Records())
+        if (const auto* text = std::get_if<PictureRecord::TextOut>(&record))
+            return text->text;
+    return {};
+}
+
+class ServerProcessTest : public ::testing::Test {
+protected:
+    void TearDown() override { qunsetenv("PLOTANZA_TEST_SERVER_MODE"); }
+
+    std::unique_ptr<EmbeddingConversation> Start(const char* mode, std::chrono::milliseconds limit = 3000ms)
+    {
+        qputenv("PLOTANZA_TEST_SERVER_MODE", mode);
+        ProcessLauncher launcher([](const std::string&) { return std::filesystem::path(PLOTANZA_EMBED_TEST_SERVER); },
+                                 limit);
+        return launcher.Start("testtext", events);
+    }
+
+    void ExpectFailure(const std::function<void()>& request, EmbeddingCause cause)
+    {
+        try {
+            request();
+            ADD_FAILURE() << "the request succeeded";
+        } catch (const EmbeddingFailure& failure) {
+            EXPECT_EQ(failure.Why(), cause) << failure.Detail();
+        }
+    }
+
+    EventLog events;
+};
+
+TEST_F(ServerProcessTest, CreateEditUpdateAndClose)
+{
+    auto server = Start("");
+    ASSERT_TRUE(server->IsOpen());
+    server->Create("testtext");
+    EXPECT_EQ(TextOf(server->GetPicture()), "new");
+    server->Edit("testtext", {'a', 'b', 'c'});
+    server->SetBounds({0, 0, 2540, -1270});
+    EXPECT_EQ(server->GetBounds(), (Rect{0, 0, 2540, -1270}));
+    EXPECT_EQ(server->GetNativeData(), (std::vector<uint8_t>{'a', 'b', 'c'}));
+    EXPECT_EQ(server->GetText(), "abc\n");
+    EXPECT_EQ(TextOf(server->GetPicture()), "abc");
+
+    // The update arrives as events on the event loop, not inside the request.
+    server->Show();
+    EXPECT_TRUE(events.log.empty());
+    ASSERT_TRUE(Spin([&] { return events.log.size() >= 2; }));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"changed", "saved abc!"}));
+    EXPECT_EQ(TextOf(events.lastPicture), "abc!");
+    EXPECT_EQ(events.bounds, (Rect{0, 0, 2540, -1270}));
+
+    server->Close();
+    EXPECT_FALSE(server->IsOpen());
+    ExpectFailure([&] { server->GetText(); }, EmbeddingCause::Ended);
+}
+
+TEST_F(ServerProcessTest, RefusedRequestKeepsTheConversation)
+{
+    auto server = Start("");
+    ExpectFailure([&] { server->Create("otherclass"); }, EmbeddingCause::Refused);
+    EXPECT_TRUE(server->IsOpen());
+    server->Create("testtext");
+    EXPECT_EQ(server->GetText(), "new\n");
+}
+
+TEST_F(ServerProcessTest, ServerThatClosesItsObjectSendsItsLastData)
+{
+    auto server = Start("closes");
+    server->Create("testtext");
+    server->Show();
+    ASSERT_TRUE(Spin([&] { return events.log.size() >= 2; }));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"saved new!", "closed"}));
+    EXPECT_FALSE(server->IsOpen());
+}
+
+TEST_F(ServerProcessTest, ServerKilledInTheMiddleEndsTheConversation)
+{
+    auto server = Start("die");
+    server->Create("testtext");
+    ExpectFailure([&] { server->GetPicture(); }, EmbeddingCause::Ended);
+    EXPECT_FALSE(server->IsOpen());
+    ExpectFailure([&] { server->GetText(); }, EmbeddingCause::Ended);
+    // Nothing is reported twice.
+    Spin([] { return false; }, 200);
+    EXPECT_TRUE(events.log.empty());
+}
+
+TEST_F(ServerProcessTest, ServerThatWritesGarbageIsEnded)
+{
+    auto server = Start("garbage");
+    ExpectFailure([&] { server->Create("testtext"); }, EmbeddingCause::Garbage);
+    EXPECT_FALSE(server->IsOpen());
+}
+
+TEST_F(ServerProcessTest, ServerThatNeverAnswersIsEndedAfterTheLimit)
+{
+    auto server = Start("hang", 500ms);
+    server->Create("testtext");
+    QElapsedTimer timer;
+    timer.start();
+    ExpectFailure([&] { server->GetPicture(); }, EmbeddingCause::Busy);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_FALSE(server->IsOpen());
+}
+
+TEST_F(ServerProcessTest, ServerKilledWhileIdleIsReportedOnTheEventLoop)
+{
+    auto server = Start("killed");
+    server->Create("testtext");
+    server->Show();
+    ASSERT_TRUE(Spin([&] { return !events.log.empty(); }));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"ended " + std::to_string(int(EmbeddingCause::Ended))}));
+    EXPECT_FALSE(server->IsOpen());
+    ExpectFailure([&] { server->GetText(); }, EmbeddingCause::Ended);
+}
+
+TEST_F(ServerProcessTest, MissingServerProgramIsNotStarted)
+{
+    ProcessLauncher none([](const std::string&) { return std::nullopt; }, 1000ms);
+    ExpectFailure([&] { none.Start("testtext", events); }, EmbeddingCause::NotStarted);
+    ProcessLauncher missing([](const std::string&) { return std::filesystem::path("/nonexistent/server"); }, 1000ms);
+    ExpectFailure([&] { missing.Start("testtext", events); }, EmbeddingCause::NotStarted);
+}
+
+}  // namespace
