@@ -1,0 +1,38 @@
+#include "platform/EmbeddingRegistration.h"
+
+#include "platform/RegistrationStore.h"
+
+namespace {
+const std::string ServerKey = "\\protocol\\StdFileEditing\\server";
+const std::string VerbKey = "\\protocol\\StdFileEditing\\verb";
+}
+
+void RegisterEmbeddingServer(RegistrationStore& store, const std::string& className, const std::string& readableName,
+                             const std::filesystem::path& program)
+{
+    if (!store.QueryValue(className))
+        store.SetValue(className, readableName);
+    store.SetValue(className + ServerKey, program.string());
+    if (!store.QueryValue(className + VerbKey)) {
+        store.SetValue(className + VerbKey, "");
+        store.SetValue(className + VerbKey + "\\0", "Edit");
+    }
+}
+
+std::optional<std::filesystem::path> RegisteredServer(const RegistrationStore& store, const std::string& className)
+{
+    const std::optional<std::string> program = store.QueryValue(className + ServerKey);
+    if (!program || program->empty())
+        return std::nullopt;
+    return std::filesystem::path(*program);
+}
+
+std::vector<EmbeddableClass> EmbeddableClasses(const RegistrationStore& store)
+{
+    std::vector<EmbeddableClass> classes;
+    for (const std::string& name : store.SubKeys("")) {
+        if (store.QueryValue(name + ServerKey))
+            classes.push_back({name, store.QueryValue(name).value_or("")});
+    }
+    return classes;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The registration entries of embedding servers in the registration store: under the class key
+// its readable name, below it "protocol\StdFileEditing\server" with the server program's full
+// path and "protocol\StdFileEditing\verb\0" with the primary verb.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class RegistrationStore;
+
+// Writes the entries of className in this order, each write ending the registration with its
+// Failure when it fails:
+//   className = readableName, only when the key cannot be read (an existing name is kept);
+//   className\protocol\StdFileEditing\server = program, always;
+//   className\protocol\StdFileEditing\verb = "", only when that key cannot be read, and then
+//   className\protocol\StdFileEditing\verb\0 = "Edit".
+void RegisterEmbeddingServer(RegistrationStore& store, const std::string& className, const std::string& readableName,
+                             const std::filesystem::path& program);
+
+// The server program registered for className, or nothing when there is none (or it is empty).
+std::optional<std::filesystem::path> RegisteredServer(const RegistrationStore& store, const std::string& className);
+
+struct EmbeddableClass {
+    std::string className;
+    std::string readableName;  // the class key's value
+    bool operator==(const EmbeddableClass&) const = default;
+};
+
+// Every class key that has a "protocol\StdFileEditing\server" subkey, in the store's order, for
+// the insert dialog.
+std::vector<EmbeddableClass> EmbeddableClasses(const RegistrationStore& store);
