@@ -11,7 +11,7 @@
 
 class ProcessLauncher : public EmbeddingLauncher {
 public:
-    // The server program of a class, or nothing when none is registered.
+    // The server program of a class, or nothing when none is registered; may raise Failure.
     using ServerLookup = std::function<std::optional<std::filesystem::path>(const std::string& className)>;
 
     // limit: how long a start and each request may take.
@@ -21,6 +21,9 @@ public:
 
     // Five seconds: a server starts and draws a label in well under a second.
     static constexpr std::chrono::milliseconds DefaultLimit{5000};
+
+    // The servers the shared registration store names (RegistrationStorePath()).
+    static ServerLookup Registered();
 
 private:
     ServerLookup lookup;

@@ -5,8 +5,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "platform/EmbeddingRegistration.h"
+#include "platform/RegistrationStore.h"
 #include "platform/qt/ProcessLauncher.h"
 #include "support/GuiApplication.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScratchDirectory.h"
 
 namespace {
 
@@ -167,6 +171,20 @@ TEST_F(ServerProcessTest, MissingServerProgramIsNotStarted)
     ExpectFailure([&] { none.Start("testtext", events); }, EmbeddingCause::NotStarted);
     ProcessLauncher missing([](const std::string&) { return std::filesystem::path("/nonexistent/server"); }, 1000ms);
     ExpectFailure([&] { missing.Start("testtext", events); }, EmbeddingCause::NotStarted);
+}
+
+TEST_F(ServerProcessTest, RegisteredServerIsStartedForItsClass)
+{
+    ScratchDirectory scratch;
+    ScopedEnvironment environment;
+    environment.Set("XDG_CONFIG_HOME", scratch.Path().c_str());
+    ProcessLauncher registered(ProcessLauncher::Registered(), 3000ms);
+    ExpectFailure([&] { registered.Start("testtext", events); }, EmbeddingCause::NotStarted);
+    RegistrationStore store(RegistrationStorePath());
+    RegisterEmbeddingServer(store, "testtext", "Test Text", PLOTANZA_EMBED_TEST_SERVER);
+    auto server = registered.Start("testtext", events);
+    server->Create("testtext");
+    EXPECT_EQ(server->GetText(), "new\n");
 }
 
 }  // namespace
