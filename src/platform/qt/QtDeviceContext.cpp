@@ -79,16 +79,25 @@ QPainter::CompositionMode ModeFor(bool xorMode)
 
 bool IsPrinter(const QPaintDevice& device) { return device.devType() == QInternal::Printer; }
 
+// The device's size in device-independent pixels.
+Size IndependentSize(const QPaintDevice& device)
+{
+    const double ratio = device.devicePixelRatio();
+    return {int(std::lround(device.width() / ratio)), int(std::lround(device.height() / ratio))};
+}
+
 }
 
 struct QtDeviceContext::Ownership {
-    Ownership(Size size, const DeviceCaps& caps)
-        : image(std::max(1, size.width), std::max(1, size.height), QImage::Format_RGB32)
+    Ownership(Size size, const DeviceCaps& caps, double pixelRatio)
+        : image(std::max(1, int(std::lround(size.width * pixelRatio))),
+                std::max(1, int(std::lround(size.height * pixelRatio))), QImage::Format_RGB32)
     {
         if (image.isNull())
             throw Failure(FailureKind::Resource, 0,
                           "bitmap " + std::to_string(size.width) + " x " + std::to_string(size.height));
         image.fill(Qt::white);
+        image.setDevicePixelRatio(pixelRatio);
         image.setDotsPerMeterX(int(std::lround(caps.logPixelsX / 0.0254)));
         image.setDotsPerMeterY(int(std::lround(caps.logPixelsY / 0.0254)));
         painter.begin(&image);
@@ -100,8 +109,9 @@ struct QtDeviceContext::Ownership {
 DeviceCaps QtDeviceContext::CapsOf(const QPaintDevice& device)
 {
     DeviceCaps caps;
-    caps.horzRes = device.width();
-    caps.vertRes = device.height();
+    const Size size = IndependentSize(device);
+    caps.horzRes = size.width;
+    caps.vertRes = size.height;
     caps.logPixelsX = IsPrinter(device) ? device.physicalDpiX() : device.logicalDpiX();
     caps.logPixelsY = IsPrinter(device) ? device.physicalDpiY() : device.logicalDpiY();
     if (dynamic_cast<const QPagedPaintDevice*>(&device)) {
@@ -115,8 +125,8 @@ DeviceCaps QtDeviceContext::CapsOf(const QPaintDevice& device)
 }
 
 QtDeviceContext::QtDeviceContext(QPainter& painter)
-    : DeviceContext(CapsOf(*painter.device()), {painter.device()->width(), painter.device()->height()}),
-      painter(painter)
+    : DeviceContext(CapsOf(*painter.device()), IndependentSize(*painter.device())),
+      painter(painter), pixelRatio(painter.device()->devicePixelRatio())
 {
     QPaintDevice* device = painter.device();
     if (device->devType() == QInternal::Image)
@@ -131,14 +141,14 @@ QtDeviceContext::QtDeviceContext(QPainter& painter)
     painter.setBackgroundMode(Qt::TransparentMode);
 }
 
-QtDeviceContext::QtDeviceContext(Size size, const DeviceCaps& caps)
-    : QtDeviceContext(std::make_unique<Ownership>(size, caps), caps)
+QtDeviceContext::QtDeviceContext(Size size, const DeviceCaps& caps, double pixelRatio)
+    : QtDeviceContext(std::make_unique<Ownership>(size, caps, pixelRatio), caps, pixelRatio)
 {
 }
 
-QtDeviceContext::QtDeviceContext(std::unique_ptr<Ownership> bitmap, const DeviceCaps& caps)
-    : DeviceContext(caps, {bitmap->image.width(), bitmap->image.height()}), owned(std::move(bitmap)),
-      painter(owned->painter), image(&owned->image), raster(true)
+QtDeviceContext::QtDeviceContext(std::unique_ptr<Ownership> bitmap, const DeviceCaps& caps, double pixelRatio)
+    : DeviceContext(caps, IndependentSize(bitmap->image)), owned(std::move(bitmap)), painter(owned->painter),
+      image(&owned->image), raster(true), pixelRatio(pixelRatio)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -152,7 +162,7 @@ QtDeviceContext::~QtDeviceContext()
 
 std::unique_ptr<DeviceContext> QtDeviceContext::CreateCompatibleDC(int width, int height)
 {
-    return std::make_unique<QtDeviceContext>(Size{width, height}, Caps());
+    return std::make_unique<QtDeviceContext>(Size{width, height}, Caps(), pixelRatio);
 }
 
 void QtDeviceContext::ApplyClip()
@@ -192,16 +202,23 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
     // is drawn with both ends and its last pixel clipped away; a closed one draws each pixel once
     // as it is. On vector devices they are one screen pixel (1/96 inch) wide, a width every
     // viewer draws alike (cosmetic strokes are hairlines some SVG viewers drop), with the
-    // pattern in multiples of that width.
+    // pattern in multiples of that width. On an image with a pixel ratio other than 1 a one-pixel
+    // pen is one device-independent pixel wide, its centre line through the middle of the pixels
+    // it covers, its ends drawn half a pixel longer with flat caps, so a line covers its end
+    // pixels whole and a dash pattern starts at the first pixel's edge as the one-pixel pen's does;
+    // a stroke's outline is filled once where it overlaps itself.
     const bool closed = points.front() == points.back();
+    const bool scaled = raster && width == 1 && pixelRatio != 1.0;
     const auto makePen = [&](Color color, bool dashed) {
         QPen q(ToQColor(color));
         if (width == 1) {
-            if (raster)
+            if (scaled)
+                q.setWidthF(1.0);
+            else if (raster)
                 q.setWidth(0);
             else
                 q.setWidthF(std::max(1.0, Caps().logPixelsX / 96.0));
-            q.setCapStyle(raster && !closed ? Qt::SquareCap : Qt::FlatCap);
+            q.setCapStyle(raster && !closed && !scaled ? Qt::SquareCap : Qt::FlatCap);
             q.setJoinStyle(Qt::MiterJoin);
             if (dashed)
                 q.setDashPattern(DashPattern(style));
@@ -219,15 +236,42 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
         ApplyClip();
     painter.setCompositionMode(ModeFor(paint.xorMode));
     painter.setBrush(Qt::NoBrush);
-    if (paint.under) {
-        painter.setPen(makePen(*paint.under, false));
-        painter.drawPolyline(buffer.data(), int(buffer.size()));
-    }
-    if (paint.color != 0 || !paint.xorMode) {
-        painter.setPen(makePen(paint.color, styled));
-        painter.drawPolyline(buffer.data(), int(buffer.size()));
-    }
+    if (scaled)
+        CentrePixelPath(points);
+    const auto stroke = [&](const QPen& pen) {
+        painter.setPen(pen);
+        if (scaled)
+            painter.drawPolyline(centred.data(), int(centred.size()));
+        else
+            painter.drawPolyline(buffer.data(), int(buffer.size()));
+    };
+    if (paint.under)
+        stroke(makePen(*paint.under, false));
+    if (paint.color != 0 || !paint.xorMode)
+        stroke(makePen(paint.color, styled));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QtDeviceContext::CentrePixelPath(std::span<const Point> points)
+{
+    centred.resize(points.size());
+    std::transform(points.begin(), points.end(), centred.begin(),
+                   [](Point p) { return QPointF(p.x + 0.5, p.y + 0.5); });
+    // Half a pixel along the direction of the first and the last segment of non-zero length (a
+    // line of one point runs along x).
+    const auto halfStep = [](QPointF from, QPointF to) {
+        const QPointF d = to - from;
+        const double length = std::hypot(d.x(), d.y());
+        return length > 0 ? d * (0.5 / length) : QPointF(0.5, 0);
+    };
+    const auto firstDifferent = std::find_if(centred.begin() + 1, centred.end(),
+                                             [&](QPointF p) { return p != centred.front(); });
+    const auto lastDifferent = std::find_if(centred.rbegin() + 1, centred.rend(),
+                                            [&](QPointF p) { return p != centred.back(); });
+    const QPointF startStep = firstDifferent == centred.end() ? QPointF(0.5, 0) : halfStep(centred.front(), *firstDifferent);
+    const QPointF endStep = lastDifferent == centred.rend() ? QPointF(0.5, 0) : halfStep(*lastDifferent, centred.back());
+    centred.front() -= startStep;
+    centred.back() += endStep;
 }
 
 void QtDeviceContext::DeviceRectangle(const Rect& rect)
@@ -316,7 +360,10 @@ void QtDeviceContext::DeviceBitBlt(const Rect& dest, DeviceContext& source, Poin
     const auto* from = dynamic_cast<QtDeviceContext*>(&source);
     if (!from || !from->image)
         ThrowNotSupported("BitBlt from a surface without a bitmap");
-    const QRect part(sourceOrigin.x, sourceOrigin.y, dest.Width(), dest.Height());
+    // The source rectangle in the source image's own pixels.
+    const double r = from->pixelRatio;
+    const QRect part(int(std::lround(sourceOrigin.x * r)), int(std::lround(sourceOrigin.y * r)),
+                     int(std::lround(dest.Width() * r)), int(std::lround(dest.Height() * r)));
     const QPoint at(dest.left, dest.top);
     ApplyClip();
     if (op == BlitOp::SrcCopy) {
@@ -343,13 +390,15 @@ Color QtDeviceContext::DeviceGetPixel(Point device)
 {
     if (!image)
         return InvalidColor;
-    const QRgb p = image->pixel(device.x, device.y);
+    // The image pixel under the middle of the device pixel.
+    const QRgb p = image->pixel(std::min(image->width() - 1, int((device.x + 0.5) * pixelRatio)),
+                                std::min(image->height() - 1, int((device.y + 0.5) * pixelRatio)));
     return MakeColor(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p)));
 }
 
 void QtDeviceContext::DeviceSetPixel(Point device, Color color)
 {
-    if (image) {
+    if (image && pixelRatio == 1.0) {
         image->setPixel(device.x, device.y, qRgb(RedOf(color), GreenOf(color), BlueOf(color)));
         return;
     }

@@ -11,8 +11,16 @@
 // Device caps: resolution from the painter's device (physical dots per inch for printers, logical
 // otherwise); sizes in millimetres as the paged devices report them, and for other devices as the
 // pixel size at that resolution.
+//
+// Pixel ratio: an image with a device-pixel ratio r (a screen's back buffer at 200 %: r = 2) is
+// drawn in its device-independent pixels, the ones callers see (caps, clip, GetPixel, SetPixel);
+// Qt renders text and lines at the image's full resolution. A one-pixel pen then covers the
+// image pixels of the device-independent pixels it covers at ratio 1, r image pixels wide, so
+// clips, pixel reads and XOR drawn twice stay exact.
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -28,10 +36,11 @@ public:
     // here and restored when this context ends.
     explicit QtDeviceContext(QPainter& painter);
     // A white bitmap of size device pixels with the given caps (those of the context it is
-    // compatible with).
-    QtDeviceContext(Size size, const DeviceCaps& caps);
+    // compatible with), pixelRatio image pixels per device pixel.
+    QtDeviceContext(Size size, const DeviceCaps& caps, double pixelRatio = 1.0);
     ~QtDeviceContext() override;
 
+    // Caps in the device's device-independent pixels.
     static DeviceCaps CapsOf(const QPaintDevice& device);
 
     std::unique_ptr<DeviceContext> CreateCompatibleDC(int width, int height) override;
@@ -40,6 +49,8 @@ public:
     // drawing (a shared image would be detached from the painter).
     const QImage* Image() const { return image; }
     QPainter& Painter() { return painter; }
+    // Image pixels per device pixel: the image's device-pixel ratio, 1 for other targets.
+    double PixelRatio() const { return pixelRatio; }
 
 protected:
     void DevicePolyline(std::span<const Point> points) override;
@@ -54,7 +65,7 @@ protected:
 
 private:
     struct Ownership;
-    QtDeviceContext(std::unique_ptr<Ownership> owned, const DeviceCaps& caps);
+    QtDeviceContext(std::unique_ptr<Ownership> owned, const DeviceCaps& caps, double pixelRatio);
 
     const ResolvedFont& CurrentFont();
     void ApplyClip();
@@ -65,5 +76,11 @@ private:
     QPainter& painter;
     QImage* image = nullptr;
     bool raster = false;
-    std::vector<QPoint> buffer;  // device points of the polyline being drawn
+    double pixelRatio = 1.0;
+    // The polyline as a path through the middle of its pixels, its ends half a pixel further
+    // out (in centred), for one-pixel pens at a pixel ratio other than 1.
+    void CentrePixelPath(std::span<const Point> points);
+
+    std::vector<QPoint> buffer;     // device points of the polyline being drawn
+    std::vector<QPointF> centred;  // the path of CentrePixelPath
 };

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "support/GuiApplication.h"
@@ -494,4 +495,114 @@ TEST(QtDeviceContext, PrinterCapsGiveThePrintersResolution)
     EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::LogPixelsX), printer.resolution());
 }
 
+}
+
+// A white image of width x height device-independent pixels at a device-pixel ratio, 96 per inch.
+QImage WhiteImageAt(double ratio, int width, int height)
+{
+    QImage image = WhiteImage(int(width * ratio), int(height * ratio));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// The colour of device-independent pixel (x, y): every image pixel under it must have it.
+std::optional<QRgb> BlockColour(const QImage& image, int ratio, int x, int y)
+{
+    const QRgb first = image.pixel(x * ratio, y * ratio);
+    for (int dy = 0; dy < ratio; ++dy)
+        for (int dx = 0; dx < ratio; ++dx)
+            if (image.pixel(x * ratio + dx, y * ratio + dy) != first)
+                return std::nullopt;
+    return first;
+}
+
+// A screen back buffer at 200 % is drawn in device-independent pixels: lines, rectangles, clips
+// and pixels cover exactly the image pixels of the device-independent pixels they cover at 100 %.
+// (Dash patterns are alike but not pixel for pixel: Qt's one-pixel dashes include both ends.)
+TEST(QtDeviceContext, PixelRatioKeepsLinesClipsAndPixelsOnTheirDeviceIndependentPixels)
+{
+    const auto draw = [](DeviceContext& dc) {
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::HorzRes), 60);
+        EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::VertRes), 40);
+        dc.IntersectClipRect(5, 5, 55, 35);
+        dc.MoveTo(0, 10);
+        dc.LineTo(60, 10);
+        dc.LineTo(60, 30);
+        dc.MoveTo(20, 0);
+        dc.LineTo(20, 39);  // clipped at row 34
+        dc.MoveTo(24, 25);
+        dc.LineTo(44, 25);  // its last point left out
+        dc.SelectBrush(Stock::NullBrush());
+        dc.SelectPen(PenDescription::Make(PenStyle::Solid, 0, MakeColor(0, 0, 255)));
+        dc.Rectangle(8, 12, 50, 33);
+        dc.PatBlt(40, 2, 10, 6, PatternOp::Blackness);  // clipped to rows 5 .. 7
+        dc.SetPixel(30, 20, MakeColor(255, 0, 0));
+        EXPECT_EQ(dc.GetPixel(30, 20), MakeColor(255, 0, 0));
+        EXPECT_EQ(dc.GetPixel(31, 20), WhiteColor);
+        EXPECT_EQ(dc.GetPixel(2, 2), InvalidColor);
+        EXPECT_EQ(dc.GetPixel(20, 34), Black);
+    };
+    QImage reference = WhiteImageAt(1, 60, 40);
+    Paint(reference, draw);
+    EXPECT_TRUE(IsBlack(reference, 5, 10));
+    EXPECT_FALSE(IsBlack(reference, 4, 10));
+    EXPECT_TRUE(IsBlack(reference, 20, 34));
+    EXPECT_FALSE(IsBlack(reference, 20, 35));
+    EXPECT_EQ(reference.pixel(8, 12) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_TRUE(IsBlack(reference, 43, 25));
+    EXPECT_FALSE(IsBlack(reference, 44, 25));
+    EXPECT_TRUE(IsBlack(reference, 45, 5));
+    EXPECT_FALSE(IsBlack(reference, 45, 4));
+
+    QImage doubled = WhiteImageAt(2, 60, 40);
+    Paint(doubled, draw);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_EQ(BlockColour(doubled, 2, x, y), reference.pixel(x, y)) << x << "," << y;
+}
+
+// The focus rectangle, selection outlines and cursor marks are erased by drawing them again, also
+// on a 200 % back buffer, also for slanted lines and dashes.
+TEST(QtDeviceContext, XorDrawnTwiceRestoresThePictureAtEveryPixelRatio)
+{
+    for (double ratio : {1.0, 2.0, 1.5}) {
+        QImage original = ColourfulImage(int(200 * ratio), int(150 * ratio));
+        original.setDevicePixelRatio(ratio);
+        QImage image = original;
+        const auto draw = [&](DeviceContext& dc) {
+            dc.SetROP2(RasterOp::XorPen);
+            dc.SelectBrush(Stock::NullBrush());
+            dc.SelectPen(PenDescription::Make(PenStyle::DashDot, 0, Black));
+            dc.Rectangle(10, 10, 190, 140);
+            dc.SelectPen(PenDescription::Make(PenStyle::Solid, 0, MakeColor(200, 30, 90)));
+            dc.MoveTo(0, 0);
+            dc.LineTo(199, 149);
+            dc.LineTo(0, 149);
+            dc.IntersectClipRect(30, 30, 120, 100);
+            dc.SelectPen(PenDescription::Make(PenStyle::Solid, 30, MakeColor(0, 128, 128)));
+            dc.MoveTo(20, 40);
+            dc.LineTo(140, 90);
+        };
+        Paint(image, draw);
+        EXPECT_NE(image, original) << ratio;
+        Paint(image, draw);
+        EXPECT_EQ(image, original) << ratio;
+    }
+}
+
+// A compatible bitmap of a 200 % context has the same ratio, and copies back pixel for pixel.
+TEST(QtDeviceContext, CompatibleBitmapsKeepThePixelRatio)
+{
+    QImage image = WhiteImageAt(2, 40, 30);
+    Paint(image, [](DeviceContext& dc) {
+        std::unique_ptr<DeviceContext> bitmap = dc.CreateCompatibleDC(10, 10);
+        bitmap->PatBlt(2, 2, 3, 3, PatternOp::Blackness);
+        dc.BitBlt(20, 10, 10, 10, *bitmap, 0, 0, BlitOp::SrcCopy);
+        EXPECT_EQ(dc.GetPixel(22, 12), Black);
+        EXPECT_EQ(dc.GetPixel(25, 12), WhiteColor);
+    });
+    EXPECT_EQ(BlockColour(image, 2, 22, 12), qRgb(0, 0, 0));
+    EXPECT_EQ(BlockColour(image, 2, 24, 14), qRgb(0, 0, 0));
+    EXPECT_EQ(BlockColour(image, 2, 25, 14), qRgb(255, 255, 255));
+    EXPECT_EQ(BlockColour(image, 2, 21, 12), qRgb(255, 255, 255));
 }
