@@ -47,6 +47,8 @@ const std::map<int, std::string>& Table()
         {MessageId::AppTitle, "Plotanza"},
         {MessageId::FailedToOpenDocument, "Failed to open document."},
         {MessageId::FailedToSaveDocument, "Failed to save document."},
+        {MessageId::EnterNumber, "Please enter a number."},
+        {MessageId::EnterNumberBetween, "Please enter a number between %1 and %2."},
     };
     return table;
 }

@@ -40,6 +40,8 @@ inline constexpr int AppTitle = 57344;
 // Texts of the application framework itself; numbered in a range of their own.
 inline constexpr int FailedToOpenDocument = 61440;
 inline constexpr int FailedToSaveDocument = 61441;
+inline constexpr int EnterNumber = 61442;
+inline constexpr int EnterNumberBetween = 61443;
 }
 
 // The text under number id; an unknown number is a programmer error.

@@ -1,0 +1,155 @@
+#include "view/AnzaWindow.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <cmath>
+
+#include "data/Trace.h"
+#include "document/AnzaDoc.h"
+#include "document/DataZoom.h"
+#include "document/EditErrorBars.h"
+#include "model/CommandBoundary.h"
+#include "model/CommandIds.h"
+#include "platform/DeviceContext.h"
+#include "view/DataCursorWindow.h"
+#include "view/PagePrinting.h"
+#include "view/PrinterSetup.h"
+#include "view/ViewScaleDialog.h"
+
+AnzaWindow::AnzaWindow(AnzaDoc& document, PrinterSetup& printers, float initialScale, QWidget* parent)
+    : olescr(document, initialScale, parent), graph(document), printers(printers)
+{
+    SetUpGraphCommands();
+    connect(&printers, &PrinterSetup::PageChanged, this, &AnzaWindow::TakePageSize);
+    TakePageSize();
+    RefreshLayout();
+}
+
+AnzaWindow::~AnzaWindow() { CloseReadouts(); }
+
+void AnzaWindow::SetUpGraphCommands()
+{
+    CommandTable& table = Commands();
+    table.Add(CommandId::ViewScale, [this] { OnViewScale(); });
+    table.Add(CommandId::Print, [this] { OnPrint(); });
+    table.Add(CommandId::PrintPreview, [this] { OnPrintPreview(); });
+    table.Add(CommandId::DataReadout, [this] { OnDataReadout(); });
+    table.Add(CommandId::DataZoom, [this] { OnDataZoom(); },
+              [this] { return !(FocusRect() == Rect{}) && Selection().empty(); });
+    table.Add(CommandId::DataUnzoom, [this] { OnDataUnzoom(); }, [this] { return CanUnzoom(graph); });
+}
+
+void AnzaWindow::TakePageSize()
+{
+    const PageSizeInches page = printers.PageSize();
+    const int width = int(PpiX() * page.width);
+    const int height = int(PpiY() * page.height);
+    if (width == pageWidth && height == pageHeight)
+        return;
+    pageWidth = width;
+    pageHeight = height;
+    InvalidateAll();
+}
+
+Rect AnzaWindow::PageOutline() const
+{
+    const Rect client = ClientRect();
+    const int left = client.left - HScroll();
+    const int bottom = client.bottom - VScroll();
+    return {left, bottom - int(pageHeight * ViewScale()), left + int(ViewScale() * pageWidth), bottom};
+}
+
+void AnzaWindow::DrawPage(DeviceContext& dc)
+{
+    const int saved = dc.SaveDC();
+    dc.SelectBrush(Stock::NullBrush());
+    dc.SelectPen(PenDescription::Make(PenStyle::Dot, 1, MakeColor(120, 120, 120)));
+    const Rect page = PageOutline();
+    dc.Rectangle(page.left, page.top, page.right, page.bottom);
+    dc.RestoreDC(saved);
+    olescr::DrawPage(dc);
+}
+
+// The scroll ranges reach the whole page as well as every object, so that the page outline can
+// always be scrolled into view.
+Rect AnzaWindow::ScrollExtent() const { return UnionRect(olescr::ScrollExtent(), PageOutline()); }
+
+void AnzaWindow::OnMouseMoved(Point p)
+{
+    // A window may close itself while it is fed (its trace is gone).
+    const std::vector<DataCursorWindow*> open = readouts;
+    for (DataCursorWindow* window : open)
+        window->MouseMove(p);
+}
+
+void AnzaWindow::ReadoutClosed(DataCursorWindow* window) { std::erase(readouts, window); }
+
+void AnzaWindow::CloseReadouts()
+{
+    const std::vector<DataCursorWindow*> open = readouts;
+    for (DataCursorWindow* window : open)
+        window->CloseReadout();
+}
+
+void AnzaWindow::DeleteObjects(std::vector<visibleobject*> objects)
+{
+    CloseReadouts();
+    graph.DeleteSelection(std::move(objects));
+    graph.PruneFiles();
+}
+
+bool AnzaWindow::ObjectCommand(visibleobject& object, int command)
+{
+    if (command == CommandId::TraceErrorBars) {
+        if (auto* trace = dynamic_cast<Trace*>(&object))
+            EditErrorBars(*trace, graph);
+        return false;  // the error-bar command refreshes and marks the document itself
+    }
+    return olescr::ObjectCommand(object, command);
+}
+
+void AnzaWindow::OnViewScale()
+{
+    if (const std::optional<float> chosen = ViewScaleDialog::Ask(ViewScale(), this))
+        SetScale(*chosen);
+}
+
+void AnzaWindow::OnPrint()
+{
+    QPrinter& printer = printers.Printer();
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, 1);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() == QDialog::Accepted)
+        RunCommand(graph.GetHost(), [&] { PrintDocument(graph, printer); });
+    printers.NotifyPageChanged();
+}
+
+void AnzaWindow::OnPrintPreview()
+{
+    QPrintPreviewDialog preview(&printers.Printer(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* printer) { RunCommand(graph.GetHost(), [&] { PrintDocument(graph, *printer); }); });
+    preview.exec();
+    printers.NotifyPageChanged();
+    currentPpiX = PpiX();
+    currentPpiY = PpiY();
+    RefreshLayout();
+}
+
+void AnzaWindow::OnDataReadout()
+{
+    auto* window = new DataCursorWindow(*this);
+    readouts.push_back(window);
+    window->show();
+}
+
+void AnzaWindow::OnDataZoom()
+{
+    RunCommand(graph.GetHost(), [&] { DataZoom(graph, FocusRect()); });
+}
+
+void AnzaWindow::OnDataUnzoom()
+{
+    RunCommand(graph.GetHost(), [&] { DataUnzoom(graph); });
+}

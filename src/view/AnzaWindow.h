@@ -1,0 +1,63 @@
+#pragma once
+// The graph's page view: the generic page view with the page of the printer drawn as a dotted
+// outline, the data readout windows, and the graph commands of the view (View Scale, Print,
+// Print Preview, Data Readout, Data Zoom, Data Unzoom, Delete).
+#include <vector>
+
+#include "view/olescr.h"
+
+class AnzaDoc;
+class DataCursorWindow;
+class PrinterSetup;
+
+class AnzaWindow : public olescr {
+    Q_OBJECT
+public:
+    // Shows document at initialScale (the setting "Scale"), the page taken from printers. Both
+    // must outlive the view.
+    AnzaWindow(AnzaDoc& document, PrinterSetup& printers, float initialScale, QWidget* parent = nullptr);
+    ~AnzaWindow() override;
+
+    int PageWidth() const override { return pageWidth; }
+    int PageHeight() const override { return pageHeight; }
+
+    AnzaDoc& Document() { return graph; }
+
+    // The commands (each also reachable through Commands()).
+    void OnViewScale();
+    void OnPrint();
+    void OnPrintPreview();
+    void OnDataReadout();
+    void OnDataZoom();
+    void OnDataUnzoom();
+
+    // The open data readout windows, oldest first.
+    const std::vector<DataCursorWindow*>& Readouts() const { return readouts; }
+    // Closes every readout window of the view (their marks erased).
+    void CloseReadouts();
+
+    // Takes the page size again from the printer; repaints when it changed.
+    void TakePageSize();
+
+    // The page outline in client pixels (the printer's page at the view scale).
+    Rect PageOutline() const;
+
+protected:
+    void DrawPage(DeviceContext& dc) override;
+    Rect ScrollExtent() const override;
+    void OnMouseMoved(Point p) override;
+    void DeleteObjects(std::vector<visibleobject*> objects) override;
+    bool ObjectCommand(visibleobject& object, int command) override;
+
+private:
+    friend class DataCursorWindow;
+    void SetUpGraphCommands();
+    // A readout window tells the view it closed.
+    void ReadoutClosed(DataCursorWindow* window);
+
+    AnzaDoc& graph;
+    PrinterSetup& printers;
+    int pageWidth = 0;   // screen pixels at scale 1
+    int pageHeight = 0;
+    std::vector<DataCursorWindow*> readouts;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The context menus of page objects, under their menu resource numbers: "AXES" (103) and
+// "TRACE" (104), each item a command number with its menu text.
+#include <span>
+
+struct MenuItem {
+    int command;
+    const char* text;
+};
+
+// The items of menu menuId in menu order; empty for a number without a menu.
+std::span<const MenuItem> ContextMenuItems(int menuId);

@@ -1,0 +1,46 @@
+#pragma once
+// The Data Cursor window (dialog 108): a modeless child of a graph view that follows the mouse
+// over the view and shows the cursor position in the chosen trace's data coordinates (111, 112)
+// and the data point found for it (113, 114), marked on the trace. The trace is chosen in the
+// list "Data Set:" (115), which lists the graph's traces as they were when the window opened.
+#include <QDialog>
+#include <memory>
+
+#include "document/DataReadout.h"
+
+class AnzaWindow;
+class QComboBox;
+class QLineEdit;
+
+class DataCursorWindow : public QDialog {
+    Q_OBJECT
+public:
+    // Opens on view's document; the view keeps it in its list until it closes.
+    explicit DataCursorWindow(AnzaWindow& view);
+    ~DataCursorWindow() override;
+
+    // One mouse move over the view (client pixels).
+    void MouseMove(Point mouse);
+    // Erases the mark and closes the window ("&Close", or the view closing its readouts).
+    void CloseReadout();
+
+    const DataReadout& Readout() const { return *readout; }
+    // The controls, by number: 111 cursor x, 112 cursor y, 113 data x, 114 data y.
+    QString FieldText(int control) const;
+    QComboBox& DataSetList() { return *dataSets; }
+
+protected:
+    void reject() override;  // Escape and the title bar's close button close as "&Close" does
+
+private:
+    void Choose(const QString& name);
+
+    AnzaWindow& view;
+    std::unique_ptr<DataReadout> readout;
+    QComboBox* dataSets;
+    QLineEdit* cursorX;
+    QLineEdit* cursorY;
+    QLineEdit* dataX;
+    QLineEdit* dataY;
+    bool closed = false;
+};

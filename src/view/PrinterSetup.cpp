@@ -1,0 +1,30 @@
+#include "view/PrinterSetup.h"
+
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
+
+PrinterSetup::PrinterSetup()
+    : printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution),
+      installed(!QPrinterInfo::defaultPrinter().isNull())
+{
+}
+
+PageSizeInches PrinterSetup::PageSize() const
+{
+    if (!installed)
+        return {};
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Inch);
+    if (area.width() <= 0 || area.height() <= 0)
+        return {};
+    return {area.width(), area.height()};
+}
+
+bool PrinterSetup::RunSetupDialog(QWidget* parent)
+{
+    QPageSetupDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    if (confirmed)
+        NotifyPageChanged();
+    return confirmed;
+}
