@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libqt6svg6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fontconfig fonts-liberation2 fonts-wine locales
+  libx11-dev fontconfig fonts-liberation2 fonts-wine locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -49,6 +49,11 @@ const std::map<int, std::string>& Table()
         {MessageId::FailedToSaveDocument, "Failed to save document."},
         {MessageId::EnterNumber, "Please enter a number."},
         {MessageId::EnterNumberBetween, "Please enter a number between %1 and %2."},
+        {MessageId::InvalidFileName, "%1\nThis file name is not valid."},
+        {MessageId::FileNotWritten, "%1\nThe file could not be written."},
+        {MessageId::AskToSave, "Save changes to %1?"},
+        {MessageId::EnterInteger, "Please enter an integer."},
+        {MessageId::EnterPositiveInteger, "Please enter a positive integer."},
     };
     return table;
 }

@@ -42,6 +42,11 @@ inline constexpr int FailedToOpenDocument = 61440;
 inline constexpr int FailedToSaveDocument = 61441;
 inline constexpr int EnterNumber = 61442;
 inline constexpr int EnterNumberBetween = 61443;
+inline constexpr int InvalidFileName = 61444;       // %1 the path
+inline constexpr int FileNotWritten = 61445;        // %1 the path
+inline constexpr int AskToSave = 61446;             // %1 the document's title
+inline constexpr int EnterInteger = 61447;
+inline constexpr int EnterPositiveInteger = 61448;
 }
 
 // The text under number id; an unknown number is a programmer error.

@@ -1,0 +1,269 @@
+#include "platform/qt/QtHost.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "platform/qt/CodePage.h"
+
+namespace {
+QString PathToQString(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+std::string PathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+double ScreenPixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Warning:
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Stop: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The sixteen colours the font chooser offers, in its order.
+struct NamedColor {
+    const char* name;
+    Color color;
+};
+constexpr NamedColor FontColors[] = {
+    {"Black", MakeColor(0, 0, 0)},         {"Maroon", MakeColor(128, 0, 0)},   {"Green", MakeColor(0, 128, 0)},
+    {"Olive", MakeColor(128, 128, 0)},     {"Navy", MakeColor(0, 0, 128)},     {"Purple", MakeColor(128, 0, 128)},
+    {"Teal", MakeColor(0, 128, 128)},      {"Gray", MakeColor(128, 128, 128)}, {"Silver", MakeColor(192, 192, 192)},
+    {"Red", MakeColor(255, 0, 0)},         {"Lime", MakeColor(0, 255, 0)},     {"Yellow", MakeColor(255, 255, 0)},
+    {"Blue", MakeColor(0, 0, 255)},        {"Fuchsia", MakeColor(255, 0, 255)}, {"Aqua", MakeColor(0, 255, 255)},
+    {"White", MakeColor(255, 255, 255)},
+};
+
+QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+QIcon Swatch(Color c)
+{
+    QPixmap pixmap(24, 12);
+    pixmap.fill(ToQColor(c));
+    return QIcon(pixmap);
+}
+
+// The font chooser: the face, style, size and effects of Qt's font dialog with the colour list of
+// a screen-font chooser beside them.
+class FontChooser : public QDialog {
+public:
+    FontChooser(const QFont& initial, Color color, QWidget* parent) : QDialog(parent)
+    {
+        setWindowTitle("Font");
+        fonts = new QFontDialog(initial, this);
+        fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        fonts->setWindowFlags(Qt::Widget);
+        colors = new QComboBox(this);
+        colors->setObjectName("color");
+        for (const NamedColor& named : FontColors)
+            colors->addItem(Swatch(named.color), named.name, QVariant::fromValue(uint(named.color)));
+        int index = colors->findData(QVariant::fromValue(uint(color)));
+        if (index < 0) {
+            colors->addItem(Swatch(color), "Custom", QVariant::fromValue(uint(color)));
+            index = colors->count() - 1;
+        }
+        colors->setCurrentIndex(index);
+        auto* colorRow = new QFormLayout;
+        colorRow->addRow("&Color:", colors);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(fonts);
+        layout->addLayout(colorRow);
+        layout->addWidget(buttons);
+    }
+
+    QFont Chosen() const { return fonts->currentFont(); }
+    Color ChosenColor() const { return Color(colors->currentData().toUInt()); }
+
+private:
+    QFontDialog* fonts;
+    QComboBox* colors;
+};
+}
+
+QtHost::QtHost(std::string defaultCaption, std::function<QWidget*()> owner)
+    : defaultCaption(std::move(defaultCaption)), owner(std::move(owner))
+{
+}
+
+QWidget* QtHost::Owner() const
+{
+    if (owner)
+        if (QWidget* window = owner())
+            return window;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+MessageAnswer QtHost::Message(const std::string& text, const std::string& caption, MessageButtons buttons,
+                              MessageIcon icon)
+{
+    QMessageBox box(BoxIcon(icon), ToQString(caption.empty() ? defaultCaption : caption), ToQString(text),
+                    QMessageBox::NoButton, Owner());
+    box.setWindowModality(Qt::ApplicationModal);
+    switch (buttons) {
+    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    // The first button is the default one, as in the platform's message boxes.
+    box.setDefaultButton(buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel ? QMessageBox::Ok
+                                                                                              : QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    default:
+        // Closed by Escape or the close box: the box's cancelling answer.
+        return buttons == MessageButtons::Ok ? MessageAnswer::Ok
+               : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                   : MessageAnswer::Cancel;
+    }
+}
+
+QStringList QtNameFilters(const std::string& filter)
+{
+    QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString caption = parts[i].trimmed();
+        QStringList patterns = parts[i + 1].trimmed().split(';', Qt::SkipEmptyParts);
+        if (caption.isEmpty() || patterns.isEmpty())
+            continue;
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == "*.*")
+                pattern = "*";
+        }
+        QString name = caption;
+        const qsizetype open = name.lastIndexOf('(');
+        if (open > 0 && name.endsWith(')'))
+            name = name.left(open).trimmed();
+        filters << QString("%1 (%2)").arg(name, patterns.join(' '));
+    }
+    return filters;
+}
+
+std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request)
+{
+    QFileDialog dialog(Owner(), request.open ? "Open" : "Save As");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open && (request.options & FileDialogOption::FileMustExist) ? QFileDialog::ExistingFile
+                                                                                         : QFileDialog::AnyFile);
+    if (!(request.options & FileDialogOption::OverwritePrompt))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtNameFilters(request.filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension).toLower());
+    if (!request.initialDirectory.empty())
+        dialog.setDirectory(PathToQString(request.initialDirectory));
+    if (!request.initialFile.empty())
+        dialog.selectFile(PathToQString(request.initialFile));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return PathFromQString(dialog.selectedFiles().front());
+}
+
+QFont FontFromDescription(const FontDescription& description, double pixelsPerInch)
+{
+    QFont font(ToQString(description.FaceName()));
+    const int height = description.Height();
+    if (height < 0) {
+        font.setPixelSize(-height);
+    } else if (height > 0) {
+        // A cell height: the size whose ascent plus descent is that many pixels.
+        font.setPixelSize(height);
+        const QFontMetricsF metrics(font);
+        const double cell = metrics.ascent() + metrics.descent();
+        if (cell > 0)
+            font.setPixelSize(std::max(1, int(std::lround(height * height / cell))));
+    } else {
+        font.setPixelSize(std::max(1, int(std::lround(12 * pixelsPerInch / 72))));
+    }
+    const int weight = description.Weight();
+    font.setWeight(weight <= 0 ? QFont::Normal : QFont::Weight(std::clamp(weight, 1, 1000)));
+    font.setItalic(description.Italic() != 0);
+    font.setUnderline(description.Underline() != 0);
+    font.setStrikeOut(description.StrikeOut() != 0);
+    return font;
+}
+
+FontDescription DescriptionFromFont(const QFont& font, double pixelsPerInch, const FontDescription& base)
+{
+    FontDescription description = base;
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / pixelsPerInch;
+    description.SetHeight(int16_t(-std::lround(points * pixelsPerInch / 72.0)));
+    description.SetWidth(0);
+    description.SetWeight(int16_t(font.weight()));
+    description.SetItalic(font.italic() ? 1 : 0);
+    description.SetUnderline(font.underline() ? 1 : 0);
+    description.SetStrikeOut(font.strikeOut() ? 1 : 0);
+    const bool symbol = QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Symbol);
+    description.SetCharSet(symbol ? FontDescription::SymbolCharSet : 0);
+    description.SetFaceName(FromQString(font.family()));
+    return description;
+}
+
+std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& initial)
+{
+    const double ppi = ScreenPixelsPerInch();
+    QFont start = FontFromDescription(initial.font, ppi);
+    // The dialog lists sizes in points.
+    if (initial.pointSizeTenths > 0)
+        start.setPointSizeF(initial.pointSizeTenths / 10.0);
+    else
+        start.setPointSizeF(std::max(1.0, start.pixelSize() * 72.0 / ppi));
+    FontChooser chooser(start, initial.color, Owner());
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QFont chosen = chooser.Chosen();
+    FontChoice result;
+    result.font = DescriptionFromFont(chosen, ppi, initial.font);
+    result.pointSizeTenths = int(std::lround(chosen.pointSizeF() * 10));
+    result.color = chooser.ChosenColor();
+    return result;
+}
+
+std::optional<Color> QtHost::ChooseColor(Color initial)
+{
+    const QColor chosen =
+        QColorDialog::getColor(ToQColor(initial), Owner(), "Color", QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return MakeColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
+}
+
+void QtHost::BeginWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void QtHost::EndWaitCursor() { QGuiApplication::restoreOverrideCursor(); }

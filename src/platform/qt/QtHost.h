@@ -1,0 +1,49 @@
+#pragma once
+// The host of the desktop programs on Qt Widgets: message boxes, the file, font and colour
+// choosers and the wait cursor, each owned by the program's active window so that it is modal
+// for the whole program. The object dialogs of the Host interface are the program's own and come
+// from a derived host.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+
+#include "platform/Host.h"
+
+class QWidget;
+
+class QtHost : public Host {
+public:
+    // defaultCaption (the application title) captions a message given none; owner returns the
+    // window that owns the dialogs (null: the application's active window).
+    explicit QtHost(std::string defaultCaption, std::function<QWidget*()> owner = {});
+
+    MessageAnswer Message(const std::string& text, const std::string& caption, MessageButtons buttons,
+                          MessageIcon icon) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
+    std::optional<Color> ChooseColor(Color initial) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+protected:
+    QWidget* Owner() const;
+
+private:
+    std::string defaultCaption;
+    std::function<QWidget*()> owner;
+};
+
+// The name filters of a file dialog from a filter text of caption and pattern pairs
+// ("Data Files (*.dat) | *.dat | All Files (*.*) | *.* ||"): each caption with its patterns in
+// parentheses, patterns separated by blanks; "*.*" becomes "*" (every file, with or without a dot).
+QStringList QtNameFilters(const std::string& filter);
+
+// The screen font of a description whose height is in screen pixels (negative: character height,
+// positive: cell height, 0: 12 points) with its weight, italic, underline, strike-out and face.
+QFont FontFromDescription(const FontDescription& description, double pixelsPerInch);
+// The description of a chosen font on top of base (its other fields kept): the height as
+// -(points x pixelsPerInch / 72) rounded, width 0, weight, italic, underline, strike-out, face and
+// the symbol character set for a symbol face (ANSI otherwise).
+FontDescription DescriptionFromFont(const QFont& font, double pixelsPerInch, const FontDescription& base);

@@ -1,0 +1,132 @@
+#pragma once
+// plotanza's main window: the MDI frame with the menus of the active child (menu 2 without a
+// document, 3 for a graph, 4 for the log), the accelerators, the toolbar and the status bar. It
+// owns the open graphs and the log document, routes every command from the active view through
+// its document, the child window, itself and the application, keeps the recent files and the
+// window placement, and opens files dropped on it.
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CommandTable.h"
+#include "platform/LogSink.h"
+#include "shell/GraphFrame.h"
+#include "shell/MenuResources.h"
+#include "shell/RecentFileList.h"
+
+class AnzaDoc;
+class Host;
+class OutDoc;
+class OutFramWindow;
+class ProfileStore;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public LogSink {
+public:
+    CMainFrame(Host& host, ProfileStore& profile, GraphViewFactory viewFactory, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The application's commands, last in the routing chain (not owned).
+    void SetApplicationCommands(const CommandTable* commands) { applicationCommands = commands; }
+
+    // A new graph in a new window.
+    GraphDocument& NewDocument();
+    // The graph at path in a new window (or the window of the graph already open from path);
+    // null when it could not be opened (the failure was reported). The path goes first in the
+    // recent files when it opened.
+    GraphDocument* OpenDocumentFile(const std::string& path);
+    std::vector<GraphDocument*> Documents() const;
+    // The graph of the active child, or null.
+    GraphDocument* ActiveDocument() const;
+    QMdiArea& MdiArea() { return *mdiArea; }
+
+    // The log: AppendToLog creates it hidden when there is none; ShowLogWindow creates it shown
+    // and brings it to the front.
+    void AppendToLog(const std::string& line) override;
+    void ShowLogWindow();
+    // Creates the log document with its window shown (start-up) when there is none.
+    void CreateLogDocument();
+    OutDoc* LogDocument() const { return logDocument.get(); }
+    OutFramWindow* LogFrame() const;
+
+    // Shows the window at the placement kept in "WinPos", or at the desktop's choice when none
+    // is kept; on Wayland only the size and the maximised state are restored.
+    void ShowAtSavedPlacement();
+    // Writes "WinPos" from the current placement.
+    void SavePlacement();
+
+    RecentFileList& RecentFiles() { return recentFiles; }
+
+    // The targets of a command now: the active view, its document, the active child window, this
+    // frame and the application.
+    std::vector<const CommandTable*> CommandChain() const;
+    // Runs command id through the chain at the command boundary; false when no target ran it.
+    bool ExecuteCommand(int id);
+    // Enables and checks the toolbar's and the menus' items by their update rules.
+    void UpdateCommandUi();
+    QAction* Action(int id) const;
+    // The menu resource shown now (2, 3 or 4).
+    int CurrentMenu() const { return currentMenu; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    QMenu* BuildMenu(const MenuItem& popup, QWidget* parent);
+    void CreateToolbar();
+    void CreateStatusBar();
+    void CreateShortcuts();
+    void AddFrameCommands();
+    void OnSubWindowActivated(QMdiSubWindow* window);
+    void ShowMenu(int menu);
+    void UpdateMenu(QMenu* menu);
+    void UpdateRecentFileActions();
+    void UpdateWindowListActions();
+    void UpdateCaption();
+    void UpdateIndicators();
+    void NumberFrames(GraphDocument& document);
+    GraphFrame& AddFrame(GraphDocument& document);
+    GraphDocument& Adopt(std::unique_ptr<AnzaDoc> document, const std::string& path);
+    ActiveViewState ViewStateOf(const GraphDocument& document) const;
+    bool CloseFrameOf(GraphDocument& document);
+    void DropDocument(GraphDocument* document);
+    void CloseDocument(GraphDocument& document);
+    bool SaveAllModified();
+    void DestroyLog();
+    void OpenRecentFile(int index);
+
+    Host& host;
+    ProfileStore& profile;
+    GraphViewFactory viewFactory;
+    QMdiArea* mdiArea = nullptr;
+    std::vector<std::unique_ptr<GraphDocument>> documents;
+    std::unique_ptr<OutDoc> logDocument;
+    QPointer<QMdiSubWindow> lastActive;
+    int untitledCount = 0;
+    RecentFileList recentFiles;
+
+    CommandTable frameCommands;
+    const CommandTable* applicationCommands = nullptr;
+    std::map<int, QAction*> actions;
+    QAction* recentActions[RecentFileList::Size] = {};
+    QAction* noRecentAction = nullptr;
+    std::vector<QAction*> windowActions;
+    std::map<int, std::vector<QMenu*>> menus;  // top-level popups of each menu resource
+    int currentMenu = 0;
+    QToolBar* toolbar = nullptr;
+    QLabel* indicators[3] = {};
+    QTimer* idleTimer = nullptr;
+};

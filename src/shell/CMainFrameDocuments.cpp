@@ -1,0 +1,308 @@
+// The main frame's documents: graphs opened, made and closed with their windows, the log
+// document, the window placement, dropped files and closing the program.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+#include <filesystem>
+
+#include "base/Failure.h"
+#include "document/AnzaDoc.h"
+#include "document/GraphFile.h"
+#include "model/CommandBoundary.h"
+#include "model/Messages.h"
+#include "platform/Host.h"
+#include "platform/ProfileStore.h"
+#include "shell/CMainFrame.h"
+#include "shell/OutDoc.h"
+#include "shell/OutFramWindow.h"
+#include "shell/OutWin.h"
+#include "shell/PathText.h"
+#include "shell/WindowPlacement.h"
+
+namespace {
+constexpr const char* SettingsSection = "Settings";
+constexpr const char* PlacementKey = "WinPos";
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    if (!error)
+        return canonical.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+}
+
+std::vector<GraphDocument*> CMainFrame::Documents() const
+{
+    std::vector<GraphDocument*> list;
+    for (const auto& document : documents)
+        list.push_back(document.get());
+    return list;
+}
+
+GraphDocument* CMainFrame::ActiveDocument() const
+{
+    auto* frame = dynamic_cast<GraphFrame*>(mdiArea->activeSubWindow());
+    return frame ? &frame->Document() : nullptr;
+}
+
+GraphFrame& CMainFrame::AddFrame(GraphDocument& document)
+{
+    auto* frame = new GraphFrame(document, viewFactory, [this](GraphDocument& closing) {
+        return CloseFrameOf(closing);
+    });
+    mdiArea->addSubWindow(frame);
+    GraphDocument* const owner = &document;
+    connect(frame, &QObject::destroyed, this, [this, owner] {
+        // The view is gone; the document goes with its last window.
+        bool framesLeft = false;
+        for (QMdiSubWindow* window : mdiArea ? mdiArea->subWindowList() : QList<QMdiSubWindow*>{})
+            if (auto* graph = dynamic_cast<GraphFrame*>(window); graph && &graph->Document() == owner)
+                framesLeft = true;
+        if (framesLeft)
+            NumberFrames(*owner);
+        else
+            DropDocument(owner);
+    });
+    frame->resize(mdiArea->viewport()->size() * 3 / 4);
+    frame->show();
+    NumberFrames(document);
+    return *frame;
+}
+
+void CMainFrame::NumberFrames(GraphDocument& document)
+{
+    std::vector<GraphFrame*> frames;
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        if (auto* graph = dynamic_cast<GraphFrame*>(window); graph && &graph->Document() == &document)
+            frames.push_back(graph);
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i]->SetNumber(int(i + 1), int(frames.size()));
+    UpdateCaption();
+}
+
+bool CMainFrame::CloseFrameOf(GraphDocument& document)
+{
+    int count = 0;
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        if (auto* graph = dynamic_cast<GraphFrame*>(window); graph && &graph->Document() == &document)
+            ++count;
+    return count > 1 || document.SaveModified();
+}
+
+void CMainFrame::DropDocument(GraphDocument* document)
+{
+    std::erase_if(documents, [document](const auto& held) { return held.get() == document; });
+}
+
+void CMainFrame::CloseDocument(GraphDocument& document)
+{
+    if (!document.SaveModified())
+        return;
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        if (auto* graph = dynamic_cast<GraphFrame*>(window); graph && &graph->Document() == &document)
+            graph->CloseForced();
+}
+
+ActiveViewState CMainFrame::ViewStateOf(const GraphDocument& document) const
+{
+    const QList<QMdiSubWindow*> history = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it)
+        if (auto* graph = dynamic_cast<GraphFrame*>(*it); graph && &graph->Document() == &document)
+            return graph->ViewState();
+    return {};
+}
+
+GraphDocument& CMainFrame::Adopt(std::unique_ptr<AnzaDoc> doc, const std::string& path)
+{
+    documents.push_back(std::make_unique<GraphDocument>(
+        std::move(doc), path, path.empty() ? ++untitledCount : 0, host,
+        [this](const GraphDocument& document) { return ViewStateOf(document); }));
+    GraphDocument& document = *documents.back();
+    GraphFrame& frame = AddFrame(document);
+    mdiArea->setActiveSubWindow(&frame);
+    document.Doc().Refresh();
+    return document;
+}
+
+GraphDocument& CMainFrame::NewDocument() { return Adopt(std::make_unique<AnzaDoc>(host), {}); }
+
+GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path)
+{
+    const std::string absolute = AbsolutePath(path);
+    for (const auto& document : documents) {
+        if (!document->PathName().empty() && AbsolutePath(document->PathName()) == absolute) {
+            for (QMdiSubWindow* window : mdiArea->subWindowList())
+                if (auto* graph = dynamic_cast<GraphFrame*>(window); graph && &graph->Document() == document.get()) {
+                    mdiArea->setActiveSubWindow(graph);
+                    break;
+                }
+            return document.get();
+        }
+    }
+    std::unique_ptr<AnzaDoc> loaded;
+    if (!RunCommand(host, [&] { loaded = OpenGraphFile(absolute, host); }, absolute, MessageId::FailedToOpenDocument))
+        return nullptr;
+    GraphDocument& document = Adopt(std::move(loaded), absolute);
+    recentFiles.Add(absolute);
+    RunCommand(host, [&] { recentFiles.Write(); });
+    return &document;
+}
+
+void CMainFrame::OpenRecentFile(int index)
+{
+    const std::string path = recentFiles.Files().at(size_t(index));
+    if (OpenDocumentFile(path))
+        return;
+    // A file that no longer opens leaves the list.
+    recentFiles.Remove(path);
+    RunCommand(host, [&] { recentFiles.Write(); });
+}
+
+OutFramWindow* CMainFrame::LogFrame() const
+{
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        if (auto* log = dynamic_cast<OutFramWindow*>(window))
+            return log;
+    return nullptr;
+}
+
+void CMainFrame::CreateLogDocument()
+{
+    if (logDocument)
+        return;
+    logDocument = std::make_unique<OutDoc>(host);
+    auto* frame = new OutFramWindow(*logDocument);
+    mdiArea->addSubWindow(frame);
+    frame->resize(mdiArea->viewport()->size() / 2);
+    frame->show();
+}
+
+void CMainFrame::AppendToLog(const std::string& line)
+{
+    if (!logDocument) {
+        // Made without showing it: the active window and the focus stay where they are.
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        QPointer<QMdiSubWindow> active = mdiArea->activeSubWindow();
+        CreateLogDocument();
+        for (QMdiSubWindow* window : mdiArea->subWindowList())
+            if (auto* log = dynamic_cast<OutFramWindow*>(window))
+                log->hide();
+        mdiArea->setActiveSubWindow(active);
+        if (focus)
+            focus->setFocus();
+    }
+    logDocument->AddLine(line);
+}
+
+void CMainFrame::ShowLogWindow()
+{
+    CreateLogDocument();
+    OutFramWindow* frame = LogFrame();
+    frame->show();
+    mdiArea->setActiveSubWindow(frame);
+    frame->View().setFocus();
+}
+
+void CMainFrame::DestroyLog()
+{
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        if (dynamic_cast<OutFramWindow*>(window))
+            delete window;
+    logDocument.reset();
+}
+
+void CMainFrame::ShowAtSavedPlacement()
+{
+    const std::optional<WindowPlacement> placement =
+        ParsePlacement(profile.ReadString(SettingsSection, PlacementKey, ""));
+    if (!placement) {
+        show();
+        return;
+    }
+    const QRect normal(QPoint(placement->left, placement->top), QPoint(placement->right - 1, placement->bottom - 1));
+    if (normal.isValid()) {
+        resize(normal.size());
+        // A program cannot place its window on Wayland; elsewhere it goes back where it was
+        // when that is still on a screen.
+        bool onScreen = false;
+        for (const QScreen* screen : QGuiApplication::screens())
+            onScreen = onScreen || screen->availableGeometry().intersects(normal);
+        if (!OnWayland() && onScreen)
+            setGeometry(normal);
+    }
+    if (placement->showCommand == WindowPlacement::ShowMaximized ||
+        (placement->flags & WindowPlacement::RestoreToMaximized))
+        showMaximized();
+    else if (placement->showCommand == WindowPlacement::ShowMinimized)
+        showMinimized();
+    else
+        show();
+}
+
+void CMainFrame::SavePlacement()
+{
+    WindowPlacement placement;
+    placement.flags = isMaximized() ? WindowPlacement::RestoreToMaximized : 0;
+    placement.showCommand = isMinimized()   ? WindowPlacement::ShowMinimized
+                            : isMaximized() ? WindowPlacement::ShowMaximized
+                                            : WindowPlacement::ShowNormal;
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    placement.left = normal.left();
+    placement.top = normal.top();
+    placement.right = normal.left() + normal.width();
+    placement.bottom = normal.top() + normal.height();
+    RunCommand(host, [&] { profile.WriteString(SettingsSection, PlacementKey, FormatPlacement(placement)); });
+}
+
+bool CMainFrame::SaveAllModified()
+{
+    for (const auto& document : documents)
+        if (!document->SaveModified())
+            return false;
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // The save prompts come first, so a cancelled exit keeps the log and every window.
+    if (!SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    DestroyLog();
+    SavePlacement();
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        if (auto* graph = dynamic_cast<GraphFrame*>(window))
+            graph->CloseForced();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            OpenDocumentFile(PathFromQString(url.toLocalFile()));
+}

@@ -1,0 +1,154 @@
+#include "shell/GraphDocument.h"
+
+#include <filesystem>
+
+#include "analysis/WriteData.h"
+#include "axes/Axis.h"
+#include "data/Trace.h"
+#include "document/AnzaDoc.h"
+#include "document/Choosers.h"
+#include "document/DataZoom.h"
+#include "document/EditErrorBars.h"
+#include "document/GraphFile.h"
+#include "model/CommandBoundary.h"
+#include "model/CommandIds.h"
+#include "model/Messages.h"
+#include "platform/Host.h"
+#include "view/PageExport.h"
+
+GraphDocument::GraphDocument(std::unique_ptr<AnzaDoc> document, std::string path, int untitledNumber, Host& host,
+                             ActiveView activeView)
+    : document(std::move(document)), untitledNumber(untitledNumber), host(host), activeView(std::move(activeView))
+{
+    this->document->SetPathName(path);
+    AddCommands();
+}
+
+GraphDocument::~GraphDocument() = default;
+
+const std::string& GraphDocument::PathName() const { return document->GetPathName(); }
+
+std::string GraphDocument::Title() const
+{
+    if (PathName().empty())
+        return "Planza" + std::to_string(untitledNumber);
+    return std::filesystem::path(PathName()).filename().string();
+}
+
+bool GraphDocument::SaveTo(const std::string& path)
+{
+    return RunCommand(host, [&] { SaveGraphFile(*document, path); }, path, MessageId::FailedToSaveDocument);
+}
+
+bool GraphDocument::Save() { return PathName().empty() ? SaveAs() : SaveTo(PathName()); }
+
+bool GraphDocument::SaveAs()
+{
+    FileDialogRequest request;
+    request.open = false;
+    request.filter = GraphFileFilter;
+    request.defaultExtension = "pnz";
+    request.initialFile = PathName().empty() ? Title() : PathName();
+    request.options = FileDialogOption::HideReadOnly | FileDialogOption::OverwritePrompt;
+    const std::optional<std::string> path = host.ChooseFile(request);
+    return path && SaveTo(*path);
+}
+
+bool GraphDocument::SaveModified()
+{
+    if (!document->IsModified())
+        return true;
+    switch (host.Message(FormatMessage(MessageId::AskToSave, Title()), {}, MessageButtons::YesNoCancel,
+                         MessageIcon::Exclamation)) {
+    case MessageAnswer::Yes: return Save();
+    case MessageAnswer::No: return true;
+    default: return false;
+    }
+}
+
+void GraphDocument::AddCommands()
+{
+    AnzaDoc& doc = *document;
+    const auto anyTrace = [&doc] { return doc.FirstTrace() != nullptr; };
+    commands.Add(CommandId::FileSave, [this] { Save(); });
+    commands.Add(CommandId::FileSaveAs, [this] { SaveAs(); });
+
+    commands.Add(CommandId::OpenDataFile, [this, &doc] {
+        const ActiveViewState state = ActiveViewNow();
+        doc.OnOpenDataFile(state.view, state.focusRect, state.anySelected);
+    });
+    commands.Add(CommandId::FileSettings, [this, &doc] {
+        if (Trace* trace = SelectDataSet(doc.GetTraceMap(), host); trace && trace->EditProperties(host)) {
+            doc.Refresh();
+            doc.SetModifiedFlag();
+        }
+    });
+    commands.Add(CommandId::FormatAxes, [this, &doc] {
+        if (Axis* axis = SelectAxis(doc.GetAxisMap(), host); axis && axis->EditProperties(host)) {
+            doc.Refresh();
+            doc.SetModifiedFlag();
+        }
+    });
+    commands.Add(CommandId::FormatObject, [this, &doc] {
+        std::vector<std::string> names;
+        for (const auto& object : doc.objects)
+            names.push_back(object->name);
+        const std::optional<std::string> picked = host.ChooseObject(names);
+        if (!picked)
+            return;
+        for (const auto& object : doc.objects) {
+            if (object->name != *picked)
+                continue;
+            if (object->EditProperties(host)) {
+                doc.Refresh();
+                doc.SetModifiedFlag();
+            }
+            return;
+        }
+    });
+    // The fit, interpolation, integration and smoothing commands open their dialogs first; the
+    // dialogs come with issue 11, and until then these commands are not handled (disabled).
+    commands.Add(
+        CommandId::DataZoom,
+        [this, &doc] { DataZoom(doc, ActiveViewNow().focusRect); },
+        [this] {
+            const ActiveViewState state = ActiveViewNow();
+            const Rect& r = state.focusRect;
+            return state.view && !state.anySelected && (r.left || r.top || r.right || r.bottom);
+        });
+    commands.Add(CommandId::DataUnzoom, [&doc] { DataUnzoom(doc); }, [&doc] { return CanUnzoom(doc); });
+    commands.Add(CommandId::RereadData, [&doc] { doc.RereadData(); }, anyTrace);
+    commands.Add(
+        CommandId::WriteData,
+        [this, &doc] {
+            Trace* trace = ChooseTrace(doc, host);
+            if (!trace)
+                return;
+            FileDialogRequest request;
+            request.open = false;
+            request.filter = "Data Files (*.dat) | *.dat | All Files (*.*) | *.* ||";
+            request.defaultExtension = "DAT";
+            request.options = FileDialogOption::HideReadOnly | FileDialogOption::OverwritePrompt;
+            if (const std::optional<std::string> path = host.ChooseFile(request))
+                WriteData(*trace, *path);
+        },
+        anyTrace);
+    commands.Add(CommandId::CenterPage, [&doc] { doc.CenterPage(); });
+    commands.Add(
+        CommandId::ErrorBars,
+        [this, &doc] {
+            if (Trace* trace = SelectDataSet(doc.GetTraceMap(), host))
+                EditErrorBars(*trace, doc);
+        },
+        anyTrace);
+    commands.Add(CommandId::Export, [this, &doc] {
+        FileDialogRequest request;
+        request.open = false;
+        request.filter = "PNG Image (*.png)|*.png|SVG Drawing (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf||";
+        request.defaultExtension = "png";
+        request.initialFile = std::filesystem::path(Title()).replace_extension(".png").string();
+        request.options = FileDialogOption::HideReadOnly | FileDialogOption::OverwritePrompt;
+        if (const std::optional<std::string> path = host.ChooseFile(request))
+            ExportPage(doc, *path, ExportDpi);
+    });
+}

@@ -1,0 +1,40 @@
+#include "shell/OutFramWindow.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include "model/CommandIds.h"
+#include "platform/qt/CodePage.h"
+#include "shell/OutDoc.h"
+#include "shell/OutWin.h"
+
+OutFramWindow::OutFramWindow(OutDoc& document, QWidget* parent) : QMdiSubWindow(parent)
+{
+    view = new OutWin(document, this);
+    setWidget(view);
+    setWindowTitle(ToQString(document.Title()));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    commands.Add(CommandId::LogClose, [this] { HideLog(); });
+}
+
+void OutFramWindow::Activated(QMdiSubWindow* previous)
+{
+    if (previous != this)
+        previousChild = previous;
+    if (!isVisible())
+        show();
+}
+
+void OutFramWindow::HideLog()
+{
+    QMdiArea* area = mdiArea();
+    hide();
+    if (area && previousChild && previousChild->isVisible())
+        area->setActiveSubWindow(previousChild);
+}
+
+void OutFramWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    HideLog();
+}

@@ -1,0 +1,126 @@
+#include "shell/PlotanzaApp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include "model/AppSettings.h"
+#include "model/CommandBoundary.h"
+#include "model/CommandIds.h"
+#include "platform/Host.h"
+#include "platform/ProfileStore.h"
+#include "shell/CMainFrame.h"
+#include "shell/DefaultsDialog.h"
+#include "shell/ToolIcons.h"
+
+namespace {
+// Gives every dialog the light grey background (RGB 192, 192, 192) and black text.
+class DialogColours : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+                QPalette palette = dialog->palette();
+                palette.setColor(QPalette::Window, QColor(192, 192, 192));
+                palette.setColor(QPalette::WindowText, Qt::black);
+                palette.setColor(QPalette::Text, Qt::black);
+                palette.setColor(QPalette::ButtonText, Qt::black);
+                dialog->setPalette(palette);
+            }
+        return false;
+    }
+};
+}
+
+bool IsRequestSwitch(const std::string& argument)
+{
+    return argument.size() >= 2 && (argument[0] == '-' || argument[0] == '/') && (argument[1] == 'e' || argument[1] == 'E');
+}
+
+PlotanzaApp::PlotanzaApp(Host& host, ProfileStore& profile, GraphViewFactory viewFactory)
+    : host(host), profile(profile), viewFactory(std::move(viewFactory))
+{
+    using namespace CommandId;
+    commands.Add(FileNew, [this] { frame->NewDocument(); });
+    commands.Add(FileOpen, [this] { OnFileOpen(); });
+    commands.Add(Defaults, [this] { OnDefaults(); });
+    commands.Add(About, [this] { OnAbout(); });
+}
+
+PlotanzaApp::~PlotanzaApp()
+{
+    frame.reset();
+    if (dialogColours)
+        qApp->removeEventFilter(dialogColours.get());
+}
+
+void PlotanzaApp::InitInstance(const std::vector<std::string>& arguments)
+{
+    // 1. Dialogs: light grey with black text.
+    dialogColours = std::make_unique<DialogColours>();
+    qApp->installEventFilter(dialogColours.get());
+    // 2-7. The main frame with its recent files, shown where it was left.
+    frame = std::make_unique<CMainFrame>(host, profile, viewFactory);
+    frame->SetApplicationCommands(&commands);
+    frame->ShowAtSavedPlacement();
+    // 8. The settings new objects take.
+    AppSettings().ReadSettings(profile);
+    // 11. The command line.
+    if (arguments.empty())
+        frame->NewDocument();
+    else if (!IsRequestSwitch(arguments.front()))
+        frame->OpenDocumentFile(arguments.front());
+    // 12. The log, then the graph's window active again and maximised.
+    QMdiSubWindow* active = frame->MdiArea().activeSubWindow();
+    frame->CreateLogDocument();
+    if (active) {
+        frame->MdiArea().setActiveSubWindow(active);
+        active->showMaximized();
+    }
+}
+
+void PlotanzaApp::OnFileOpen()
+{
+    FileDialogRequest request;
+    request.filter = GraphFileFilter;
+    request.defaultExtension = "pnz";
+    request.options = FileDialogOption::FileMustExist | FileDialogOption::PathMustExist | FileDialogOption::HideReadOnly;
+    if (const std::optional<std::string> path = host.ChooseFile(request))
+        frame->OpenDocumentFile(*path);
+}
+
+void PlotanzaApp::OnDefaults()
+{
+    DefaultsDialog dialog(AppSettings(), frame.get());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    AppSettings() = dialog.Result();
+    AppSettings().WriteSettings(profile);
+}
+
+void PlotanzaApp::OnAbout()
+{
+    QDialog about(frame.get());
+    about.setObjectName("AboutBox");
+    about.setWindowTitle("About PLOTANZA");
+    auto* icon = new QLabel(&about);
+    icon->setPixmap(ProgramIcon().pixmap(48, 48));
+    auto* text = new QLabel("Plotanza Version 1.0", &about);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &about);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &about, &QDialog::accept);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon);
+    row->addSpacing(12);
+    row->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(&about);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    about.exec();
+}

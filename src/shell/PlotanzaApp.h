@@ -1,0 +1,49 @@
+#pragma once
+// plotanza's application object: the start-up of the desktop program in its fixed order, the
+// application's commands (New, Open, Defaults, About) and the settings record.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CommandTable.h"
+#include "shell/GraphFrame.h"
+
+class CMainFrame;
+class Host;
+class ProfileStore;
+class QObject;
+
+class PlotanzaApp {
+public:
+    // host asks the person; profile keeps the settings, the placement and the recent files;
+    // viewFactory makes the page view of a graph window. None is owned.
+    PlotanzaApp(Host& host, ProfileStore& profile, GraphViewFactory viewFactory);
+    ~PlotanzaApp();
+
+    // Start-up: the dialogs' colours, the main frame shown at its kept placement, the settings,
+    // then the command line (arguments after the program's name: none for a new graph, "-e" or
+    // "/e" in either case for no document, otherwise a graph file to open) and the log.
+    void InitInstance(const std::vector<std::string>& arguments);
+
+    CMainFrame& MainFrame() { return *frame; }
+    const CommandTable& Commands() const { return commands; }
+
+    // Open: the open dialog for graph files, then the graph in a new window.
+    void OnFileOpen();
+    // Defaults (115): confirmed settings are kept and written to the profile.
+    void OnDefaults();
+    // About box (100).
+    void OnAbout();
+
+private:
+    Host& host;
+    ProfileStore& profile;
+    GraphViewFactory viewFactory;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<QObject> dialogColours;
+    CommandTable commands;
+};
+
+// True for the command line that starts the program for the shell's open requests: "-e" or "/e"
+// in either case at the start of the first argument.
+bool IsRequestSwitch(const std::string& argument);
