@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/OpenRequest.h"
+#include "platform/qt/PathText.h"
 
 ExecuteReply SendExecuteString(std::string_view service, std::string_view topic, std::string_view command,
                                std::chrono::milliseconds timeout)
@@ -11,7 +12,7 @@ ExecuteReply SendExecuteString(std::string_view service, std::string_view topic,
     assert(command.find('\0') == std::string_view::npos && "an execute string carries no zero bytes");
     const int timeoutMs = static_cast<int>(timeout.count());
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(OpenRequestSocketPath(service, topic).string()));
+    socket.connectToServer(PathToQString(OpenRequestSocketPath(service, topic).string()));
     if (!socket.waitForConnected(timeoutMs))
         return ExecuteReply::NoServer;
     QByteArray request(command.data(), static_cast<qsizetype>(command.size()));

@@ -9,6 +9,7 @@
 
 #include "base/Failure.h"
 #include "platform/FileLock.h"
+#include "platform/qt/PathText.h"
 
 namespace {
 // True when the peer of the connected local socket runs as this user.
@@ -34,7 +35,7 @@ OpenRequestServer::OpenRequestServer(Handler handler, QObject* parent)
 bool OpenRequestServer::Listen(std::string_view service, std::string_view topic)
 {
     const std::filesystem::path path = OpenRequestSocketPath(service, topic);
-    const QString name = QString::fromStdString(path.string());
+    const QString name = PathToQString(path.string());
     // Two programs starting at once take turns, so one cannot remove the socket the other made.
     const FileLock lock(path.string() + ".lock");
     QLocalSocket probe;

@@ -1,0 +1,29 @@
+#pragma once
+// The destination directory of an installation. Paths are typed by a person, with "/" or "\"
+// between names (this file system has no drives); NormalisedPath turns every "\" into "/", and
+// everything after it works on "/" alone.
+#include <string>
+#include <string_view>
+
+// path with every "\" replaced by "/".
+std::string NormalisedPath(std::string_view path);
+
+// directory, a "/" unless it ends with one, and name.
+std::string JoinPath(std::string_view directory, std::string_view name);
+
+// A name the suite may give a directory it creates: the base (the characters before the first
+// ".", the whole name without one) has 1 to 8 characters, the extension (the characters after
+// it) at most 3, and neither holds a space, "&", "*", ":" or "+".
+bool IsValidName(std::string_view name);
+
+// Makes the directory destination (normalised) and its subdirectory "examples"; true when the
+// directory exists afterwards.
+//  - One trailing "/" is ignored. A path starting with "/" is taken from the root; otherwise its
+//    first name is relative to the current directory and is not checked.
+//  - Every other name must be a valid name, unless it names a directory that exists already.
+//    Nothing is created when one is not.
+//  - The names are walked from the top; each one missing is created. When creating one fails,
+//    every directory created by this call is removed again, the latest first, and the result is
+//    false.
+//  - "examples" is then created in the final directory; a failure there (it exists) is ignored.
+bool CreateDestinationDirectory(std::string_view destination);

@@ -1,0 +1,78 @@
+#include "install/ProgramGroup.h"
+
+#include "platform/DesktopEntry.h"
+#include "platform/XdgDirectories.h"
+
+namespace {
+// The category that puts the group's entries into its menu folder.
+constexpr const char* GroupCategory = "X-Plotanza-Group";
+
+std::vector<DesktopEntry> GroupItems(std::string_view directory)
+{
+    const std::string d(directory);
+    const auto program = [](std::string name, std::vector<std::string> command) {
+        return DesktopEntry{std::move(name), "", std::move(command), false, {}, {GroupCategory}};
+    };
+    const auto document = [&d, &program](std::string name, const std::string& file) {
+        return program(std::move(name), {"xdg-open", d + file});
+    };
+    return {
+        program("Plotanza", {d + "plotanza"}),
+        document("Plotanza Help", "plotanza.hlp"),
+        document("plotanza.wri", "plotanza.wri"),
+        document("register.txt", "register.txt"),
+        document("license.wri", "license.wri"),
+        program("Example 1", {d + "plotanza", d + "examples/ex1.pnz"}),
+        program("Example 2", {d + "plotanza", d + "examples/ex2.pnz"}),
+        document("readme.txt", "readme.txt"),
+    };
+}
+}  // namespace
+
+std::vector<std::string> ProgramGroupCommands(std::string_view directory)
+{
+    const std::string d(directory);
+    return {
+        "[CreateGroup(Plotanza)]",
+        "[AddItem(" + d + "plotanza,Plotanza)]",
+        "[AddItem(winhelp.exe " + d + "plotanza.hlp,Plotanza Help)]",
+        "[AddItem(" + d + "plotanza.wri)]",
+        "[AddItem(" + d + "register.txt)]",
+        "[AddItem(" + d + "license.wri)]",
+        "[AddItem(" + d + "plotanza " + d + "examples/ex1.pnz,Example 1," + d + "plotanza )]",
+        "[AddItem(" + d + "plotanza " + d + "examples/ex2.pnz,Example 2," + d + "plotanza )]",
+        "[AddItem(" + d + "readme.txt)]",
+    };
+}
+
+void WriteProgramGroupMenu(std::string_view directory)
+{
+    const std::filesystem::path data = XdgDataHome();
+    RefreshFile(XdgConfigHome() / "menus" / "applications-merged" / "plotanza-group.menu",
+                "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                "<Menu>\n"
+                "  <Name>Applications</Name>\n"
+                "  <Menu>\n"
+                "    <Name>Plotanza</Name>\n"
+                "    <Directory>plotanza-group.directory</Directory>\n"
+                "    <Include><Category>" + std::string(GroupCategory) + "</Category></Include>\n"
+                "  </Menu>\n"
+                "</Menu>\n");
+    RefreshFile(data / "desktop-directories" / "plotanza-group.directory",
+                "[Desktop Entry]\nType=Directory\nName=Plotanza\n");
+    const std::vector<DesktopEntry> items = GroupItems(directory);
+    for (size_t i = 0; i < items.size(); ++i)
+        RefreshFile(data / "applications" / ("plotanza-group-" + std::to_string(i + 1) + ".desktop"),
+                    DesktopEntryText(items[i]));
+    UpdateDesktopDatabases(false, true);
+}
+
+void CreateProgramGroup(std::string_view directory, const std::function<bool(const std::string&)>& send)
+{
+    bool answered = false;
+    for (const std::string& command : ProgramGroupCommands(directory))
+        answered = send(command) || answered;
+    if (!answered)
+        WriteProgramGroupMenu(directory);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The program group of an installation: the commands sent to a program-group service ("PROGMAN")
+// and, where no such service answers, the same group as a folder of the desktop's applications
+// menu.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The nine commands for the suite installed in directory (which ends in "/"), in sending order.
+std::vector<std::string> ProgramGroupCommands(std::string_view directory);
+
+// Writes the menu folder "Plotanza" holding the group's items for the suite installed in
+// directory (ending in "/"): a menu file in XdgConfigHome()/menus/applications-merged, the
+// folder's directory entry in XdgDataHome()/desktop-directories and one desktop entry per item in
+// XdgDataHome()/applications (documents open with xdg-open); then refreshes the desktop database.
+// Raises Failure(File) when a file cannot be written or the refresh fails.
+void WriteProgramGroupMenu(std::string_view directory);
+
+// Creates the group: sends each command in its own conversation through send (true when a
+// service answered it); when none answered, writes the menu folder instead. Raises as
+// WriteProgramGroupMenu does.
+void CreateProgramGroup(std::string_view directory, const std::function<bool(const std::string&)>& send);

@@ -1,0 +1,79 @@
+#include "install/ProgramGroup.h"
+
+#include <gtest/gtest.h>
+
+#include "install/InstallFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+TEST(ProgramGroup, TheNineCommandsByteForByte)
+{
+    EXPECT_EQ(ProgramGroupCommands("/opt/plotanza/"),
+              (std::vector<std::string>{
+                  "[CreateGroup(Plotanza)]",
+                  "[AddItem(/opt/plotanza/plotanza,Plotanza)]",
+                  "[AddItem(winhelp.exe /opt/plotanza/plotanza.hlp,Plotanza Help)]",
+                  "[AddItem(/opt/plotanza/plotanza.wri)]",
+                  "[AddItem(/opt/plotanza/register.txt)]",
+                  "[AddItem(/opt/plotanza/license.wri)]",
+                  "[AddItem(/opt/plotanza/plotanza /opt/plotanza/examples/ex1.pnz,Example 1,/opt/plotanza/plotanza )]",
+                  "[AddItem(/opt/plotanza/plotanza /opt/plotanza/examples/ex2.pnz,Example 2,/opt/plotanza/plotanza )]",
+                  "[AddItem(/opt/plotanza/readme.txt)]",
+              }));
+}
+
+class ProgramGroupMenu : public InstallFixture {};
+
+TEST_F(ProgramGroupMenu, AnAnsweringServiceGetsTheGroupAndNoMenuIsWritten)
+{
+    std::vector<std::string> sent;
+    CreateProgramGroup("/opt/p/", [&sent](const std::string& command) {
+        sent.push_back(command);
+        return sent.size() == 1;
+    });
+    EXPECT_EQ(sent, ProgramGroupCommands("/opt/p/"));
+    EXPECT_FALSE(fs::exists(root / "data")) << "the service has the group";
+}
+
+TEST_F(ProgramGroupMenu, WithoutAServiceTheGroupBecomesAMenuFolder)
+{
+    size_t sent = 0;
+    CreateProgramGroup("/opt/my p/", [&sent](const std::string&) { return ++sent, false; });
+    EXPECT_EQ(sent, 9u) << "every command is tried";
+    EXPECT_EQ(Get(root / "config" / "menus" / "applications-merged" / "plotanza-group.menu"),
+              "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+              " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+              "<Menu>\n"
+              "  <Name>Applications</Name>\n"
+              "  <Menu>\n"
+              "    <Name>Plotanza</Name>\n"
+              "    <Directory>plotanza-group.directory</Directory>\n"
+              "    <Include><Category>X-Plotanza-Group</Category></Include>\n"
+              "  </Menu>\n"
+              "</Menu>\n");
+    EXPECT_EQ(Get(root / "data" / "desktop-directories" / "plotanza-group.directory"),
+              "[Desktop Entry]\nType=Directory\nName=Plotanza\n");
+    const fs::path applications = root / "data" / "applications";
+    EXPECT_EQ(std::distance(fs::directory_iterator(applications), fs::directory_iterator()), 8);
+    const struct {
+        int item;
+        const char* name;
+        const char* exec;
+    } items[] = {
+        {1, "Plotanza", "\"/opt/my p/plotanza\""},
+        {2, "Plotanza Help", "xdg-open \"/opt/my p/plotanza.hlp\""},
+        {3, "plotanza.wri", "xdg-open \"/opt/my p/plotanza.wri\""},
+        {4, "register.txt", "xdg-open \"/opt/my p/register.txt\""},
+        {5, "license.wri", "xdg-open \"/opt/my p/license.wri\""},
+        {6, "Example 1", "\"/opt/my p/plotanza\" \"/opt/my p/examples/ex1.pnz\""},
+        {7, "Example 2", "\"/opt/my p/plotanza\" \"/opt/my p/examples/ex2.pnz\""},
+        {8, "readme.txt", "xdg-open \"/opt/my p/readme.txt\""},
+    };
+    for (const auto& item : items)
+        EXPECT_EQ(Get(applications / ("plotanza-group-" + std::to_string(item.item) + ".desktop")),
+                  std::string("[Desktop Entry]\nType=Application\nName=") + item.name + "\nExec=" + item.exec +
+                      "\nTerminal=false\nCategories=X-Plotanza-Group;\n")
+            << item.name;
+}
+}  // namespace
