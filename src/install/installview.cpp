@@ -20,7 +20,6 @@ installview::installview(CInstallDoc& document, InstallServices& services, const
     statusText = new QLabel(" ", this);
     okButton = new QPushButton("OK", this);
     cancelButton = new QPushButton("Cancel", this);
-    okButton->setDefault(true);
     auto* sourceLabel = new QLabel("&Source Path:", this);
     sourceLabel->setBuddy(sourcePath);
     auto* destinationLabel = new QLabel("&Destination Path:", this);
@@ -41,7 +40,10 @@ installview::installview(CInstallDoc& document, InstallServices& services, const
     // Wide enough for a path of about 60 characters.
     sourcePath->setMinimumWidth(sourcePath->fontMetrics().averageCharWidth() * 60);
 
+    // Enter in either path is the default button, OK.
     connect(okButton, &QPushButton::clicked, this, &installview::OnOK);
+    connect(sourcePath, &QLineEdit::returnPressed, okButton, &QPushButton::click);
+    connect(destinationPath, &QLineEdit::returnPressed, okButton, &QPushButton::click);
     connect(cancelButton, &QPushButton::clicked, this, &installview::OnCancel);
 }
 

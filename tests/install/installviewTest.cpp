@@ -1,6 +1,7 @@
 #include "install/installview.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -96,6 +97,22 @@ TEST_F(InstallForm, OkInstallsReportsAndEnds)
     EXPECT_FALSE(frame.isVisible()) << "the document closed";
     EXPECT_EQ(Get(root / "target" / "examples" / "ex1.pnz"), Content("ex1.pnz"));
     EXPECT_EQ(services.started, std::vector<std::string>{(root / "target" / "glyphora").string()});
+}
+
+TEST_F(InstallForm, EnterInAPathIsOk)
+{
+    view.DestinationEdit()->setText(QString::fromStdString((root / "target").string()));
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view.DestinationEdit(), &enter);
+    EXPECT_TRUE(shown.startsWith("Plotanza successfully installed.")) << shown.toStdString();
+    EXPECT_FALSE(frame.isVisible());
 }
 
 TEST_F(InstallForm, AFailedInstallationNamesTheFileAndEnds)
