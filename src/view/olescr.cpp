@@ -69,9 +69,18 @@ Rect olescr::ClientRect() const { return {0, 0, viewport()->width(), viewport()-
 
 void olescr::LayoutPass()
 {
-    document.objects.SetOwner(this);
     currentPpiX = ppiX;
     currentPpiY = ppiY;
+    // With several views on one document the last one laid out owns the bounds; this view takes
+    // them back before it draws or hits anything. Twice, so that an object recalculated before
+    // the ones it depends on (a trace before its axes) sees what they computed.
+    const bool owned = std::all_of(document.objects.begin(), document.objects.end(),
+                                   [&](const auto& object) { return object->owner == this; });
+    if (owned)
+        return;
+    document.objects.SetOwner(this);
+    document.objects.RecalculateAll();
+    document.objects.RecalculateAll();
 }
 
 void olescr::ForgetVanishedObjects()

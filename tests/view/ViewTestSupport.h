@@ -2,12 +2,21 @@
 // A graph view for widget tests: an AnzaWindow of a given client size on a document, shown on
 // Qt's offscreen platform (96 pixels per inch, no printer: a 9 x 7 inch page), with the scripted
 // host answering the core's questions.
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
 
+#include "axes/Axis.h"
+#include "data/Trace.h"
 #include "document/AnzaDoc.h"
 #include "document/GraphFile.h"
 #include "support/ScriptedHost.h"
@@ -33,6 +42,72 @@ protected:
         Open(width, height, OpenGraphFile(std::string(PLOTANZA_EXAMPLES) + "/" + name, host));
     }
 
+    // Opens a new graph with one trace of a data file holding text (its axes at the default
+    // place).
+    Trace& OpenData(int width, int height, const std::string& text)
+    {
+        Open(width, height);
+        std::filesystem::create_directories(directory);
+        const std::string path = (directory / "data.dat").string();
+        std::ofstream(path) << text;
+        Trace* trace = document->OpenDataFile(path, view.get(), {}, false);
+        EXPECT_NE(trace, nullptr);
+        return *trace;
+    }
+    ~ViewTest() override
+    {
+        view.reset();
+        std::filesystem::remove_all(directory);
+    }
+
+    template <typename T> T* Object(const std::string& name)
+    {
+        for (const auto& object : document->objects)
+            if (object->name == name)
+                return dynamic_cast<T*>(object.get());
+        return nullptr;
+    }
+    static Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+    // Runs act on the next modal dialog or popup menu once it is open (from the event loop that
+    // shows it); act must close it.
+    static void WhenShown(std::function<void(QWidget*)> act)
+    {
+        QTimer::singleShot(0, [act] {
+            QWidget* shown = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                 : QApplication::activeModalWidget();
+            if (shown)
+                act(shown);
+            else
+                WhenShown(act);
+        });
+    }
+    // Right-clicks at p and answers the context menu with the item of text (or closes it when
+    // text is empty); the texts the menu showed.
+    QStringList ContextMenuAt(Point p, const QString& text)
+    {
+        QStringList shown;
+        WhenShown([&](QWidget* popup) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            ASSERT_NE(menu, nullptr);
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                shown << action->text();
+                if (action->text() == text)
+                    chosen = action;
+            }
+            if (chosen)
+                menu->setActiveAction(chosen);
+            if (chosen)
+                QTest::keyClick(menu, Qt::Key_Return);
+            else
+                menu->close();
+        });
+        QTest::mousePress(Client(), Qt::RightButton, Qt::NoModifier, QPoint(p.x, p.y));
+        QTest::mouseRelease(Client(), Qt::RightButton, Qt::NoModifier, QPoint(p.x, p.y));
+        return shown;
+    }
+
     QWidget* Client() { return view->viewport(); }
     void Click(Point p, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -44,14 +119,29 @@ protected:
         QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(from.x, from.y));
         for (int i = 1; i <= 4; ++i) {
             const QPoint at(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
-            QMouseEvent move(QEvent::MouseMove, at, Client()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(Client(), &move);
+            Move({at.x(), at.y()}, Qt::LeftButton);
         }
         QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(to.x, to.y));
     }
-    QRgb PixelAt(int x, int y) { return view->Picture().pixel(int(x * view->Picture().devicePixelRatio()), int(y * view->Picture().devicePixelRatio())) & 0xFFFFFF; }
+    void Move(Point to, Qt::MouseButtons buttons = Qt::NoButton)
+    {
+        const QPoint at(to.x, to.y);
+        QMouseEvent move(QEvent::MouseMove, at, Client()->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(Client(), &move);
+    }
+    // The colour of client pixel (x, y) of the view's picture.
+    QRgb PixelAt(int x, int y)
+    {
+        const QImage& picture = view->Picture();
+        const double r = picture.devicePixelRatio();
+        return picture.pixel(int(x * r), int(y * r)) & 0xFFFFFF;
+    }
+    bool Enabled(int command) { return view->Commands().IsEnabled(command); }
 
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() /
+        ("plotanza-view-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+         std::to_string(::getpid()));
     ScriptedHost host;
     PrinterSetup printers;
     std::unique_ptr<AnzaDoc> document;

@@ -1,0 +1,196 @@
+// The mouse tools of the page view, driven with real mouse and key events on the example graph:
+// its trace spans client pixels (96, 220) - (672, 604), the X axis band (96, 585) - (672, 623)
+// and the Y axis band (77, 220) - (115, 604) in a 900 x 700 window.
+#include <gtest/gtest.h>
+
+#include "axes/AxisTitle.h"
+#include "model/CommandIds.h"
+#include "model/Messages.h"
+#include "view/ViewTestSupport.h"
+
+namespace {
+class MouseToolsTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        OpenExample("damped.pnz", 900, 700);
+        trace = Object<Trace>("1-damped.dat");
+        xAxis = Object<Axis>("X-Axis 1");
+        yAxis = Object<Axis>("Y-Axis 1");
+        ASSERT_TRUE(trace && xAxis && yAxis);
+    }
+    std::vector<visibleobject*> Selected() const { return view->Selection(); }
+
+    // Black pixels of the picture on row y from x0 to x1 (exclusive).
+    int BlackOnRow(int y, int x0, int x1)
+    {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            n += PixelAt(x, y) == 0 ? 1 : 0;
+        return n;
+    }
+
+    Trace* trace = nullptr;
+    Axis* xAxis = nullptr;
+    Axis* yAxis = nullptr;
+};
+}
+
+TEST_F(MouseToolsTest, AClickSelectsTheSmallestObjectUnderThePointer)
+{
+    Click({300, 600});  // in the trace's frame and on the X axis band
+    EXPECT_EQ(Selected(), std::vector<visibleobject*>{xAxis});
+    EXPECT_EQ(view->FocusRect(), xAxis->bounds);
+    EXPECT_TRUE(Enabled(CommandId::EditDelete));
+    EXPECT_FALSE(Enabled(CommandId::DataZoom));  // something is selected
+
+    Click({400, 400});
+    EXPECT_EQ(Selected(), std::vector<visibleobject*>{trace});
+}
+
+TEST_F(MouseToolsTest, AClickOnEmptyPageClearsTheSelectionAndLeavesNoFocusRectangle)
+{
+    Click({300, 600});
+    Click({800, 100});
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(view->FocusRect(), Rect{});
+    EXPECT_FALSE(Enabled(CommandId::EditDelete));
+    EXPECT_FALSE(Enabled(CommandId::DataZoom));
+}
+
+TEST_F(MouseToolsTest, ABandSelectsWhatItCoversWhollyAndNothingItOnlyCrosses)
+{
+    Drag({60, 200}, {130, 610});  // all of the Y axis, part of the trace and of the X axis
+    EXPECT_EQ(Selected(), std::vector<visibleobject*>{yAxis});
+
+    Drag({50, 150}, {700, 650});  // everything
+    EXPECT_EQ(Selected(), (std::vector<visibleobject*>{trace, xAxis, yAxis}));
+    EXPECT_EQ(view->FocusRect(), (Rect{50, 150, 700, 650}));
+}
+
+// The band is an XOR rectangle: it shows while it stays and goes when the next click takes it away.
+TEST_F(MouseToolsTest, ABandOverEmptyPageStaysAsTheFocusRectangleAndEnablesDataZoom)
+{
+    EXPECT_EQ(BlackOnRow(50, 690, 860), 0);
+    Drag({700, 50}, {850, 150});
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(view->FocusRect(), (Rect{700, 50, 850, 150}));
+    EXPECT_TRUE(Enabled(CommandId::DataZoom));
+    EXPECT_TRUE(Enabled(CommandId::EditDelete));
+    EXPECT_GT(BlackOnRow(50, 690, 860), 20);
+    EXPECT_GT(BlackOnRow(149, 690, 860), 20);
+
+    Click({800, 300});
+    EXPECT_EQ(view->FocusRect(), Rect{});
+    EXPECT_EQ(BlackOnRow(50, 690, 860), 0);
+    EXPECT_EQ(BlackOnRow(149, 690, 860), 0);
+}
+
+TEST_F(MouseToolsTest, MovingASelectionBy96PixelsRightAddsOneInch)
+{
+    Click({300, 600});
+    ASSERT_EQ(Selected(), std::vector<visibleobject*>{xAxis});
+    const Rect before = xAxis->bounds;
+    Drag({300, 600}, {396, 600});
+    EXPECT_FLOAT_EQ(xAxis->x, 2.0f);
+    EXPECT_FLOAT_EQ(xAxis->y, 1.0f);
+    EXPECT_EQ(xAxis->bounds.left, before.left + 96);
+    EXPECT_EQ(view->FocusRect().left, before.left + 96);
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(MouseToolsTest, DraggingAnAxisHandleChangesItsLength)
+{
+    Click({300, 600});
+    const float length = xAxis->length;
+    const scaleableobject::Handle right = xAxis->Handles()[3];
+    const Point grab{right.square.left + 2, right.square.top + 2};
+    Drag(grab, {grab.x + 96, grab.y});
+    // The length follows the mouse from the handle's grab point on the axis's end.
+    EXPECT_NEAR(xAxis->length, length + float(grab.x + 96 - right.grab.x) / 96, 1e-4f);
+    EXPECT_FLOAT_EQ(xAxis->x, 1.0f);
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(MouseToolsTest, RightClickingAnAxisShowsTheAxesMenuAndRunsItsCommand)
+{
+    const QStringList shown = ContextMenuAt({300, 600}, QStringLiteral("&Settings..."));
+    EXPECT_EQ(shown, (QStringList{"&Settings...", "&Ticks...", "&Font...", "T&itle..."}));
+    EXPECT_EQ(host.dialogs, std::vector<std::string>{"FormatAxes"});
+    EXPECT_FALSE(document->IsModified());  // the scripted dialog was cancelled
+}
+
+TEST_F(MouseToolsTest, RightClickingATraceShowsTheTraceMenu)
+{
+    host.lineSettings = [](Trace&) { return true; };
+    const QStringList shown = ContextMenuAt({400, 400}, QStringLiteral("&Line Type"));
+    EXPECT_EQ(shown, (QStringList{"&Data Settings", "&Line Type", "&Color", "Symbol &Font", "Mirror &X Axis",
+                                  "Mirror &Y Axis", "&Error Bars"}));
+    EXPECT_EQ(host.dialogs, std::vector<std::string>{"LineSettings"});
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(MouseToolsTest, ClosingAContextMenuRunsNothing)
+{
+    ContextMenuAt({400, 400}, {});
+    EXPECT_TRUE(host.dialogs.empty());
+    ContextMenuAt({800, 100}, {});  // nothing under the pointer: no menu at all
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+TEST_F(MouseToolsTest, RightClickingAnAxisTitleOpensItsDialogDirectly)
+{
+    host.formatTitle = [](AxisTitle& title) {
+        title.text = "Time";
+        return true;
+    };
+    xAxis->owner = view.get();
+    ASSERT_TRUE(xAxis->EditTitle(host));
+    ASSERT_NE(xAxis->title, nullptr);
+    host.dialogs.clear();
+    view->RefreshLayout();
+    const QStringList shown = ContextMenuAt(Centre(xAxis->title->bounds), {});
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(host.dialogs, std::vector<std::string>{"FormatTitle"});
+}
+
+TEST_F(MouseToolsTest, DeletingATraceDropsItAndItsDataFile)
+{
+    Click({400, 400});
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(Object<Trace>("1-damped.dat"), nullptr);
+    EXPECT_EQ(document->files.GetCount(), 0u);
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(MouseToolsTest, DeletingAnAxisAsksAboutItsTraceAndNoKeepsIt)
+{
+    Click({300, 600});
+    host.answers.push_back(MessageAnswer::No);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, LoadString(MessageId::DependOnPrefix) + "X-Axis 1" +
+                                         LoadString(MessageId::DependOnSuffix));
+    EXPECT_EQ(Object<Axis>("X-Axis 1"), xAxis);
+}
+
+TEST_F(MouseToolsTest, DeleteWithoutAFocusRectangleDoesNothing)
+{
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(document->objects.GetCount(), 3u);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// An object deleted through another view leaves this view's selection without being drawn.
+TEST_F(MouseToolsTest, ASelectedObjectDeletedElsewhereLeavesTheSelection)
+{
+    AnzaWindow other(*document, printers, 1.0f);
+    other.resize(900, 700);
+    Click({400, 400});
+    ASSERT_EQ(Selected(), std::vector<visibleobject*>{trace});
+    document->DeleteSelection({trace});
+    EXPECT_TRUE(Selected().empty());
+    Click({300, 600});
+    EXPECT_EQ(Selected(), std::vector<visibleobject*>{xAxis});
+}
