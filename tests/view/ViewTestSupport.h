@@ -24,6 +24,29 @@
 #include "view/AnzaWindow.h"
 #include "view/PrinterSetup.h"
 
+// While it lives, runs act once on the next modal dialog or popup menu when it is open (from the
+// event loop that shows it); act must close it. Create it before the call that shows the dialog.
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void(QWidget*)> act) : act(std::move(act)) { Poll(); }
+
+private:
+    void Poll()
+    {
+        QTimer::singleShot(5, &context, [this] {
+            QWidget* shown = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                                 : QApplication::activeModalWidget();
+            if (shown)
+                act(shown);
+            else
+                Poll();
+        });
+    }
+
+    std::function<void(QWidget*)> act;
+    QObject context;  // the pending poll ends with it
+};
+
 class ViewTest : public ::testing::Test {
 protected:
     // Opens a view of client size width x height on document (a new graph when null).
@@ -69,25 +92,12 @@ protected:
     }
     static Point Centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-    // Runs act on the next modal dialog or popup menu once it is open (from the event loop that
-    // shows it); act must close it.
-    static void WhenShown(std::function<void(QWidget*)> act)
-    {
-        QTimer::singleShot(0, [act] {
-            QWidget* shown = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                                 : QApplication::activeModalWidget();
-            if (shown)
-                act(shown);
-            else
-                WhenShown(act);
-        });
-    }
     // Right-clicks at p and answers the context menu with the item of text (or closes it when
     // text is empty); the texts the menu showed.
     QStringList ContextMenuAt(Point p, const QString& text)
     {
         QStringList shown;
-        WhenShown([&](QWidget* popup) {
+        const WhenShown answer([&](QWidget* popup) {
             auto* menu = qobject_cast<QMenu*>(popup);
             ASSERT_NE(menu, nullptr);
             QAction* chosen = nullptr;

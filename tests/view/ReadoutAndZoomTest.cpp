@@ -1,0 +1,185 @@
+// The Data Cursor window, Data Zoom and Data Unzoom, the choosers and printing, driven through
+// the graph view.
+#include <QComboBox>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "base/NumberFormat.h"
+#include "model/CommandIds.h"
+#include "view/ChooserDialogs.h"
+#include "view/DataCursorWindow.h"
+#include "view/PagePrinting.h"
+#include "view/ViewTestSupport.h"
+
+namespace {
+class ReadoutTest : public ViewTest {
+protected:
+    // The first client x (on the trace frame's middle row) whose cursor x is at least dataX.
+    Point PointAtDataX(const Trace& trace, double dataX)
+    {
+        const int y = (trace.bounds.top + trace.bounds.bottom) / 2;
+        for (int x = trace.bounds.left - 20; x < trace.bounds.right; ++x)
+            if (trace.DeviceToData({x, y}).x >= dataX)
+                return {x, y};
+        ADD_FAILURE() << "no pixel reaches " << dataX;
+        return {};
+    }
+    DataCursorWindow* OpenReadout()
+    {
+        view->Commands().Run(CommandId::DataReadout);
+        return view->Readouts().empty() ? nullptr : view->Readouts().back();
+    }
+};
+}
+
+TEST_F(ReadoutTest, TheDataFieldsShowTheDataPointFoundForTheCursor)
+{
+    Trace& trace = OpenData(900, 700, "1 10\n2 20\n3 30\n");
+    DataCursorWindow* window = OpenReadout();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Data Cursor");
+    EXPECT_EQ(window->DataSetList().currentText().toStdString(), trace.name);
+
+    // The data point is the one nearest to the cursor's x (the core's readout rule), the first
+    // one left of all.
+    const int y = (trace.bounds.top + trace.bounds.bottom) / 2;
+    int seen[4] = {};
+    for (int x = trace.bounds.left - 30; x < trace.bounds.right + 30; x += 3) {
+        Move({x, y});
+        const DataPoint cursor = trace.DeviceToData({x, y});
+        const int expected = cursor.x > 2.5 ? 3 : cursor.x > 1.5 ? 2 : 1;
+        ++seen[expected];
+        EXPECT_EQ(window->FieldText(113), QString::number(expected)) << cursor.x;
+        EXPECT_EQ(window->FieldText(114), QString::number(expected * 10)) << cursor.x;
+        EXPECT_EQ(window->FieldText(111).toStdString(), FormatG(cursor.x));
+        EXPECT_EQ(window->FieldText(112).toStdString(), FormatG(cursor.y));
+    }
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+    EXPECT_GT(seen[3], 0);
+    Move(PointAtDataX(trace, 2.2));
+    EXPECT_EQ(window->FieldText(113), "2");
+}
+
+// The mark is a NOT-XOR line: closing the window takes it away and leaves the picture as it was.
+TEST_F(ReadoutTest, ClosingTheWindowRemovesItsMarkFromTheTrace)
+{
+    Trace& trace = OpenData(900, 700, "1 10\n2 20\n3 30\n");
+    const QImage before = view->Picture().copy();
+    DataCursorWindow* window = OpenReadout();
+    Move(PointAtDataX(trace, 2.5));
+    EXPECT_NE(view->Picture(), before);
+    ASSERT_TRUE(window->Readout().Marked().has_value());
+    QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_TRUE(view->Readouts().empty());
+    EXPECT_EQ(view->Picture(), before);
+}
+
+TEST_F(ReadoutTest, TwoWindowsBothFollowTheMouse)
+{
+    Trace& trace = OpenData(900, 700, "1 10\n2 20\n3 30\n");
+    DataCursorWindow* first = OpenReadout();
+    DataCursorWindow* second = OpenReadout();
+    ASSERT_EQ(view->Readouts().size(), 2u);
+    Move(PointAtDataX(trace, 2.5));
+    EXPECT_EQ(first->FieldText(113), "2");
+    EXPECT_EQ(second->FieldText(113), "2");
+    view->CloseReadouts();
+    EXPECT_TRUE(view->Readouts().empty());
+}
+
+// Delete closes the view's readout windows before the trace goes.
+TEST_F(ReadoutTest, DeletingTheTraceClosesTheReadouts)
+{
+    Trace& trace = OpenData(900, 700, "1 10\n2 20\n3 30\n");
+    OpenReadout();
+    Click(Centre(trace.bounds));
+    ASSERT_EQ(view->Selection(), std::vector<visibleobject*>{&trace});
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_TRUE(view->Readouts().empty());
+    EXPECT_EQ(document->FirstTrace(), nullptr);
+    Move({400, 400});
+}
+
+TEST_F(ReadoutTest, DataZoomTakesTheBandAndDataUnzoomGivesTheLimitsBack)
+{
+    Trace& trace = OpenData(900, 700, "1 10\n2 20\n3 30\n4 40\n");
+    const double start = trace.xAxis->start;
+    const double end = trace.xAxis->end;
+    EXPECT_FALSE(Enabled(CommandId::DataZoom));
+    EXPECT_FALSE(Enabled(CommandId::DataUnzoom));
+    const Point from = PointAtDataX(trace, 1.5);
+    const Point to = PointAtDataX(trace, 3.5);
+    Drag({from.x, trace.bounds.top + 20}, {to.x, trace.bounds.bottom - 20});
+    ASSERT_TRUE(view->Selection().empty());
+    ASSERT_TRUE(Enabled(CommandId::DataZoom));
+    view->Commands().Run(CommandId::DataZoom);
+    EXPECT_TRUE(trace.HasZoom());
+    EXPECT_GT(trace.xAxis->start, start);
+    EXPECT_LT(trace.xAxis->end, end);
+    EXPECT_TRUE(document->IsModified());
+    ASSERT_TRUE(Enabled(CommandId::DataUnzoom));
+    view->Commands().Run(CommandId::DataUnzoom);
+    EXPECT_FALSE(trace.HasZoom());
+    EXPECT_EQ(trace.xAxis->start, start);
+    EXPECT_EQ(trace.xAxis->end, end);
+    EXPECT_FALSE(Enabled(CommandId::DataUnzoom));
+}
+
+TEST(ChooserDialog, ListsTheNamesAndAnswersTheSelectedOneOnOk)
+{
+    struct Case {
+        ChooserDialog::Kind kind;
+        const char* caption;
+        const char* list;
+    };
+    for (const Case c : {Case{ChooserDialog::Kind::SelectDataSet, "Select Data Set...", "551"},
+                         Case{ChooserDialog::Kind::SelectAxis, "Select Axis...", "603"},
+                         Case{ChooserDialog::Kind::FormatObject, "Format Object", "1201"}}) {
+        ChooserDialog dialog(c.kind, {"alpha", "Beta", "gamma"}, nullptr);
+        EXPECT_EQ(dialog.windowTitle(), c.caption);
+        EXPECT_EQ(dialog.List().objectName(), c.list);
+        ASSERT_EQ(dialog.List().count(), 3);
+        EXPECT_EQ(dialog.List().item(1)->text(), "Beta");
+        dialog.show();
+        dialog.List().setCurrentRow(1);
+        dialog.accept();
+        EXPECT_EQ(dialog.Chosen(), "Beta");
+    }
+}
+
+TEST(ChooserDialog, OkWithoutASelectionAndCancelAnswerNothing)
+{
+    ChooserDialog unselected(ChooserDialog::Kind::SelectDataSet, {"a", "b"}, nullptr);
+    unselected.accept();
+    EXPECT_EQ(unselected.Chosen(), std::nullopt);
+    EXPECT_EQ(unselected.result(), QDialog::Accepted);
+
+    ChooserDialog empty(ChooserDialog::Kind::SelectDataSet, {}, nullptr);
+    empty.accept();
+    EXPECT_EQ(empty.Chosen(), std::nullopt);
+
+    const WhenShown cancel([](QWidget* shown) {
+        auto* dialog = qobject_cast<ChooserDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->List().setCurrentRow(0);
+        dialog->reject();
+    });
+    EXPECT_EQ(RunChooser(ChooserDialog::Kind::SelectAxis, {"x", "y"}, nullptr), std::nullopt);
+}
+
+TEST_F(ReadoutTest, PrintingWritesOnePageWithEveryObject)
+{
+    OpenExample("damped.pnz", 900, 700);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string path = (directory / "page.pdf").string();
+    std::filesystem::create_directories(directory);
+    printer.setOutputFileName(QString::fromStdString(path));
+    PrintDocument(*document, printer);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    EXPECT_EQ(currentPpiX, 96.0f);  // the screen's resolution again after the page
+}
