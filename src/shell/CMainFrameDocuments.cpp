@@ -228,6 +228,9 @@ void CMainFrame::ShowAtSavedPlacement()
     const std::optional<WindowPlacement> placement =
         ParsePlacement(profile.ReadString(SettingsSection, PlacementKey, ""));
     if (!placement) {
+        // The desktop places the window; it starts at three quarters of the screen.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            resize(screen->availableGeometry().size() * 3 / 4);
         show();
         return;
     }

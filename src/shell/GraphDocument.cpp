@@ -7,7 +7,6 @@
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
 #include "document/Choosers.h"
-#include "document/DataZoom.h"
 #include "document/EditErrorBars.h"
 #include "document/GraphFile.h"
 #include "model/CommandBoundary.h"
@@ -108,15 +107,7 @@ void GraphDocument::AddCommands()
     });
     // The fit, interpolation, integration and smoothing commands open their dialogs first; the
     // dialogs come with issue 11, and until then these commands are not handled (disabled).
-    commands.Add(
-        CommandId::DataZoom,
-        [this, &doc] { DataZoom(doc, ActiveViewNow().focusRect); },
-        [this] {
-            const ActiveViewState state = ActiveViewNow();
-            const Rect& r = state.focusRect;
-            return state.view && !state.anySelected && (r.left || r.top || r.right || r.bottom);
-        });
-    commands.Add(CommandId::DataUnzoom, [&doc] { DataUnzoom(doc); }, [&doc] { return CanUnzoom(doc); });
+    // Data Zoom and Data Unzoom are the page view's.
     commands.Add(CommandId::RereadData, [&doc] { doc.RereadData(); }, anyTrace);
     commands.Add(
         CommandId::WriteData,

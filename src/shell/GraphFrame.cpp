@@ -3,12 +3,14 @@
 #include <QCloseEvent>
 
 #include "shell/PathText.h"
+#include "shell/ToolIcons.h"
 
 GraphFrame::GraphFrame(GraphDocument& document, const GraphViewFactory& makeView,
                        std::function<bool(GraphDocument&)> closing, QWidget* parent)
     : QMdiSubWindow(parent), document(document), closing(std::move(closing))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
     view = makeView(document.Doc(), this);
     setWidget(view.widget);
     SetNumber(0, 1);

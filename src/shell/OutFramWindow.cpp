@@ -7,6 +7,7 @@
 #include "platform/qt/CodePage.h"
 #include "shell/OutDoc.h"
 #include "shell/OutWin.h"
+#include "shell/ToolIcons.h"
 
 OutFramWindow::OutFramWindow(OutDoc& document, QWidget* parent) : QMdiSubWindow(parent)
 {
@@ -14,6 +15,7 @@ OutFramWindow::OutFramWindow(OutDoc& document, QWidget* parent) : QMdiSubWindow(
     setWidget(view);
     setWindowTitle(ToQString(document.Title()));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowIcon(ProgramIcon());
     commands.Add(CommandId::LogClose, [this] { HideLog(); });
 }
 

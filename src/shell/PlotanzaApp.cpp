@@ -17,7 +17,12 @@
 #include "platform/ProfileStore.h"
 #include "shell/CMainFrame.h"
 #include "shell/DefaultsDialog.h"
+#include "platform/RegistrationStore.h"
+#include "platform/qt/OpenRequestServer.h"
+#include "shell/ShellIntegration.h"
 #include "shell/ToolIcons.h"
+#include "shell/PathText.h"
+#include "view/PrinterSetup.h"
 
 namespace {
 // Gives every dialog the light grey background (RGB 192, 192, 192) and black text.
@@ -44,18 +49,23 @@ bool IsRequestSwitch(const std::string& argument)
     return argument.size() >= 2 && (argument[0] == '-' || argument[0] == '/') && (argument[1] == 'e' || argument[1] == 'E');
 }
 
-PlotanzaApp::PlotanzaApp(Host& host, ProfileStore& profile, GraphViewFactory viewFactory)
-    : host(host), profile(profile), viewFactory(std::move(viewFactory))
+PlotanzaApp::PlotanzaApp(Host& host, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory)
+    : host(host), profile(profile), printers(printers), viewFactory(std::move(viewFactory))
 {
     using namespace CommandId;
     commands.Add(FileNew, [this] { frame->NewDocument(); });
     commands.Add(FileOpen, [this] { OnFileOpen(); });
     commands.Add(Defaults, [this] { OnDefaults(); });
     commands.Add(About, [this] { OnAbout(); });
+    commands.Add(PrintSetup, [this] {
+        if (this->printers.RunSetupDialog(frame.get()))
+            this->printers.NotifyPageChanged();
+    });
 }
 
 PlotanzaApp::~PlotanzaApp()
 {
+    openRequests.reset();
     frame.reset();
     if (dialogColours)
         qApp->removeEventFilter(dialogColours.get());
@@ -72,6 +82,8 @@ void PlotanzaApp::InitInstance(const std::vector<std::string>& arguments)
     frame->ShowAtSavedPlacement();
     // 8. The settings new objects take.
     AppSettings().ReadSettings(profile);
+    // 10. The graph file type in the registration store and on the desktop; open requests.
+    RegisterShellFileTypes();
     // 11. The command line.
     if (arguments.empty())
         frame->NewDocument();
@@ -84,6 +96,17 @@ void PlotanzaApp::InitInstance(const std::vector<std::string>& arguments)
         frame->MdiArea().setActiveSubWindow(active);
         active->showMaximized();
     }
+}
+
+void PlotanzaApp::RegisterShellFileTypes()
+{
+    const std::string program = PathFromQString(QCoreApplication::applicationFilePath());
+    RunCommand(host, [&] {
+        RegistrationStore store(RegistrationStorePath());
+        RegisterFileType(store, program);
+    });
+    RunCommand(host, [&] { InstallDesktopIntegration(program); });
+    RunCommand(host, [&] { openRequests = ServeOpenRequests(*frame); });
 }
 
 void PlotanzaApp::OnFileOpen()

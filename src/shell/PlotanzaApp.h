@@ -9,6 +9,8 @@
 #include "shell/GraphFrame.h"
 
 class CMainFrame;
+class OpenRequestServer;
+class PrinterSetup;
 class Host;
 class ProfileStore;
 class QObject;
@@ -16,12 +18,14 @@ class QObject;
 class PlotanzaApp {
 public:
     // host asks the person; profile keeps the settings, the placement and the recent files;
-    // viewFactory makes the page view of a graph window. None is owned.
-    PlotanzaApp(Host& host, ProfileStore& profile, GraphViewFactory viewFactory);
+    // printers is the print setup the views print with; viewFactory makes the page view of a
+    // graph window. None is owned.
+    PlotanzaApp(Host& host, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory);
     ~PlotanzaApp();
 
     // Start-up: the dialogs' colours, the main frame shown at its kept placement, the settings,
-    // then the command line (arguments after the program's name: none for a new graph, "-e" or
+    // the graph file type made known to the desktop and the open requests served, then the
+    // command line (arguments after the program's name: none for a new graph, "-e" or
     // "/e" in either case for no document, otherwise a graph file to open) and the log.
     void InitInstance(const std::vector<std::string>& arguments);
 
@@ -34,12 +38,17 @@ public:
     void OnDefaults();
     // About box (100).
     void OnAbout();
+    // Registers the graph file type with the desktop and serves the open requests; failures are
+    // reported and start-up goes on.
+    void RegisterShellFileTypes();
 
 private:
     Host& host;
     ProfileStore& profile;
+    PrinterSetup& printers;
     GraphViewFactory viewFactory;
     std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<OpenRequestServer> openRequests;
     std::unique_ptr<QObject> dialogColours;
     CommandTable commands;
 };

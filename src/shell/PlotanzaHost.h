@@ -18,8 +18,7 @@ public:
     {
         return std::nullopt;
     }
-    // The choosers Select Data Set (550), Select Axis (600) and Format Object (1200) belong to
-    // the page view's dialogs.
+    // The choosers Select Data Set (550), Select Axis (600) and Format Object (1200).
     std::optional<std::string> SelectDataSet(const std::vector<std::string>& names) override;
     std::optional<std::string> SelectAxis(const std::vector<std::string>& names) override;
     std::optional<std::string> ChooseObject(const std::vector<std::string>& names) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/BatchMode.h"
+#include "shell/DesktopProgram.h"
 
 int main(int argc, char** argv)
 {
@@ -14,10 +15,8 @@ int main(int argc, char** argv)
     bool anyOption = false;
     for (const std::string& arg : args)
         anyOption = anyOption || arg.rfind("--", 0) == 0;
-    if (!anyOption) {
-        std::fputs(BatchUsage(), stderr);
-        return 2;
-    }
+    if (!anyOption)
+        return RunDesktopProgram(argc, argv, args);
     const ParsedBatch parsed = ParseBatchOptions(args);
     if (!parsed.options) {
         std::fprintf(stderr, "plotanza: %s\n%s", parsed.error.c_str(), BatchUsage());

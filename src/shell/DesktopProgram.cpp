@@ -1,0 +1,61 @@
+#include "shell/DesktopProgram.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "document/AnzaDoc.h"
+#include "model/AppSettings.h"
+#include "model/CommandBoundary.h"
+#include "platform/IniProfile.h"
+#include "platform/qt/QtFonts.h"
+#include "shell/CMainFrame.h"
+#include "shell/PlotanzaApp.h"
+#include "shell/PlotanzaHost.h"
+#include "shell/ShellIntegration.h"
+#include "view/AnzaWindow.h"
+#include "view/PrinterSetup.h"
+
+namespace {
+bool DisplayAvailable()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+}
+
+int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& arguments)
+{
+    if (!DisplayAvailable()) {
+        std::fputs("plotanza: no display to show windows on; batch mode (plotanza --export OUT INPUT) works "
+                   "without one\n",
+                   stderr);
+        return 2;
+    }
+    QApplication application(argc, argv);
+    application.setApplicationName("Plotanza");
+    application.setQuitOnLastWindowClosed(true);
+    // A second "plotanza FILE" gives the file to the program already running and ends.
+    if (!arguments.empty() && !IsRequestSwitch(arguments.front()) && HandToRunningProgram(arguments.front()))
+        return 0;
+    RegisterDocumentFonts();
+    PlotanzaHost host;
+    std::unique_ptr<IniProfile> profile;
+    if (!RunCommand(host, [&] { profile = std::make_unique<IniProfile>(PlotanzaProfilePath()); }))
+        return 1;
+    PrinterSetup printers;
+    PlotanzaApp app(host, *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
+        auto* window = new AnzaWindow(document, printers, AppSettings().scale, parent);
+        GraphView view;
+        view.widget = window;
+        view.page = window;
+        view.commands = &window->Commands();
+        view.focusRect = [window] { return window->FocusRect(); };
+        view.anySelected = [window] { return !window->Selection().empty(); };
+        return view;
+    });
+    app.InitInstance(arguments);
+    return application.exec();
+}
