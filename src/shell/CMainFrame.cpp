@@ -355,5 +355,14 @@ void CMainFrame::UpdateCaption()
 {
     const QString title = ToQString(LoadString(MessageId::AppTitle));
     QMdiSubWindow* active = mdiArea->activeSubWindow();
-    setWindowTitle(active && active->isVisible() ? title + " - " + active->windowTitle() : title);
+    caption = active && active->isVisible() ? title + " - " + active->windowTitle() : title;
+    setWindowTitle(caption);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // A maximised MDI child appends its title to the frame's; the caption already names it.
+    if (event->type() == QEvent::WindowTitleChange && !caption.isEmpty() && windowTitle() != caption)
+        setWindowTitle(caption);
+    return QMainWindow::event(event);
 }

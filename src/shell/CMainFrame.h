@@ -78,6 +78,7 @@ public:
     int CurrentMenu() const { return currentMenu; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -129,4 +130,5 @@ private:
     QToolBar* toolbar = nullptr;
     QLabel* indicators[3] = {};
     QTimer* idleTimer = nullptr;
+    QString caption;  // what the title bar shows, whatever a maximised child makes of it
 };

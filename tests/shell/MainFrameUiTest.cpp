@@ -1,0 +1,327 @@
+// The main window driven as a person drives it: start-up, menus and their update rules, keys,
+// windows, the save prompt, recent files, the placement, the log and closing the program.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "model/CommandIds.h"
+#include "platform/FileBytes.h"
+#include "shell/GraphFrame.h"
+#include "shell/OutDoc.h"
+#include "shell/OutFramWindow.h"
+#include "shell/ShellUiSupport.h"
+#include "support/WidgetApplication.h"
+
+namespace {
+QMenu* TopMenu(CMainFrame& frame, const QString& text)
+{
+    for (QAction* action : frame.menuBar()->actions())
+        if (action->text() == text)
+            return action->menu();
+    return nullptr;
+}
+
+// The menu's items as the person sees them when it opens.
+bool ShownEnabled(CMainFrame& frame, const QString& menu, int id)
+{
+    QMenu* popup = TopMenu(frame, menu);
+    EXPECT_NE(popup, nullptr) << menu.toStdString();
+    if (!popup)
+        return false;
+    emit popup->aboutToShow();
+    for (QAction* action : popup->actions())
+        if (action->data().toInt() == id)
+            return action->isEnabled();
+    for (QAction* action : popup->actions())
+        if (QMenu* sub = action->menu()) {
+            emit sub->aboutToShow();
+            for (QAction* item : sub->actions())
+                if (item->data().toInt() == id)
+                    return item->isEnabled();
+        }
+    ADD_FAILURE() << "no item " << id << " in " << menu.toStdString();
+    return false;
+}
+
+GraphFrame* ActiveGraph(CMainFrame& frame) { return dynamic_cast<GraphFrame*>(frame.MdiArea().activeSubWindow()); }
+}
+
+TEST(MainFrameTest, StartingWithNothingMakesANewGraphAndTheLogAndShowsTheGraphMaximised)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    EXPECT_EQ(frame.Documents()[0]->Title(), "Planza1");
+    ASSERT_NE(frame.LogDocument(), nullptr);
+    GraphFrame* graph = ActiveGraph(frame);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(graph->isMaximized());
+    EXPECT_EQ(frame.CurrentMenu(), 3);
+    EXPECT_EQ(frame.windowTitle(), "Plotanza - Planza1");
+    // The file type is registered with the desktop.
+    EXPECT_TRUE(std::filesystem::exists(shell.scratch.Path() + "/config/PLOTANZA.REG"));
+    EXPECT_TRUE(std::filesystem::exists(shell.scratch.Path() + "/data/applications/plotanza.desktop"));
+}
+
+TEST(MainFrameTest, TheRequestSwitchInEitherCaseStartsWithoutAGraph)
+{
+    for (const char* argument : {"-e", "/e", "-E", "/E"}) {
+        ShellFixture shell;
+        shell.Start({argument});
+        EXPECT_TRUE(shell.Frame().Documents().empty()) << argument;
+        EXPECT_NE(shell.Frame().LogDocument(), nullptr);
+    }
+}
+
+TEST(MainFrameTest, AGraphOnTheCommandLineOpensAndGoesFirstInTheRecentFiles)
+{
+    ShellFixture shell;
+    shell.Start({Example("damped.pnz")});
+    CMainFrame& frame = shell.Frame();
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    EXPECT_EQ(frame.windowTitle(), "Plotanza - damped.pnz");
+    EXPECT_EQ(shell.profile.Find("Recent File List", "File1"), std::filesystem::weakly_canonical(Example("damped.pnz")).string());
+    // Opening it again activates its window instead of a second copy.
+    frame.OpenDocumentFile(Example("damped.pnz"));
+    EXPECT_EQ(frame.Documents().size(), 1u);
+    // The graph's update rules: it has a trace.
+    EXPECT_TRUE(ShownEnabled(frame, "&Data", CommandId::RereadData));
+    EXPECT_TRUE(ShownEnabled(frame, "&Data", CommandId::ErrorBars));
+}
+
+TEST(MainFrameTest, UpdateRulesFollowTheActiveGraphAndUnhandledItemsAreDisabled)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    EXPECT_FALSE(ShownEnabled(frame, "&Data", CommandId::RereadData));   // no trace
+    EXPECT_FALSE(ShownEnabled(frame, "&Data", CommandId::WriteData));
+    EXPECT_FALSE(ShownEnabled(frame, "&Data", CommandId::DataUnzoom));
+    EXPECT_TRUE(ShownEnabled(frame, "&File", CommandId::OpenDataFile));
+    EXPECT_TRUE(ShownEnabled(frame, "&View", CommandId::CenterPage));
+    EXPECT_FALSE(ShownEnabled(frame, "&Edit", CommandId::EditUndo));     // nobody handles it
+    EXPECT_FALSE(ShownEnabled(frame, "&Edit", CommandId::EditDelete));   // nothing selected
+    frame.OpenDocumentFile(Example("damped.pnz"));
+    EXPECT_TRUE(ShownEnabled(frame, "&Data", CommandId::RereadData));
+    // The toolbar follows too.
+    frame.UpdateCommandUi();
+    EXPECT_TRUE(frame.Action(CommandId::FileSave)->isEnabled());
+}
+
+TEST(MainFrameTest, AltFThenXExitsTheProgram)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_F, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup, TopMenu(frame, "&File"));
+    QTest::keyClick(popup, Qt::Key_X);
+    EXPECT_FALSE(frame.isVisible());
+    // Exiting wrote the placement.
+    EXPECT_TRUE(shell.profile.Find("Settings", "WinPos").has_value());
+}
+
+TEST(MainFrameTest, AcceleratorsRunTheirCommands)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(frame.Documents().size(), 2u);
+    EXPECT_EQ(frame.Documents()[1]->Title(), "Planza2");
+    EXPECT_EQ(frame.windowTitle(), "Plotanza - Planza2");
+    // Ctrl+O asks for a graph file; Cancel opens nothing.
+    shell.host.files.push_back(std::nullopt);
+    QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(shell.host.fileRequests.size(), 1u);
+    EXPECT_TRUE(shell.host.fileRequests[0].open);
+    EXPECT_EQ(shell.host.fileRequests[0].filter, GraphFileFilter);
+    EXPECT_EQ(frame.Documents().size(), 2u);
+}
+
+TEST(MainFrameTest, NewWindowShowsTheGraphTwiceAndClosingOneWindowAsksNothing)
+{
+    ShellFixture shell;
+    shell.Start({Example("damped.pnz")});
+    CMainFrame& frame = shell.Frame();
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::WindowNew));
+    GraphFrame* second = ActiveGraph(frame);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowTitle(), "damped.pnz:2");
+    frame.Documents()[0]->Doc().SetModifiedFlag();
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.Documents().size(), 1u);
+    EXPECT_TRUE(shell.host.messages.empty());
+    EXPECT_EQ(ActiveGraph(frame)->windowTitle(), "damped.pnz");
+}
+
+TEST(MainFrameTest, ClosingAChangedGraphAsksToSaveAndCancelKeepsIt)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    frame.Documents()[0]->Doc().SetModifiedFlag();
+    shell.host.answers.push_back(MessageAnswer::Cancel);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileClose));
+    ASSERT_EQ(shell.host.messages.size(), 1u);
+    EXPECT_EQ(shell.host.messages[0].text, "Save changes to Planza1?");
+    EXPECT_EQ(shell.host.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(frame.Documents().size(), 1u);
+
+    // Yes saves through Save As first.
+    const std::string path = shell.scratch.Path() + "/saved.pnz";
+    shell.host.answers.push_back(MessageAnswer::Yes);
+    shell.host.files.push_back(path);
+    ActiveGraph(frame)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(frame.Documents().empty());
+    EXPECT_EQ(frame.CurrentMenu(), 4);  // the log is what is left
+}
+
+TEST(MainFrameTest, ExitWithAChangedGraphAnsweredCancelKeepsEverything)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    frame.AppendToLog("a result");
+    frame.Documents()[0]->Doc().SetModifiedFlag();
+    shell.host.answers.push_back(MessageAnswer::Cancel);
+    frame.close();
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_NE(frame.LogDocument(), nullptr);
+    EXPECT_EQ(frame.LogDocument()->Lines().size(), 1u);
+    EXPECT_FALSE(shell.profile.Find("Settings", "WinPos").has_value());
+
+    shell.host.answers.push_back(MessageAnswer::No);
+    frame.close();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_EQ(frame.LogDocument(), nullptr);
+    EXPECT_TRUE(shell.profile.Find("Settings", "WinPos").has_value());
+}
+
+TEST(MainFrameTest, ThePlacementIsWrittenWithTenValuesAndRestored)
+{
+    ShellFixture shell;
+    shell.profile.WriteString("Settings", "WinPos", "0,1,-1,-1,-1,-1,30,40,830,640");
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    EXPECT_EQ(frame.geometry(), QRect(30, 40, 800, 600));
+    frame.SavePlacement();
+    EXPECT_EQ(shell.profile.Find("Settings", "WinPos"), "0,1,-1,-1,-1,-1,30,40,830,640");
+
+    ShellFixture maximised;
+    maximised.profile.WriteString("Settings", "WinPos", "2,3,-1,-1,-1,-1,30,40,830,640");
+    maximised.Start({"-e"});
+    EXPECT_TRUE(maximised.Frame().isMaximized());
+    maximised.Frame().SavePlacement();
+    EXPECT_EQ(maximised.profile.Find("Settings", "WinPos"), "2,3,-1,-1,-1,-1,30,40,830,640");
+
+    // Nine numbers are no placement.
+    ShellFixture nine;
+    nine.profile.WriteString("Settings", "WinPos", "0,1,-1,-1,-1,-1,30,40,830");
+    nine.Start({"-e"});
+    EXPECT_NE(nine.Frame().geometry().topLeft(), QPoint(30, 40));
+    EXPECT_FALSE(nine.Frame().isMaximized());
+}
+
+TEST(MainFrameTest, TheRecentFilesAreMenuItemsThatOpenTheirGraph)
+{
+    ShellFixture shell;
+    const std::string fit = std::filesystem::weakly_canonical(Example("damped-fit.pnz")).string();
+    shell.profile.WriteString("Recent File List", "File1", fit);
+    shell.profile.WriteString("Recent File List", "File2", shell.scratch.Path() + "/gone.pnz");
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    EXPECT_TRUE(ShownEnabled(frame, "&File", CommandId::RecentFile1));
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::RecentFile1));
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    EXPECT_EQ(frame.Documents()[0]->Title(), "damped-fit.pnz");
+    // A graph that no longer opens leaves the list after its message.
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::RecentFile1 + 1));
+    EXPECT_EQ(shell.host.messages.size(), 1u);
+    EXPECT_EQ(frame.RecentFiles().Files(), std::vector<std::string>{fit});
+    EXPECT_FALSE(shell.profile.Find("Recent File List", "File2").has_value());
+}
+
+TEST(MainFrameTest, LinesAppendedBeforeTheLogExistsMakeItHiddenAndLogWindowShowsThem)
+{
+    ScratchDirectory scratch;
+    ScriptedHost host;
+    MemoryProfile profile;
+    PrinterSetup printers;
+    CMainFrame frame(host, profile, RealViews(printers));
+    frame.show();
+    GraphDocument& graph = frame.NewDocument();
+    (void)graph;
+    for (const char* line : {"one", "two", "three"})
+        frame.AppendToLog(line);
+    ASSERT_NE(frame.LogFrame(), nullptr);
+    EXPECT_FALSE(frame.LogFrame()->isVisible());
+    EXPECT_NE(ActiveGraph(frame), nullptr);
+
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::LogWindow));
+    EXPECT_TRUE(frame.LogFrame()->isVisible());
+    EXPECT_EQ(frame.MdiArea().activeSubWindow(), frame.LogFrame());
+    EXPECT_EQ(frame.CurrentMenu(), 4);
+    EXPECT_EQ(frame.LogDocument()->Lines().size(), 3u);
+    // The log's own items: Save disabled, Copy without a selection disabled.
+    EXPECT_FALSE(ShownEnabled(frame, "&File", CommandId::FileSave));
+    EXPECT_TRUE(ShownEnabled(frame, "&File", CommandId::FileSaveAs));
+    EXPECT_FALSE(ShownEnabled(frame, "&Edit", CommandId::EditCopy));
+
+    // Its close box hides it; the graph is active again; Log Window brings the lines back.
+    frame.LogFrame()->close();
+    EXPECT_FALSE(frame.LogFrame()->isVisible());
+    EXPECT_NE(ActiveGraph(frame), nullptr);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::LogWindow));
+    EXPECT_EQ(frame.LogDocument()->Lines().size(), 3u);
+}
+
+TEST(MainFrameTest, FilesDroppedOnTheWindowOpenAsGraphs)
+{
+    ShellFixture shell;
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Example("damped.pnz")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    EXPECT_EQ(frame.Documents()[0]->Title(), "damped.pnz");
+}
+
+TEST(MainFrameTest, ExportWritesThePageInTheChosenFormat)
+{
+    ShellFixture shell;
+    shell.Start({Example("damped.pnz")});
+    CMainFrame& frame = shell.Frame();
+    for (const char* name : {"page.png", "page.svg", "page.pdf"}) {
+        const std::string path = shell.scratch.Path() + "/" + name;
+        shell.host.files.push_back(path);
+        ASSERT_TRUE(frame.ExecuteCommand(CommandId::Export));
+        const std::optional<std::string> bytes = ReadFileBytes(path);
+        ASSERT_TRUE(bytes.has_value()) << name;
+        EXPECT_GT(bytes->size(), 100u) << name;
+    }
+    EXPECT_EQ(shell.host.fileRequests.back().defaultExtension, "png");
+    EXPECT_EQ(shell.host.fileRequests.back().initialFile, "damped.png");
+    EXPECT_TRUE(shell.host.messages.empty());
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The desktop program as the GUI tests run it: the application object over a memory profile and
+// a scripted host, with the real page views, its XDG folders in a scratch directory, and a way
+// to answer the next modal dialog.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "document/AnzaDoc.h"
+#include "model/AppSettings.h"
+#include "shell/CMainFrame.h"
+#include "shell/PlotanzaApp.h"
+#include "support/MemoryProfile.h"
+#include "support/ScopedEnvironment.h"
+#include "support/ScratchDirectory.h"
+#include "support/ScriptedHost.h"
+#include "view/AnzaWindow.h"
+#include "view/PrinterSetup.h"
+
+// Calls act with the next modal dialog once it is shown (polling the event loop).
+inline void WhenModalShown(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+inline GraphViewFactory RealViews(PrinterSetup& printers)
+{
+    return [&printers](AnzaDoc& document, QWidget* parent) {
+        auto* window = new AnzaWindow(document, printers, AppSettings().scale, parent);
+        GraphView view;
+        view.widget = window;
+        view.page = window;
+        view.commands = &window->Commands();
+        view.focusRect = [window] { return window->FocusRect(); };
+        view.anySelected = [window] { return !window->Selection().empty(); };
+        return view;
+    };
+}
+
+class ShellFixture {
+public:
+    ShellFixture()
+    {
+        for (const char* folder : {"config", "data", "run"})
+            std::filesystem::create_directories(scratch.Path() + "/" + folder);
+        std::filesystem::permissions(scratch.Path() + "/run", std::filesystem::perms::owner_all);
+        environment.Set("XDG_CONFIG_HOME", (scratch.Path() + "/config").c_str());
+        environment.Set("XDG_DATA_HOME", (scratch.Path() + "/data").c_str());
+        environment.Set("XDG_RUNTIME_DIR", (scratch.Path() + "/run").c_str());
+        AppSettings() = Settings{};
+    }
+
+    // The application started with arguments.
+    PlotanzaApp& Start(const std::vector<std::string>& arguments)
+    {
+        app = std::make_unique<PlotanzaApp>(host, profile, printers, RealViews(printers));
+        app->InitInstance(arguments);
+        return *app;
+    }
+    CMainFrame& Frame() { return app->MainFrame(); }
+
+    ScratchDirectory scratch;
+    ScopedEnvironment environment;
+    ScriptedHost host;
+    MemoryProfile profile;
+    PrinterSetup printers;
+    std::unique_ptr<PlotanzaApp> app;
+};
+
+inline std::string Example(const char* name) { return std::string(PLOTANZA_EXAMPLES) + "/" + name; }
