@@ -74,33 +74,39 @@ void EmbedServerSession::Handle(const EmbedMessage& request)
     }
 }
 
-void EmbedServerSession::Send(const EmbedMessage& message)
+bool EmbedServerSession::Send(const EmbedMessage& message)
 {
-    if (!over)
-        send(EncodeFrame(message));
+    if (over)
+        return false;
+    if (!send(EncodeFrame(message))) {
+        problem = "the answer could not be written";
+        over = true;
+    }
+    return !over;
 }
 
-void EmbedServerSession::SendChanged()
+bool EmbedServerSession::SendChanged()
 {
     EmbedMessage m;
     m.kind = EmbedMessageKind::Changed;
-    Send(m);
+    return Send(m);
 }
 
-void EmbedServerSession::SendSaved(const std::vector<uint8_t>& nativeData, const Picture& picture, const Rect& bounds)
+bool EmbedServerSession::SendSaved(const std::vector<uint8_t>& nativeData, const Picture& picture, const Rect& bounds)
 {
     EmbedMessage m;
     m.kind = EmbedMessageKind::Saved;
     m.data = nativeData;
     m.picture = picture;
     m.bounds = bounds;
-    Send(m);
+    return Send(m);
 }
 
-void EmbedServerSession::SendClosed()
+bool EmbedServerSession::SendClosed()
 {
     EmbedMessage m;
     m.kind = EmbedMessageKind::Closed;
-    Send(m);
+    const bool sent = Send(m);
     over = true;
+    return sent;
 }

@@ -12,7 +12,8 @@
 
 class EmbedServerSession {
 public:
-    using Sender = std::function<void(const std::vector<uint8_t>& frame)>;
+    // Writes a whole frame; false when it could not, which ends the conversation.
+    using Sender = std::function<bool(const std::vector<uint8_t>& frame)>;
 
     // item and the sender must outlive the session.
     EmbedServerSession(EmbeddingServerItem& item, Sender send);
@@ -23,14 +24,14 @@ public:
     const std::string& LastProblem() const { return problem; }
     bool IsOver() const { return over; }
 
-    // Events. Nothing is sent once the conversation is over.
-    void SendChanged();
-    void SendSaved(const std::vector<uint8_t>& nativeData, const Picture& picture, const Rect& bounds);
-    void SendClosed();
+    // Events; true when sent. Nothing is sent once the conversation is over.
+    bool SendChanged();
+    bool SendSaved(const std::vector<uint8_t>& nativeData, const Picture& picture, const Rect& bounds);
+    bool SendClosed();
 
 private:
     void Handle(const EmbedMessage& request);
-    void Send(const EmbedMessage& message);
+    bool Send(const EmbedMessage& message);
 
     EmbeddingServerItem& item;
     Sender send;

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Garbage ends the conversation; that is the expected outcome for most inputs.
     }
     QuietItem item;
-    EmbedServerSession session(item, [](const std::vector<uint8_t>&) {});
+    EmbedServerSession session(item, [](const std::vector<uint8_t>&) { return true; });
     session.Receive(bytes);
     return 0;
 }

@@ -125,7 +125,10 @@ protected:
 
     LoggingItem item;
     std::vector<uint8_t> sent;
-    EmbedServerSession session{item, [this](const std::vector<uint8_t>& f) { sent.insert(sent.end(), f.begin(), f.end()); }};
+    EmbedServerSession session{item, [this](const std::vector<uint8_t>& f) {
+        sent.insert(sent.end(), f.begin(), f.end());
+        return true;
+    }};
 };
 
 TEST_F(EmbedServerSessionTest, AnswersEachRequestInTurn)
@@ -175,6 +178,25 @@ TEST_F(EmbedServerSessionTest, AnswerFromTheClientEndsTheConversation)
     EXPECT_FALSE(Receive(Make(K::Ok)));
     EXPECT_FALSE(Receive(Make(K::Show)));
     EXPECT_TRUE(item.log.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EmbedServerSessionWriteTest, FailedWriteEndsTheConversation)
+{
+    LoggingItem item;
+    bool writable = true;
+    EmbedServerSession session(item, [&](const std::vector<uint8_t>&) { return writable; });
+    EXPECT_TRUE(session.Receive(EncodeFrame(Make(K::Hello))));
+    EXPECT_TRUE(session.SendChanged());
+    writable = false;
+    EXPECT_FALSE(session.SendSaved({1}, Picture{}, Rect{}));
+    EXPECT_TRUE(session.IsOver());
+    EXPECT_FALSE(session.LastProblem().empty());
+    writable = true;
+    EXPECT_FALSE(session.SendClosed());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 StdioServer::StdioServer(EmbeddingServerItem& item, std::function<void(const std::string&)> over)
-    : session(item, [this](const std::vector<uint8_t>& frame) { Send(frame); }), over(std::move(over))
+    : session(item, [this](const std::vector<uint8_t>& frame) { return Send(frame); }), over(std::move(over))
 {
     std::signal(SIGPIPE, SIG_IGN);
     input = ::dup(STDIN_FILENO);
@@ -45,7 +45,7 @@ void StdioServer::OnReadable()
         Over(session.LastProblem());
 }
 
-void StdioServer::Send(const std::vector<uint8_t>& frame)
+bool StdioServer::Send(const std::vector<uint8_t>& frame)
 {
     size_t done = 0;
     while (!ended && done < frame.size()) {
@@ -54,10 +54,11 @@ void StdioServer::Send(const std::vector<uint8_t>& frame)
             continue;
         if (n <= 0) {
             Over(std::string("writing to the client: ") + std::strerror(errno));
-            return;
+            return false;
         }
         done += size_t(n);
     }
+    return done == frame.size();
 }
 
 void StdioServer::Over(const std::string& problem)

@@ -22,7 +22,7 @@ public:
 
 private:
     void OnReadable();
-    void Send(const std::vector<uint8_t>& frame);
+    bool Send(const std::vector<uint8_t>& frame);
     void Over(const std::string& problem);
 
     int input = -1;
