@@ -2,6 +2,7 @@
 
 #include "platform/EmbeddingRegistration.h"
 #include "platform/RegistrationStore.h"
+#include "platform/qt/PathText.h"
 #include "platform/qt/ServerProcess.h"
 
 ProcessLauncher::ProcessLauncher(ServerLookup lookup, std::chrono::milliseconds limit)
@@ -19,7 +20,7 @@ std::unique_ptr<EmbeddingConversation> ProcessLauncher::Start(const std::string&
     }
     if (!program)
         throw EmbeddingFailure(EmbeddingCause::NotStarted, "no server is registered for " + className);
-    return std::make_unique<ServerProcess>(QString::fromUtf8(program->string()), events, limit);
+    return std::make_unique<ServerProcess>(PathToQString(program->string()), events, limit);
 }
 
 ProcessLauncher::ServerLookup ProcessLauncher::Registered()

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/qt/PathText.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 }
@@ -16,7 +18,7 @@ ServerProcess::ServerProcess(const QString& program, EmbeddingEvents& events, st
     connect(&process, &QProcess::finished, this, &ServerProcess::OnFinished);
     process.start(program, {EmbeddingSwitch});
     if (!process.waitForStarted(int(limit.count())))
-        throw EmbeddingFailure(EmbeddingCause::NotStarted, program.toStdString() + ": " + process.errorString().toStdString());
+        throw EmbeddingFailure(EmbeddingCause::NotStarted, PathFromQString(program) + ": " + process.errorString().toStdString());
     open = true;
     const EmbedMessage hello = Request(EmbedMessageKind::Hello, EmbedMessageKind::Hello);
     if (hello.version != EmbedMessage::ProtocolVersion) {
