@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and renders plotanza's example graph headless to
-# build/example.png.
+# Installs what is missing, builds, and runs plotanza on its example graph: in a window when a
+# display is present, otherwise rendered headless to build/example.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja > /dev/null
 cmake --build build --target plotanza
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/bin/plotanza examples/damped.pnz
+fi
 out=build/example.png
 build/bin/plotanza --export "$out" --dpi 96 examples/damped.pnz
-echo "The example graph is rendered to $(pwd)/$out"
+echo "No display: the example graph is rendered to $(pwd)/$out"

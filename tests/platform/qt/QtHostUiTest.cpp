@@ -1,0 +1,153 @@
+// The Qt host's real dialogs: message boxes with their texts, captions, icons and buttons, the
+// file dialog's filters, and the font chooser's height conversions.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/qt/QtHost.h"
+#include "shell/PlotanzaHost.h"
+#include "support/WidgetApplication.h"
+
+namespace {
+void WhenModal(std::function<void(QWidget*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+}
+
+TEST(QtHostTest, FilterTextsBecomeNameFilters)
+{
+    EXPECT_EQ(QtNameFilters("Data Files (*.dat) | *.dat | All Files (*.*) | *.* ||"),
+              (QStringList{"Data Files (*.dat)", "All Files (*)"}));
+    EXPECT_EQ(QtNameFilters("PLANZA Files (*.pnz)|*.pnz|All Files (*.*)|*.*||"),
+              (QStringList{"PLANZA Files (*.pnz)", "All Files (*)"}));
+    EXPECT_EQ(QtNameFilters("Pictures|*.png;*.svg||"), (QStringList{"Pictures (*.png *.svg)"}));
+    EXPECT_TRUE(QtNameFilters("").isEmpty());
+}
+
+TEST(QtHostTest, AMessageBoxShowsTheTextCaptionIconAndButtonsAndAnswersTheButtonPressed)
+{
+    PlotanzaHost host;
+    struct Case {
+        MessageButtons buttons;
+        MessageIcon icon;
+        QMessageBox::StandardButton press;
+        MessageAnswer answer;
+        QMessageBox::Icon shownIcon;
+    };
+    const Case cases[] = {
+        {MessageButtons::YesNo, MessageIcon::Exclamation, QMessageBox::No, MessageAnswer::No, QMessageBox::Warning},
+        {MessageButtons::YesNoCancel, MessageIcon::Question, QMessageBox::Cancel, MessageAnswer::Cancel,
+         QMessageBox::Question},
+        {MessageButtons::OkCancel, MessageIcon::Information, QMessageBox::Ok, MessageAnswer::Ok, QMessageBox::Information},
+        {MessageButtons::Ok, MessageIcon::Stop, QMessageBox::Ok, MessageAnswer::Ok, QMessageBox::Critical},
+    };
+    for (const Case& c : cases) {
+        QString title, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttonCount = 0;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttonCount = int(box->buttons().size());
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(host.Message("Save changes to Planza1?", {}, c.buttons, c.icon), c.answer);
+        EXPECT_EQ(title, "Plotanza");
+        EXPECT_EQ(text, "Save changes to Planza1?");
+        EXPECT_EQ(icon, c.shownIcon);
+        EXPECT_EQ(buttonCount, c.buttons == MessageButtons::Ok ? 1 : c.buttons == MessageButtons::YesNoCancel ? 3 : 2);
+    }
+    // A caption given is shown instead of the title; Escape on Yes/No answers No.
+    QString title;
+    WhenModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(host.Message("x", "/data/a.dat", MessageButtons::YesNo, MessageIcon::Warning), MessageAnswer::No);
+    EXPECT_EQ(title, "/data/a.dat");
+}
+
+TEST(QtHostTest, TheSaveDialogHasTheFiltersAndDefaultExtensionAndReturnsThePath)
+{
+    PlotanzaHost host;
+    FileDialogRequest request;
+    request.open = false;
+    request.filter = "Text Files (*.txt) | *.txt | All Files (*.*) | *.*||";
+    request.defaultExtension = "TXT";
+    request.initialFile = "Output.txt";
+    request.options = FileDialogOption::OverwritePrompt;
+    QStringList filters;
+    QString suffix;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        dialog->reject();
+    });
+    EXPECT_FALSE(host.ChooseFile(request).has_value());
+    EXPECT_EQ(filters, (QStringList{"Text Files (*.txt)", "All Files (*)"}));
+    EXPECT_EQ(suffix, "txt");
+}
+
+TEST(QtHostTest, FontHeightsInScreenPixelsConvertToAndFromTheChooser)
+{
+    FontDescription description = FontDescription::Make(-16, "Liberation Sans");
+    description.SetWeight(700);
+    description.SetItalic(1);
+    description.SetEscapement(900);
+    const QFont font = FontFromDescription(description, 96);
+    EXPECT_EQ(font.pixelSize(), 16);
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.italic());
+
+    QFont chosen("Liberation Sans");
+    chosen.setPointSizeF(12);
+    chosen.setUnderline(true);
+    const FontDescription back = DescriptionFromFont(chosen, 96, description);
+    EXPECT_EQ(back.Height(), -16);  // -(12 pt x 96 / 72)
+    EXPECT_EQ(back.Width(), 0);
+    EXPECT_EQ(back.Weight(), 400);
+    EXPECT_EQ(back.Italic(), 0);
+    EXPECT_EQ(back.Underline(), 1);
+    EXPECT_EQ(back.Escapement(), 900);  // the caller's rotation is kept
+    EXPECT_EQ(back.FaceName(), "Liberation Sans");
+    EXPECT_EQ(DescriptionFromFont(chosen, 192, description).Height(), -32);
+}
+
+TEST(QtHostTest, TheFontChooserReturnsTheSizeInTenthsAndTheColour)
+{
+    PlotanzaHost host;
+    FontChoice initial{FontDescription::Make(-16, "Liberation Sans"), 120, MakeColor(0, 0, 0)};
+    WhenModal([](QWidget* modal) {
+        auto* colors = modal->findChild<QComboBox*>("color");
+        ASSERT_NE(colors, nullptr);
+        colors->setCurrentIndex(colors->findText("Red"));
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    const std::optional<FontChoice> chosen = host.ChooseFont(initial);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->pointSizeTenths, 120);
+    EXPECT_EQ(chosen->color, MakeColor(255, 0, 0));
+    EXPECT_EQ(chosen->font.FaceName(), "Liberation Sans");
+}
