@@ -76,18 +76,23 @@ QString DataCursorWindow::FieldText(int control) const
     }
 }
 
-// A trace deleted since the window opened closes the window before the mouse reaches it.
+// A trace deleted since the window opened (its mark went with it) closes the window before the
+// mouse or the list reaches it.
+bool DataCursorWindow::CloseIfTraceGone()
+{
+    const Trace* chosen = readout->Traces().Chosen();
+    if (closed || !chosen || view.Document().objects.Contains(chosen))
+        return closed;
+    closed = true;
+    view.ReadoutClosed(this);
+    close();
+    return true;
+}
+
 void DataCursorWindow::MouseMove(Point mouse)
 {
-    if (closed)
+    if (CloseIfTraceGone())
         return;
-    const Trace* chosen = readout->Traces().Chosen();
-    if (chosen && !view.Document().objects.Contains(chosen)) {
-        view.ReadoutClosed(this);
-        closed = true;
-        close();
-        return;
-    }
     std::optional<ReadoutFields> fields;
     view.WithClientDC([&](DeviceContext& dc) {
         view.PrepareDC(dc);
@@ -103,6 +108,8 @@ void DataCursorWindow::MouseMove(Point mouse)
 
 void DataCursorWindow::Choose(const QString& name)
 {
+    if (CloseIfTraceGone())
+        return;
     view.WithClientDC([&](DeviceContext& dc) {
         view.PrepareDC(dc);
         readout->Choose(dc, FromQString(name));
@@ -113,14 +120,13 @@ void DataCursorWindow::CloseReadout()
 {
     if (closed)
         return;
+    if (CloseIfTraceGone())
+        return;
     closed = true;
-    const Trace* chosen = readout->Traces().Chosen();
-    if (!chosen || view.Document().objects.Contains(chosen)) {
-        view.WithClientDC([&](DeviceContext& dc) {
-            view.PrepareDC(dc);
-            readout->Close(dc);
-        });
-    }
+    view.WithClientDC([&](DeviceContext& dc) {
+        view.PrepareDC(dc);
+        readout->Close(dc);
+    });
     view.ReadoutClosed(this);
     close();
 }

@@ -34,6 +34,8 @@ protected:
 
 private:
     void Choose(const QString& name);
+    // Closes the window when its trace is no longer in the graph; true when it is closed.
+    bool CloseIfTraceGone();
 
     AnzaWindow& view;
     std::unique_ptr<DataReadout> readout;

@@ -27,10 +27,28 @@ TEST_F(AnzaWindowTest, ANewGraphShowsTheNineBySevenInchPageWithItsBottomLeftAtTh
     EXPECT_EQ(view->PageWidth(), 864);
     EXPECT_EQ(view->PageHeight(), 672);
     EXPECT_EQ(view->PageOutline(), (Rect{0, 800 - 672, 864, 800}));
-    EXPECT_EQ(PixelAt(0, 799), Grey);
-    EXPECT_EQ(PixelAt(0, 800 - 672), Grey);
-    EXPECT_EQ(PixelAt(1, 700), 0xFFFFFFu);
-    EXPECT_EQ(PixelAt(870, 700), 0xFFFFFFu);
+    // Dots on the outline's edge pixels (right and bottom edges excluded as for every rectangle),
+    // nothing inside or outside beside them.
+    const auto greyOnRow = [&](int y, int from, int to) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            n += PixelAt(x, y) == Grey ? 1 : 0;
+        return n;
+    };
+    const auto greyOnColumn = [&](int x, int from, int to) {
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            n += PixelAt(x, y) == Grey ? 1 : 0;
+        return n;
+    };
+    EXPECT_NEAR(greyOnRow(799, 0, 1000), 864 / 2, 8);
+    EXPECT_NEAR(greyOnRow(800 - 672, 0, 1000), 864 / 2, 8);
+    EXPECT_NEAR(greyOnColumn(0, 0, 800), 672 / 2, 8);
+    EXPECT_NEAR(greyOnColumn(863, 0, 800), 672 / 2, 8);
+    EXPECT_EQ(greyOnRow(798, 4, 860), 0);
+    EXPECT_EQ(greyOnRow(800 - 672 - 1, 0, 1000), 0);
+    EXPECT_EQ(greyOnColumn(4, 132, 796), 0);
+    EXPECT_EQ(greyOnColumn(864, 0, 800), 0);
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(view->verticalScrollBar()->isVisible());
 }

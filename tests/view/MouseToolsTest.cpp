@@ -194,3 +194,19 @@ TEST_F(MouseToolsTest, ASelectedObjectDeletedElsewhereLeavesTheSelection)
     Click({300, 600});
     EXPECT_EQ(Selected(), std::vector<visibleobject*>{xAxis});
 }
+
+// The cross while a band is drawn, the move cursor while a selection moves, the arrow after.
+TEST_F(MouseToolsTest, TheCursorShowsTheToolInUse)
+{
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(800, 100));
+    Move({820, 120}, Qt::LeftButton);
+    EXPECT_EQ(Client()->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(820, 120));
+    EXPECT_EQ(Client()->cursor().shape(), Qt::ArrowCursor);
+
+    Click({300, 600});
+    QTest::mousePress(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 600));
+    EXPECT_EQ(Client()->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 600));
+    EXPECT_EQ(Client()->cursor().shape(), Qt::ArrowCursor);
+}

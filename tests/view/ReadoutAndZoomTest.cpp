@@ -183,3 +183,17 @@ TEST_F(ReadoutTest, PrintingWritesOnePageWithEveryObject)
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     EXPECT_EQ(currentPpiX, 96.0f);  // the screen's resolution again after the page
 }
+
+// The preview draws the page through the same printing; closing it gives the screen back.
+TEST_F(ReadoutTest, ClosingThePrintPreviewLaysTheViewOutAgain)
+{
+    OpenExample("damped.pnz", 900, 700);
+    Click({400, 400});
+    ASSERT_FALSE(view->Selection().empty());
+    const WhenShown close([](QWidget* preview) { preview->close(); });
+    view->Commands().Run(CommandId::PrintPreview);
+    EXPECT_TRUE(view->Selection().empty());
+    EXPECT_EQ(currentPpiX, 96.0f);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Object<Trace>("1-damped.dat")->bounds.left, 96);
+}
