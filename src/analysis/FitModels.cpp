@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/LeastSquares.h"
+#include "analysis/ShortestPowerSeries.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int BasisCount(FitModel model, int order)
 // a = exp(q0) and the slope q1 of v = q0 + q1 u.
 std::vector<double> LineParameters(const SeriesFit& series)
 {
-    const std::vector<long double> q = PowerCoefficients(series.coefficients, series.map);
+    const std::vector<long double>& q = series.powers;
     return {double(std::exp(q[0])), double(q[1])};
 }
 
@@ -62,6 +63,7 @@ SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k)
     }
     if (fit.pointCount == 0) {
         fit.coefficients.assign(size_t(k), 0.0);
+        fit.powers.assign(size_t(k), 0.0L);
         return fit;
     }
     fit.map = ChebyshevMap::Onto(low, high);
@@ -82,12 +84,22 @@ SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k)
     }
     problem.ReduceBlock(rows);
 
-    // 3. The cut and the minimum-norm solution.
-    LeastSquaresSolution solution = problem.Solve(FitRelativeCut);
-    fit.coefficients = std::move(solution.coefficients);
-    fit.chiSquare = solution.chiSquare;
+    // 3. The cut, and of the solutions it leaves the one with the shortest power coefficients.
+    const LeastSquaresSolution solution = problem.Solve(FitRelativeCut);
+    PowerSeries shortest = ShortestPowerSeries(solution.coefficients, solution.nullSpace, fit.map);
+    fit.coefficients = std::move(shortest.chebyshev);
+    fit.powers = std::move(shortest.powers);
+    fit.chiSquare = problem.ChiSquare(fit.coefficients);
     fit.rank = solution.rank;
     return fit;
+}
+
+int64_t CountUsablePairs(std::span<const double> u, std::span<const double> v)
+{
+    int64_t count = 0;
+    for (size_t i = 0; i < u.size(); ++i)
+        count += Usable(u[i], v[i]);
+    return count;
 }
 
 int64_t CountNonPositive(FitModel model, std::span<const double> x, std::span<const double> y)
@@ -114,7 +126,7 @@ ModelFit FitModelTo(FitModel model, int order, std::span<const double> u, std::s
     ModelFit fit{model, FitSeries(u, v, BasisCount(model, order)), {}};
     switch (model) {
     case FitModel::Polynomial:
-        for (long double c : PowerCoefficients(fit.series.coefficients, fit.series.map))
+        for (long double c : fit.series.powers)
             fit.parameters.push_back(double(c));
         break;
     case FitModel::Power:

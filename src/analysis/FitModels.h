@@ -9,8 +9,9 @@
 // is measured in those variables (on ln y for the logarithmic models).
 //
 // The fit works on t = the abscissa u mapped onto [-1, 1] over the points used, with the basis
-// T_0(t) ... T_(k-1)(t); singular values below 1e-5 of the largest are cut and the minimum-norm
-// solution in that basis is taken. The parameters (c_j; a, n; a, b; a, b^2, xo) are converted
+// T_0(t) ... T_(k-1)(t); singular values below 1e-5 of the largest are cut. Of the series the
+// cut leaves equally good, the one whose power coefficients in u have the smallest norm is taken
+// (ShortestPowerSeries); with full rank there is just one. The parameters (c_j; a, n; a, b; a, b^2, xo) are converted
 // from the Chebyshev coefficients exactly, in long double; the fitted curve is evaluated in the
 // Chebyshev basis, so it stays accurate where the parameters' own evaluation would cancel.
 #include <cstdint>
@@ -30,6 +31,7 @@ inline constexpr int MaximumFitOrder = 200;
 struct SeriesFit {
     ChebyshevMap map;
     std::vector<double> coefficients;  // d_0 ... d_(k-1)
+    std::vector<long double> powers;   // the same polynomial as sum powers[j] u^j
     double chiSquare = 0.0;
     int64_t pointCount = 0;  // points used
     int rank = 0;            // singular values kept
@@ -40,6 +42,9 @@ struct SeriesFit {
 // left out; without any pair left, pointCount is 0 and all coefficients are 0. Raises
 // std::bad_alloc.
 SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k);
+
+// The pairs a fit uses: those with finite u and v.
+int64_t CountUsablePairs(std::span<const double> u, std::span<const double> v);
 
 // Points the logarithmic models cannot take as they are: x <= 0 (power only) or y <= 0. 0 for
 // the polynomial. NaN counts as neither.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "analysis/Interpolate.h"
 #include "analysis/SortedNumbers.h"
@@ -30,21 +31,28 @@ double Integrate(Trace& trace, double start, double end)
     const double yEnd = Interpolate(trace, end, 2);
     const double yStart = Interpolate(trace, start, 2);
 
-    // Step 1: kb, the last row strictly below end (the first sorted row when none is below), and
-    // ka, the first row at or above start.
-    const int32_t kb = xs.FindNeighbours(1, end).rows[0];
-    const int32_t belowStart = xs.FindNeighbours(1, start).rows[0];
-    const int32_t ka = xs.GetValue(belowStart) < start ? belowStart + 1 : belowStart;
+    // The points in X order: sorted position p holds X(p) in row Row(p). For rows in ascending X
+    // the positions are the rows themselves.
+    const std::span<const int32_t> index = xs.GetSortIndex();
+    const auto row = [index](int32_t p) { return index[size_t(p)] - 1; };
+    const auto x = [&xs, &row](int32_t p) { return xs.GetValue(row(p)); };
+    const auto y = [&ys, &row](int32_t p) { return ys.GetValue(row(p)); };
+
+    // Step 1: pb, the last point strictly below end (the first point when none is below), and
+    // pa, the first point at or above start.
+    const int32_t pb = xs.Locate(end);
+    const int32_t belowStart = xs.Locate(start);
+    const int32_t pa = x(belowStart) < start ? belowStart + 1 : belowStart;
 
     // Step 2: no point in [start, end): the end pieces would overlap.
-    if (ka > kb || !(xs.GetValue(kb) < end))
+    if (pa > pb || !(x(pb) < end))
         return (yStart + yEnd) * (end - start) / 2.0;
 
-    // Step 3: the end pieces, then the trapezoids between rows ka and kb.
-    double area = (yEnd + ys.GetValue(kb)) * (end - xs.GetValue(kb)) / 2.0;
-    area += (yStart + ys.GetValue(ka)) * (xs.GetValue(ka) - start) / 2.0;
-    for (int32_t i = ka; i < kb; ++i)
-        area += (ys.GetValue(i + 1) + ys.GetValue(i)) * (xs.GetValue(i + 1) - xs.GetValue(i)) / 2.0;
+    // Step 3: the end pieces, then the trapezoids between the points pa and pb.
+    double area = (yEnd + y(pb)) * (end - x(pb)) / 2.0;
+    area += (yStart + y(pa)) * (x(pa) - start) / 2.0;
+    for (int32_t p = pa; p < pb; ++p)
+        area += (y(p + 1) + y(p)) * (x(p + 1) - x(p)) / 2.0;
     return area;
 }
 

@@ -10,8 +10,9 @@ class LogSink;
 class Trace;
 
 // The area under the trace from start to end, in X units times Y units: the trapezoids between
-// the rows from the first point at or above start to the last point strictly below end (taken in
-// file order, so rows must be in ascending X), closed at both ends by a trapezoid to the value
+// the points in X order (through the sort index, so rows may stand in any order) from the first
+// point at or above start to the last point strictly below end, closed at both ends by a
+// trapezoid to the value
 // Interpolate(trace, start or end, 2). When no point lies in [start, end) it is the one trapezoid
 // between the two interpolated values. 0.0 when end <= start or the trace has no X numbers; NaN
 // when a limit is NaN.

@@ -227,16 +227,29 @@ LeastSquaresSolution LeastSquares::Solve(double relativeCut) const
     std::vector<double> w = solution.singularValues;
     solution.rank = CutSingularValues(w, relativeCut);
     solution.coefficients = SvdBackSubstitute(u, w, v, z);
+    for (int j = 0; j < k; ++j) {
+        if (w[size_t(j)] != 0.0)
+            continue;
+        std::vector<double> direction(static_cast<size_t>(k));
+        for (int i = 0; i < k; ++i)
+            direction[size_t(i)] = v(i, j);
+        solution.nullSpace.push_back(std::move(direction));
+    }
+    solution.chiSquare = ChiSquare(solution.coefficients);
+    return solution;
+}
 
+double LeastSquares::ChiSquare(std::span<const double> x) const
+{
+    assert(x.size() == size_t(k) && "LeastSquares::ChiSquare: give k coefficients");
     long double sum = residual;
     for (int i = 0; i < k; ++i) {
         const double* row = r.data() + size_t(i) * size_t(stride);
         long double fitted = 0.0L;
         for (int j = i; j < k; ++j)
-            fitted += (long double)row[j] * solution.coefficients[size_t(j)];
+            fitted += (long double)row[j] * x[size_t(j)];
         const long double difference = fitted - row[k];
         sum += difference * difference;
     }
-    solution.chiSquare = double(sum);
-    return solution;
+    return double(sum);
 }

@@ -20,6 +20,9 @@ struct LeastSquaresSolution {
     std::vector<double> singularValues;  // of A, descending, before the cut
     int rank = 0;                        // singular values kept by the cut
     bool converged = true;               // every singular value converged
+    // The columns of V whose singular values were cut, k values each: coefficients + any
+    // combination of them fits as well up to the cut.
+    std::vector<std::vector<double>> nullSpace;
 };
 
 class LeastSquares {
@@ -46,6 +49,10 @@ public:
     // minimum-norm solution; chi-square is the residual carried out of the blocks plus
     // |R x - Q^T y|^2 over the first k rows. Without rows, all coefficients are 0.
     LeastSquaresSolution Solve(double relativeCut) const;
+
+    // |A x - y|^2 over all rows reduced so far, for any k coefficients x: the residual carried
+    // out of the blocks plus |R x - Q^T y|^2 over the first k rows.
+    double ChiSquare(std::span<const double> x) const;
 
 private:
     static constexpr int PanelWidth = 4;

@@ -27,6 +27,15 @@ int32_t FirstNotHolding(int32_t count, Predicate holds)
     }
     return low;
 }
+
+// True when no value is NaN and none is below the one before it.
+bool IsAscending(std::span<const double> values)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        if (std::isnan(values[i]) || (i > 0 && values[i] < values[i - 1]))
+            return false;
+    return true;
+}
 }
 
 DataColumn::DataColumn(int32_t count, int16_t columnNumber) : DataVector(count), columnNumber(columnNumber) {}
@@ -125,9 +134,20 @@ void DataColumn::BuildSortIndex() const
 {
     const std::span<const double> values = GetValues();
     try {
+        std::vector<int32_t> index(values.size());
+        // Values already in ascending order (the X column of most data files) are their own
+        // order: one pass instead of a sort. NaN fails the comparison and takes the sort.
+        if (IsAscending(values)) {
+            for (size_t row = 0; row < values.size(); ++row)
+                index[row] = int32_t(row) + 1;
+            numberCount = int32_t(values.size());
+            sortIndex = std::move(index);
+            sortIndexBuilt = true;
+            return;
+        }
         // Sorting (value, row) pairs keeps the comparisons in contiguous memory, about twice as
         // fast as sorting rows that point into the column; std::sort also stays O(n log n) on
-        // any input a data file can hold.
+        // any input a data file can hold. Equal values keep their file order.
         struct Entry {
             double value;
             int32_t row;
@@ -137,9 +157,10 @@ void DataColumn::BuildSortIndex() const
         for (size_t row = 0; row < values.size(); ++row)
             if (!std::isnan(values[row]))
                 numbers.push_back({values[row], int32_t(row)});
-        std::sort(numbers.begin(), numbers.end(), [](const Entry& a, const Entry& b) { return a.value < b.value; });
+        std::sort(numbers.begin(), numbers.end(), [](const Entry& a, const Entry& b) {
+            return a.value < b.value || (a.value == b.value && a.row < b.row);
+        });
 
-        std::vector<int32_t> index(values.size());
         size_t k = 0;
         for (const Entry& entry : numbers)
             index[k++] = entry.row + 1;

@@ -51,7 +51,8 @@ public:
     int32_t GetMaximumIndex() const;
 
     // One entry per value: the 1-based rows in ascending order of value, NaN rows last; equal
-    // values in no particular order. Built on first request and kept until the values change
+    // values in file order (so rows already ascending are 1, 2, ... n, found in one pass without
+    // a sort). Built on first request and kept until the values change
     // (which invalidates the span).
     std::span<const int32_t> GetSortIndex() const;
 

@@ -92,8 +92,6 @@ MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Hos
     {
         WaitCursor wait(host);
         points = GetPointsInRange(trace, xStart, xEnd);
-        if (points.x.empty())
-            return nullptr;
         nonPositive = CountNonPositive(request.model, points.x, points.y);
         if (request.model != FitModel::Polynomial) {
             const std::array<double, 4>& limits = trace.axisLimits;
@@ -105,17 +103,21 @@ MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Hos
         }
     }
 
-    // 2. Absolute values only when the person agrees.
+    // 2. Nothing to fit is said, not passed over.
+    if (CountUsablePairs(request.model == FitModel::Power ? lnX : points.x, points.y) == 0) {
+        host.Message(LoadString(MessageId::NoPointsToFit), {}, MessageButtons::Ok, MessageIcon::Warning);
+        return nullptr;
+    }
+
+    // 3. Absolute values only when the person agrees.
     if (nonPositive > 0 && host.Message(LoadString(MessageId::NegativeData), {}, MessageButtons::YesNo,
                                         MessageIcon::Question) != MessageAnswer::Yes)
         return nullptr;
 
-    // 3. The fit and the fitted trace, built before anything is logged or added.
+    // 4. The fit and the fitted trace, built before anything is logged or added.
     WaitCursor wait(host);
     const ModelFit fit =
         FitModelTo(request.model, order, request.model == FitModel::Power ? lnX : points.x, points.y);
-    if (fit.series.pointCount == 0)
-        return nullptr;
     points.y = std::vector<double>();
     lnX = std::vector<double>();
     std::vector<double> xs = request.sampling == FitSampling::UseXData
@@ -123,7 +125,7 @@ MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Hos
                                  : EvenXValues(xStart, xEnd, request.pointCount);
     std::unique_ptr<MemTrace> fitted = MakeFittedTrace(trace, fit, std::move(xs));
 
-    // 4. Log, append, refresh.
+    // 5. Log, append, refresh.
     for (const std::string& line : FitLogLines(trace.name, fit, log.digits))
         log.AppendToLog(line);
     if (!fitted)

@@ -44,6 +44,7 @@ const std::map<int, std::string>& Table()
         {MessageId::UnitCentimetres, " (cm):"},
         {MessageId::UnitInches, " (in.):"},
         {MessageId::DeleteSelected, "Do you want to delete all selected objects?"},
+        {MessageId::NoPointsToFit, "No data point in the X range can be fitted."},
         {MessageId::AppTitle, "Plotanza"},
         {MessageId::FailedToOpenDocument, "Failed to open document."},
         {MessageId::FailedToSaveDocument, "Failed to save document."},

@@ -36,6 +36,7 @@ inline constexpr int SmoothOddWindow = 130;
 inline constexpr int UnitCentimetres = 131;
 inline constexpr int UnitInches = 132;
 inline constexpr int DeleteSelected = 133;
+inline constexpr int NoPointsToFit = 134;
 inline constexpr int AppTitle = 57344;
 // Texts of the application framework itself; numbered in a range of their own.
 inline constexpr int FailedToOpenDocument = 61440;

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "analysis/Svd.h"
 
 namespace {
 
@@ -192,6 +196,71 @@ TEST(FitModelsTest, RankDeficientFitsTakeTheShortestSeries)
     const ModelFit flat = FitModelTo(FitModel::Polynomial, 2, std::vector<double>{5, 5}, std::vector<double>{1, 3});
     EXPECT_NEAR(ModelValue(flat, 5.0), 2.0, 1e-14);
     EXPECT_NEAR(flat.series.chiSquare, 2.0, 1e-14);
+}
+
+// The minimum-norm least-squares coefficients of the powers x^0 ... x^order, solved on their
+// own: the SVD of the power design matrix (padded with zero rows to be square), with singular
+// values below 1e-10 of the largest cut.
+std::vector<double> MinimumNormPowers(const std::vector<double>& xs, const std::vector<double>& ys, int order)
+{
+    const int k = order + 1;
+    const int rows = std::max(int(xs.size()), k);
+    Matrix a(rows, k);
+    std::vector<double> b(size_t(rows), 0.0);
+    for (size_t i = 0; i < xs.size(); ++i) {
+        double power = 1.0;
+        for (int j = 0; j < k; ++j, power *= xs[i])
+            a(int(i), j) = power;
+        b[i] = ys[i];
+    }
+    std::vector<double> w;
+    Matrix v;
+    Svd(a, w, v);
+    CutSingularValues(w, 1e-10);
+    return SvdBackSubstitute(a, w, v, b);
+}
+
+TEST(FitModelsTest, RankDeficientPolynomialsTakeTheShortestPowerCoefficients)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> xs, ys;
+        int order;
+    };
+    const Case cases[] = {
+        {"(1, 2), (2, 4), (3, 6), cubic", {1, 2, 3}, {2, 4, 6}, 3},
+        {"y = x on 0 ... 4, order 10", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, 10},
+        {"three abscissas twice, not on a quadratic, order 4", {1, 1, 2, 2, 3, 3}, {1, 1.5, 4, 3, 2, 2.5}, 4},
+        {"two abscissas, order 5", {-1, 2, 2}, {3, 1, 2}, 5},
+        {"one abscissa, order 2", {5, 5}, {1, 3}, 2},
+    };
+    for (const Case& c : cases) {
+        const ModelFit fit = FitModelTo(FitModel::Polynomial, c.order, c.xs, c.ys);
+        const std::vector<double> expected = MinimumNormPowers(c.xs, c.ys, c.order);
+        double largest = 0.0;
+        for (double e : expected)
+            largest = std::max(largest, std::fabs(e));
+        ASSERT_EQ(fit.parameters.size(), expected.size()) << c.what;
+        for (size_t j = 0; j < expected.size(); ++j)
+            EXPECT_NEAR(fit.parameters[j], expected[j], 1e-9 * largest) << c.what << " c" << j;
+        // The curve drawn is the polynomial logged.
+        for (double x : {c.xs.front() - 0.5, c.xs.back() + 0.25}) {
+            long double y = 0.0L;
+            for (size_t j = expected.size(); j-- > 0;)
+                y = y * x + fit.parameters[j];
+            EXPECT_NEAR(ModelValue(fit, x), double(y), 1e-9 * std::max(1.0, std::fabs(double(y)))) << c.what << " at " << x;
+        }
+    }
+
+    // The cubic through (1, 2), (2, 4), (3, 6) is 2 x + t (x - 1)(x - 2)(x - 3) with the t that
+    // makes |(-6 t, 2 + 11 t, -6 t, t)| least: t = -44 / 388. Its value at 1.5 is 3 + 0.375 t.
+    const ModelFit cubic = FitModelTo(FitModel::Polynomial, 3, std::vector<double>{1, 2, 3}, std::vector<double>{2, 4, 6});
+    const double t = -44.0 / 388.0;
+    const std::vector<double> powers = {-6 * t, 2 + 11 * t, -6 * t, t};
+    for (size_t j = 0; j < powers.size(); ++j)
+        EXPECT_NEAR(cubic.parameters[j], powers[j], 1e-13) << "c" << j;
+    EXPECT_NEAR(ModelValue(cubic, 1.5), 3 + 0.375 * t, 1e-13);
+    EXPECT_LT(cubic.series.chiSquare, 1e-26);
 }
 
 TEST(FitModelsTest, LinearisesWithTheZeroSubstitute)

@@ -32,6 +32,46 @@ TEST_F(TraceAnalysisTest, IntegrateByTrapezoids)
     EXPECT_TRUE(std::isnan(Integrate(line, std::numeric_limits<double>::quiet_NaN(), 1)));
 }
 
+TEST_F(TraceAnalysisTest, IntegratesOverThePointsInXOrder)
+{
+    // x = 0 ... 10 in three row orders, with y = 2x (where trapezoids in any order of the rows
+    // happen to add up to the area) and y = x^2 (where they do not): every order of the rows
+    // gives the area of the ascending rows.
+    std::vector<double> ascending, descending, shuffled;
+    for (int i = 0; i <= 10; ++i) {
+        ascending.push_back(i);
+        descending.push_back(10 - i);
+        shuffled.push_back((i * 7) % 11);
+    }
+    const auto map = [](std::vector<double> xs, double (*f)(double)) {
+        for (double& x : xs)
+            x = f(x);
+        return xs;
+    };
+    const auto line = [](double x) { return 2 * x; };
+    const auto square = [](double x) { return x * x; };
+    struct Case {
+        const char* what;
+        std::vector<double> xs;
+        double (*f)(double);
+        double start, end, expected;
+    };
+    const Case cases[] = {
+        {"2x descending, 0 to 10", descending, line, 0, 10, 100},
+        {"2x shuffled, 2.2 to 7.5", shuffled, line, 2.2, 7.5, 51.41},
+        {"2x descending, -5 to 15", descending, line, -5, 15, 200},
+        {"x^2 descending, 0 to 10", descending, square, 0, 10, 335},
+        {"x^2 shuffled, 0 to 10", shuffled, square, 0, 10, 335},
+        {"x^2 shuffled, 2.5 to 8.5", shuffled, square, 2.5, 8.5, 200.375},
+    };
+    for (const Case& c : cases) {
+        Trace& rows = AddTrace(c.xs, map(c.xs, c.f), c.what);
+        Trace& sorted = AddTrace(ascending, map(ascending, c.f), "ascending");
+        EXPECT_NEAR(Integrate(rows, c.start, c.end), c.expected, 1e-9) << c.what;
+        EXPECT_EQ(Integrate(rows, c.start, c.end), Integrate(sorted, c.start, c.end)) << c.what;
+    }
+}
+
 TEST_F(TraceAnalysisTest, IntegrateCommandLogs)
 {
     std::vector<double> xs, doubled;

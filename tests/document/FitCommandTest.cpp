@@ -190,6 +190,36 @@ TEST_F(FitCommandTest, NothingHappensWithoutARangeOrPoints)
     }
 }
 
+TEST_F(FitCommandTest, ARangeWithoutAUsablePointIsSaid)
+{
+    struct Case {
+        const char* what;
+        FitModel model;
+        std::vector<double> xs, ys;
+        double xStart, xEnd;
+    };
+    const Case cases[] = {
+        {"between the points", FitModel::Polynomial, {1, 2, 3}, {2, 4, 6}, 1.2, 1.8},
+        {"beyond the points", FitModel::Gaussian, {1, 2, 3}, {2, 4, 6}, 5, 8},
+        {"only NaN in range", FitModel::Polynomial, {1, 2, 3, 4}, {2, NaN, NaN, 8}, 1.5, 3.5},
+        {"NaN abscissas", FitModel::Exponential, {NaN, NaN}, {1, 2}, 0, 10},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        host.messages.clear();
+        Trace& trace = AddTrace(c.xs, c.ys);
+        const size_t objects = document.objects.GetCount();
+        EXPECT_EQ(Fit(trace, Request(c.model, c.xStart, c.xEnd)), nullptr) << c.what;
+        ASSERT_EQ(host.messages.size(), 1u) << c.what;
+        EXPECT_EQ(host.messages[0].text, LoadString(MessageId::NoPointsToFit)) << c.what;
+        EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok) << c.what;
+        EXPECT_EQ(host.waitCursorDepth, 0) << c.what;
+        EXPECT_EQ(document.objects.GetCount(), objects) << c.what;
+        EXPECT_FALSE(document.IsModified()) << c.what;
+        EXPECT_TRUE(log.lines.empty()) << c.what;
+    }
+}
+
 TEST_F(FitCommandTest, LowersTheOrderToThePointCount)
 {
     Trace& trace = AddTrace({1, 2, 3}, {1, 4, 9});
