@@ -135,6 +135,9 @@ int DataTextReader::FindRow(int limit)
 bool DataTextReader::FirstRow()
 {
     assert(columnCount == 0 && !finished && "DataTextReader::FirstRow: call it once, before NextRow");
+    // The UTF-8 byte-order mark that editors on other desktops put before the text.
+    if (Available(3) >= 3 && std::memcmp(buffer.data() + position, "\xEF\xBB\xBF", 3) == 0)
+        position += 3;
     columnCount = FindRow(MaxColumns);
     return columnCount > 0;
 }

@@ -2,7 +2,8 @@
 // Reads rows of numbers from the text of a data file, pulling the text in pieces through a buffer
 // of fixed size, so that the text is never held whole.
 //
-// Lines end at LF; a CR before the LF belongs to the line end. Empty lines are skipped wherever
+// A UTF-8 byte-order mark at the start of the text is skipped. Lines end at LF; a CR before the
+// LF belongs to the line end. Empty lines are skipped wherever
 // they stand. A line is split into tokens at runs of ',', ' ' and '\t'; a token that converts as
 // a whole (TextToDouble) is a number, any other token is skipped and the numbers after it move
 // left. A row is a line holding at least one number; up to three lines without numbers (titles,

@@ -79,13 +79,17 @@ bool filelist::RelocateUnread(const std::string& directory)
     for (const auto& file : files) {
         if (file->GetColumnCount() != 0)
             continue;
-        file->GetFileName().SetDirectory(directory);
+        FileName& name = file->GetFileName();
+        const std::string previous = name.GetDirectory();
+        name.SetDirectory(directory);
         try {
             if (!file->ReadData())
                 allRead = false;
-        } catch (const Failure& failure) {
-            if (failure.Kind() != FailureKind::File)
-                throw;
+        } catch (const Failure&) {
+            // Whatever the cause (an invalid file, memory), the relocation ends here and loading
+            // goes on; a file that could not be read there keeps the directory it had.
+            if (file->GetColumnCount() == 0)
+                name.SetDirectory(previous);
             return false;
         }
     }

@@ -41,8 +41,8 @@ public:
 
     // For every unread file: moves it into directory (name kept) and reads it. True when all of
     // them were read; a file that cannot be opened makes the result false while the others are
-    // still tried, and a file failure raised by a read ends the operation with false. The new
-    // path stays in a file whose read failed. Other failures are raised.
+    // still tried (the new path stays in it), and any failure raised by a read ends the operation
+    // with false, the failed file keeping its old directory unless it was read in part.
     bool RelocateUnread(const std::string& directory);
 
     // Asks host for a new path of file with the open dialog (all files, starting at the file's

@@ -74,6 +74,10 @@ TEST(DataTextReader, Cases)
         {"an overlong last line without LF", "1\n" + Repeat('2', 300), {{1}}, false},
         {"an overlong first line", Repeat(' ', 255) + "\n1\n", {}},
         {"NUL bytes are characters of their tokens", std::string("1\0 2\n3 4\n", 9), {{2}, {3}}},
+        {"a byte-order mark before the first number", "\xEF\xBB\xBF" "1 2\n3 4\n", {{1, 2}, {3, 4}}},
+        {"a byte-order mark before a title", "\xEF\xBB\xBF" "t x\r\n1 2\r\n", {{1, 2}}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", {}},
+        {"a byte-order mark later is a character", "1 2\n\xEF\xBB\xBF" "3 4\n", {{1, 2}, {4, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -99,6 +99,29 @@ TEST_F(filelistTest, AnInvalidFileEndsRelocationWithFalse)
     EXPECT_EQ(b.GetFileName().GetDirectory(), scratch.Path());
 }
 
+TEST_F(filelistTest, AFailedRelocationKeepsTheDirectory)
+{
+    struct Case {
+        const char* what;
+        std::string text;  // of the file in the new directory
+        int columns;       // after the relocation
+        bool moved;        // whether the file's directory is the new one
+    };
+    const Case cases[] = {
+        {"no row of numbers", "words\nonly\nin\nit\n", 0, false},
+        {"read in part", "1 2\na\nb\nc\nd\n3 4\n", 2, true},
+    };
+    for (const Case& c : cases) {
+        filelist list;
+        const ScratchDirectory moved;
+        moved.Write("a.dat", c.text);
+        ColumnFile& a = list.AddFile(std::make_unique<ColumnFile>(scratch.Path() + "/a.dat"));
+        EXPECT_FALSE(list.RelocateUnread(moved.Path())) << c.what;
+        EXPECT_EQ(a.GetColumnCount(), c.columns) << c.what;
+        EXPECT_EQ(a.GetFileName().GetDirectory(), c.moved ? moved.Path() : scratch.Path()) << c.what;
+    }
+}
+
 TEST_F(filelistTest, AskForNewPathReadsTheChosenFile)
 {
     ColumnFile& file = Add(scratch.Path() + "/lost.dat");
