@@ -10,17 +10,28 @@ std::optional<DataPoint> NearestPoint(const Trace& trace, double x)
     if (!trace.xColumn || !trace.yColumn || std::isnan(x))
         return std::nullopt;
     const DataColumn& xs = *trace.xColumn;
+    const DataColumn& ys = *trace.yColumn;
     const int32_t numbers = SortedNumberCount(xs);
     if (numbers == 0)
         return std::nullopt;
+    const auto finite = [&ys](const IndexedValue& p) {
+        return std::isfinite(p.value) && std::isfinite(ys.GetValue(p.row));
+    };
     // Locate gives the last number strictly below x, or the smallest when none is below; the
-    // nearest is it or the number after it.
-    const int32_t below = xs.Locate(x);
-    IndexedValue nearest = xs.GetSorted(below);
-    if (below + 1 < numbers) {
-        const IndexedValue above = xs.GetSorted(below + 1);
-        if (above.value - x < x - nearest.value)
-            nearest = above;
-    }
-    return DataPoint{nearest.value, trace.yColumn->GetValue(nearest.row)};
+    // nearest finite point is the first finite one from there down, or from the next one up.
+    const int32_t located = xs.Locate(x);
+    std::optional<IndexedValue> below;
+    for (int32_t k = located; k >= 0 && !below; --k)
+        if (const IndexedValue p = xs.GetSorted(k); finite(p))
+            below = p;
+    std::optional<IndexedValue> above;
+    for (int32_t k = located + 1; k < numbers && !above; ++k)
+        if (const IndexedValue p = xs.GetSorted(k); finite(p))
+            above = p;
+    if (!below && !above)
+        return std::nullopt;
+    IndexedValue nearest = below ? *below : *above;
+    if (below && above && above->value - x < x - below->value)
+        nearest = *above;
+    return DataPoint{nearest.value, ys.GetValue(nearest.row)};
 }

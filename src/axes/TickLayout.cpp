@@ -170,33 +170,41 @@ std::vector<int64_t> LabelIndices(const TickWalk& walk, double start, bool logSc
 
 std::optional<LinearLayout> ChooseLinearLayout(double start, double end)
 {
-    // 1. A quarter of the range, in float32, and its sign.
-    const double quarter = (end - start) / 4.0;
-    if (!(std::fabs(quarter) <= std::numeric_limits<float>::max()))
+    // 1. A quarter of the range and its sign; the halves first where the range itself overflows.
+    const double range = end - start;
+    const double quarter = std::isfinite(range) ? range / 4.0 : end / 4.0 - start / 4.0;
+    if (!std::isfinite(quarter))
         return std::nullopt;
-    float r = float(quarter);
+    // The layout is worked out in float32 wherever float32 holds the quarter range as a normal
+    // number; data beyond (a range above 1.7e38 or below 1.2e-38) are worked out in double, which
+    // the tick record's first label and spacing hold.
+    const double magnitude = std::fabs(quarter);
+    const bool single = magnitude <= std::numeric_limits<float>::max() &&
+                        (magnitude == 0.0 || magnitude >= std::numeric_limits<float>::min());
+    const auto held = [single](double v) { return single ? double(float(v)) : v; };
+    double r = held(quarter);
     double sign = 1.0;
-    if (r < 0.0f) {
+    if (r < 0.0) {
         sign = -1.0;
         r = -r;
     }
-    float step = 1.0f;
-    if (r > 0.0f) {
+    double step = 1.0;
+    if (r > 0.0) {
         // 2. The decade of r and the mantissa m in 1 .. 10 (3. repairs rounding of log10).
-        double p = std::pow(10.0, std::floor(std::log10(double(r))));
-        float m = float(r / p);
-        if (m < 1.0f) {
-            m *= 10.0f;
+        double p = std::pow(10.0, std::floor(std::log10(r)));
+        double m = held(r / p);
+        if (m < 1.0) {
+            m = held(m * 10.0);
             p /= 10.0;
         }
-        if (m >= 10.0f) {
-            m /= 10.0f;
+        if (m >= 10.0) {
+            m = held(m / 10.0);
             p *= 10.0;
         }
         // 4. The first round multiplier not below m.
-        constexpr float nice[] = {1.0f, 2.0f, 2.5f, 5.0f, 10.0f};
-        float multiplier = nice[0];
-        if (m > 1.0f) {
+        constexpr double nice[] = {1.0, 2.0, 2.5, 5.0, 10.0};
+        double multiplier = nice[0];
+        if (m > 1.0) {
             multiplier = nice[4];
             for (int i = 1; i < 4; ++i) {
                 if (nice[i] >= m) {
@@ -205,17 +213,17 @@ std::optional<LinearLayout> ChooseLinearLayout(double start, double end)
                 }
             }
         }
-        // 5. The step, in float32.
-        const double exact = double(multiplier) * p;
-        if (!(exact <= std::numeric_limits<float>::max()))
+        // 5. The step, at least r, so never 0; in double where float32 would overflow.
+        const double exact = multiplier * p;
+        if (!std::isfinite(exact))
             return std::nullopt;
-        step = float(exact);  // at least r, so never 0
+        step = exact <= std::numeric_limits<float>::max() ? held(exact) : exact;
     }
     // 6., 7. Two tick intervals per step; the first tick at or below start.
     LinearLayout layout;
     layout.step = step;
-    layout.spacing = sign * double(step) / 2.0;
-    layout.first = std::floor(start / double(step)) * double(step);
+    layout.spacing = sign * step / 2.0;
+    layout.first = std::floor(start / step) * step;
     if (!std::isfinite(layout.first))
         return std::nullopt;
     return layout;

@@ -48,11 +48,12 @@ std::vector<int64_t> LabelIndices(const TickWalk& walk, double start, bool logSc
 // An automatic linear layout: labels every step, two tick intervals per step.
 struct LinearLayout {
     double step = 1.0;     // a round value (1, 2, 2.5 or 5 times a power of ten), as float32
+                           // where float32 holds it and the quarter range, else as double
     double spacing = 0.5;  // sign of end - start times step / 2
     double first = 0.0;    // start rounded down to a multiple of step
 };
 
 // The layout for start .. end: a quarter of the range rounded up to a round step. Equal limits
 // (only while a new axis waits for AutoLimits to spread them) take a step of 1. Nothing when the
-// quarter range is not finite in float32, or the first tick is not finite.
+// quarter range or the step is not finite in double, or the first tick is not finite.
 std::optional<LinearLayout> ChooseLinearLayout(double start, double end);

@@ -80,20 +80,22 @@ void DataColumn::ComputeLimits() const
         minimum = maximum = DBL_MAX;
     } else {
         size_t first = 0;
-        while (first < values.size() && std::isnan(values[first]))
+        while (first < values.size() && !std::isfinite(values[first]))
             ++first;
         if (first == values.size()) {
             minimum = maximum = std::numeric_limits<double>::quiet_NaN();
         } else {
-            // A later value replaces a limit only when strictly beyond it: the first occurrence wins.
+            // A later value replaces a limit only when strictly beyond it: the first occurrence
+            // wins. Infinities fail both tests as NaN does.
             minimum = maximum = values[first];
             minimumIndex = maximumIndex = int32_t(first);
             for (size_t i = first + 1; i < values.size(); ++i) {
-                if (values[i] > maximum) {
-                    maximum = values[i];
+                const double value = values[i];
+                if (value > maximum && value != HUGE_VAL) {
+                    maximum = value;
                     maximumIndex = int32_t(i);
-                } else if (values[i] < minimum) {
-                    minimum = values[i];
+                } else if (value < minimum && value != -HUGE_VAL) {
+                    minimum = value;
                     minimumIndex = int32_t(i);
                 }
             }

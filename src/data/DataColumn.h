@@ -3,8 +3,9 @@
 // sorted-access operations the analyses use (sorted values, neighbour search, range extraction).
 //
 // NaN values (a data file may hold "nan") have no place in the order of the numbers: the sort
-// index puts them after every number, the limits and the sorted-access operations look at the
-// numbers only. Without NaN every operation works on all values.
+// index puts them after every number and the sorted-access operations look at the numbers only.
+// The limits look at the finite numbers only, so that "inf" in a file leaves the axes a range to
+// draw. Without NaN every operation works on all values.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -42,9 +43,9 @@ public:
 
     int16_t GetColumnNumber() const { return columnNumber; }
 
-    // The smallest and largest number and the row of its first occurrence, computed together on
-    // first request after a change. Both are the largest finite double for a column without
-    // values, and NaN (row 0) for a column holding nothing but NaN.
+    // The smallest and largest finite number and the row of its first occurrence, computed
+    // together on first request after a change. Both are the largest finite double for a column
+    // without values, and NaN (row 0) for a column holding no finite number.
     double GetMinimum() const;
     double GetMaximum() const;
     int32_t GetMinimumIndex() const;

@@ -1,5 +1,6 @@
 #include "axes/TickLayout.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "AxesTestSupport.h"
@@ -36,10 +37,36 @@ TEST(TickLayoutTest, ChoosesRoundLinearSteps)
 TEST(TickLayoutTest, NoLinearLayoutWithoutAFiniteRange)
 {
     const std::pair<double, double> ranges[] = {
-        {NAN, 1.0}, {0.0, INFINITY}, {-1e300, 1e300}, {0.0, 2e39}, {1e300, 1e300 + 1e290},
+        {NAN, 1.0}, {0.0, INFINITY}, {-DBL_MAX, DBL_MAX},
     };
     for (const auto& [start, end] : ranges)
         EXPECT_FALSE(ChooseLinearLayout(start, end)) << start << " .. " << end;
+}
+
+// Ranges float32 cannot hold (beyond 1.7e38, below 1.2e-38) are laid out in double, exactly as
+// far as the round steps go.
+TEST(TickLayoutTest, RangesBeyondSinglePrecisionAreLaidOutInDouble)
+{
+    struct Case {
+        double start, end;
+        double step, spacing, first;
+    };
+    const Case cases[] = {
+        {0.0, 4e39, 1e39, 5e38, 0.0},
+        {-1e300, 1e300, 5e299, 2.5e299, -1e300},
+        {1e300, 1e300 + 1e290, 2.5e289, 1.25e289, 1e300},
+        {0.0, 4e-40, 1e-40, 5e-41, 0.0},
+        {3e-45, 1.1e-44, 2.5e-45, 1.25e-45, 2.5e-45},
+        {-4e-310, 0.0, 1e-310, 5e-311, -4e-310},
+        {0.0, 2e39, 5e38, 2.5e38, 0.0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LinearLayout> layout = ChooseLinearLayout(c.start, c.end);
+        ASSERT_TRUE(layout) << c.start << " .. " << c.end;
+        EXPECT_DOUBLE_EQ(layout->step, c.step) << c.start << " .. " << c.end;
+        EXPECT_DOUBLE_EQ(layout->spacing, c.spacing) << c.start << " .. " << c.end;
+        EXPECT_NEAR(layout->first, c.first, 1e-12 * c.step) << c.start << " .. " << c.end;
+    }
 }
 
 class TickWalkTest : public AxesTest {

@@ -33,6 +33,27 @@ TEST_F(TraceAnalysisTest, NearestPointIsNearestInX)
     EXPECT_FALSE(NearestPoint(MemTrace(ordered, {}, {}), 1.0));
 }
 
+TEST_F(TraceAnalysisTest, NearestPointSkipsWhatIsNotFinite)
+{
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    Trace& trace = AddTrace({-Inf, 1, 2, 3, 4, Inf}, {5, 10, Inf, NaN, 40, 6}, "not finite");
+    Trace& none = AddTrace({1, Inf}, {NaN, 2}, "nothing finite");
+    const struct {
+        double cursor;
+        double x, y;
+    } cases[] = {
+        {-1e300, 1, 10}, {2.4, 1, 10}, {2.6, 4, 40}, {3.1, 4, 40}, {1e300, 4, 40}, {Inf, 4, 40}, {-Inf, 1, 10},
+    };
+    for (const auto& c : cases) {
+        const std::optional<DataPoint> point = NearestPoint(trace, c.cursor);
+        ASSERT_TRUE(point) << c.cursor;
+        EXPECT_EQ(point->x, c.x) << c.cursor;
+        EXPECT_EQ(point->y, c.y) << c.cursor;
+    }
+    EXPECT_FALSE(NearestPoint(none, 1.0));
+}
+
 // The frame starts at (96, 864) pixels; 48 pixels per X unit, 3.84 per Y unit.
 TEST_F(TraceAnalysisTest, ReadoutFollowsTheMouseAndMarksTheNearestPoint)
 {
