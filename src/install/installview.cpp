@@ -20,9 +20,9 @@ installview::installview(CInstallDoc& document, InstallServices& services, const
     statusText = new QLabel(" ", this);
     okButton = new QPushButton("OK", this);
     cancelButton = new QPushButton("Cancel", this);
-    auto* sourceLabel = new QLabel("&Source Path:", this);
+    auto* sourceLabel = new QLabel("Source Path:", this);
     sourceLabel->setBuddy(sourcePath);
-    auto* destinationLabel = new QLabel("&Destination Path:", this);
+    auto* destinationLabel = new QLabel("Destination Path:", this);
     destinationLabel->setBuddy(destinationPath);
 
     auto* layout = new QGridLayout(this);

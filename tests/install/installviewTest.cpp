@@ -68,10 +68,11 @@ TEST_F(InstallForm, ShowsTheFormWithoutAMenuBar)
     EXPECT_EQ(view.OkButton()->text(), "OK");
     EXPECT_EQ(view.CancelButton()->text(), "Cancel");
     EXPECT_TRUE(view.DestinationEdit()->hasFocus());
-    bool welcome = false;
+    QStringList texts;
     for (const QLabel* label : view.findChildren<QLabel*>())
-        welcome = welcome || label->text().startsWith("Welcome to Plotanza.  Specify the destination path below");
-    EXPECT_TRUE(welcome);
+        texts << label->text();
+    EXPECT_EQ(texts.join("|").toStdString(), std::string(InstallText::Welcome) + "| |Source Path:|Destination Path:");
+    EXPECT_TRUE(QString(InstallText::Welcome).endsWith("setup a Program Manager Group, and register the Glyphora OLE Server"));
     EXPECT_EQ(frame.size(), frame.sizeHint()) << "the frame fits the form";
 }
 
