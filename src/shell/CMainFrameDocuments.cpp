@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 
 #include "base/Failure.h"
@@ -236,14 +237,23 @@ void CMainFrame::ShowAtSavedPlacement()
     }
     const QRect normal(QPoint(placement->left, placement->top), QPoint(placement->right - 1, placement->bottom - 1));
     if (normal.isValid()) {
-        resize(normal.size());
-        // A program cannot place its window on Wayland; elsewhere it goes back where it was
-        // when that is still on a screen.
-        bool onScreen = false;
-        for (const QScreen* screen : QGuiApplication::screens())
-            onScreen = onScreen || screen->availableGeometry().intersects(normal);
-        if (!OnWayland() && onScreen)
-            setGeometry(normal);
+        // Kept on the screen it was on (or the primary one) and no larger than it, so a placement
+        // from a larger screen or a smaller scale still shows the whole window.
+        const QScreen* screen = QGuiApplication::screenAt(normal.center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        QRect target = normal;
+        if (screen) {
+            const QRect available = screen->availableGeometry();
+            target.setSize(target.size().boundedTo(available.size()));
+            target.moveLeft(std::clamp(target.left(), available.left(), available.right() + 1 - target.width()));
+            target.moveTop(std::clamp(target.top(), available.top(), available.bottom() + 1 - target.height()));
+        }
+        // A program cannot place its window on Wayland: the size alone is restored there.
+        if (OnWayland())
+            resize(target.size());
+        else
+            setGeometry(target);
     }
     if (placement->showCommand == WindowPlacement::ShowMaximized ||
         (placement->flags & WindowPlacement::RestoreToMaximized))

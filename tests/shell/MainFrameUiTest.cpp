@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -217,19 +218,27 @@ TEST(MainFrameTest, ExitWithAChangedGraphAnsweredCancelKeepsEverything)
 TEST(MainFrameTest, ThePlacementIsWrittenWithTenValuesAndRestored)
 {
     ShellFixture shell;
-    shell.profile.WriteString("Settings", "WinPos", "0,1,-1,-1,-1,-1,30,40,830,640");
+    shell.profile.WriteString("Settings", "WinPos", "0,1,-1,-1,-1,-1,30,40,630,440");
     shell.Start({"-e"});
     CMainFrame& frame = shell.Frame();
-    EXPECT_EQ(frame.geometry(), QRect(30, 40, 800, 600));
+    EXPECT_EQ(frame.geometry(), QRect(30, 40, 600, 400));
     frame.SavePlacement();
-    EXPECT_EQ(shell.profile.Find("Settings", "WinPos"), "0,1,-1,-1,-1,-1,30,40,830,640");
+    EXPECT_EQ(shell.profile.Find("Settings", "WinPos"), "0,1,-1,-1,-1,-1,30,40,630,440");
 
     ShellFixture maximised;
-    maximised.profile.WriteString("Settings", "WinPos", "2,3,-1,-1,-1,-1,30,40,830,640");
+    maximised.profile.WriteString("Settings", "WinPos", "2,3,-1,-1,-1,-1,30,40,630,440");
     maximised.Start({"-e"});
     EXPECT_TRUE(maximised.Frame().isMaximized());
     maximised.Frame().SavePlacement();
-    EXPECT_EQ(maximised.profile.Find("Settings", "WinPos"), "2,3,-1,-1,-1,-1,30,40,830,640");
+    EXPECT_EQ(maximised.profile.Find("Settings", "WinPos"), "2,3,-1,-1,-1,-1,30,40,630,440");
+
+    // A placement larger than the screen (another screen, a smaller scale) fits it again.
+    ShellFixture large;
+    large.profile.WriteString("Settings", "WinPos", "0,1,-1,-1,-1,-1,100,100,5100,4100");
+    large.Start({"-e"});
+    const QRect available = large.Frame().screen()->availableGeometry();
+    EXPECT_LE(large.Frame().geometry().right(), available.right() + 2);  // the frame's margin at most
+    EXPECT_EQ(large.Frame().geometry().size(), available.size());
 
     // Nine numbers are no placement.
     ShellFixture nine;
