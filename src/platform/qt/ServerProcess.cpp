@@ -37,6 +37,14 @@ ServerProcess::~ServerProcess()
             // Close has ended the server; nobody is left to tell.
         }
     }
+    // A server that said it closed is given the time limit to end.
+    if (process.state() != QProcess::NotRunning) {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(int(limit.count()))) {
+            process.kill();
+            process.waitForFinished(int(limit.count()));
+        }
+    }
 }
 
 void ServerProcess::Create(const std::string& className)
