@@ -27,11 +27,11 @@
 #include "platform/Host.h"
 #include "platform/ProfileStore.h"
 #include "platform/qt/CodePage.h"
+#include "platform/qt/PathText.h"
 #include "shell/LockKeys.h"
 #include "shell/OutDoc.h"
 #include "shell/OutFramWindow.h"
 #include "shell/OutWin.h"
-#include "shell/PathText.h"
 #include "shell/ToolIcons.h"
 #include "shell/WindowPlacement.h"
 

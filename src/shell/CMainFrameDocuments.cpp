@@ -20,11 +20,11 @@
 #include "model/Messages.h"
 #include "platform/Host.h"
 #include "platform/ProfileStore.h"
+#include "platform/qt/PathText.h"
 #include "shell/CMainFrame.h"
 #include "shell/OutDoc.h"
 #include "shell/OutFramWindow.h"
 #include "shell/OutWin.h"
-#include "shell/PathText.h"
 #include "shell/WindowPlacement.h"
 
 namespace {

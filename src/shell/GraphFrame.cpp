@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-#include "shell/PathText.h"
+#include "platform/qt/PathText.h"
 #include "shell/ToolIcons.h"
 
 GraphFrame::GraphFrame(GraphDocument& document, const GraphViewFactory& makeView,

@@ -15,13 +15,13 @@
 #include "model/CommandIds.h"
 #include "platform/Host.h"
 #include "platform/ProfileStore.h"
-#include "shell/CMainFrame.h"
-#include "shell/DefaultsDialog.h"
 #include "platform/RegistrationStore.h"
 #include "platform/qt/OpenRequestServer.h"
+#include "platform/qt/PathText.h"
+#include "shell/CMainFrame.h"
+#include "shell/DefaultsDialog.h"
 #include "shell/ShellIntegration.h"
 #include "shell/ToolIcons.h"
-#include "shell/PathText.h"
 #include "view/PrinterSetup.h"
 
 namespace {
