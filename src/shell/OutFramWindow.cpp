@@ -31,8 +31,15 @@ void OutFramWindow::HideLog()
 {
     QMdiArea* area = mdiArea();
     hide();
-    if (area && previousChild && previousChild->isVisible())
+    if (!area)
+        return;
+    if (previousChild && previousChild->isVisible())
         area->setActiveSubWindow(previousChild);
+    else if (area->activeSubWindow() == this)
+        area->activateNextSubWindow();
+    // With no other window shown nothing stays active.
+    if (area->activeSubWindow() == this)
+        area->setActiveSubWindow(nullptr);
 }
 
 void OutFramWindow::closeEvent(QCloseEvent* event)

@@ -1,6 +1,10 @@
 // The main window driven as a person drives it: start-up, menus and their update rules, keys,
 // windows, the save prompt, recent files, the placement, the log and closing the program.
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -9,13 +13,16 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+#include <future>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "model/CommandIds.h"
 #include "platform/FileBytes.h"
 #include "shell/GraphFrame.h"
 #include "shell/OutDoc.h"
 #include "shell/OutFramWindow.h"
+#include "shell/ShellIntegration.h"
 #include "shell/ShellUiSupport.h"
 #include "support/WidgetApplication.h"
 
@@ -333,4 +340,112 @@ TEST(MainFrameTest, ExportWritesThePageInTheChosenFormat)
     EXPECT_EQ(shell.host.fileRequests.back().defaultExtension, "png");
     EXPECT_EQ(shell.host.fileRequests.back().initialFile, "damped.png");
     EXPECT_TRUE(shell.host.messages.empty());
+}
+
+TEST(MainFrameTest, EveryMenuKeepsItsMnemonicsUniqueAndEveryItemHasAPrompt)
+{
+    ShellFixture shell;
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    const std::function<void(const QList<QAction*>&, const std::string&)> check = [&](const QList<QAction*>& items,
+                                                                                      const std::string& where) {
+        std::set<QChar> letters;
+        for (QAction* action : items) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QString text = action->text().section('\t', 0, 0);
+            const qsizetype at = text.indexOf('&');
+            if (at >= 0 && at + 1 < text.size() && text[at + 1] != '&') {
+                EXPECT_TRUE(letters.insert(text[at + 1].toLower()).second)
+                    << where << ": " << text.toStdString() << " repeats its mnemonic";
+            }
+            if (action->menu()) {
+                check(action->menu()->actions(), where + " > " + text.toStdString());
+            } else if (action->data().toInt() > 0 && action->data().toInt() < CommandId::RecentFile1) {
+                EXPECT_FALSE(action->statusTip().isEmpty()) << text.toStdString();
+            }
+        }
+    };
+    // Hiding the log, the only window, leaves no child active: menu 2.
+    frame.LogFrame()->close();
+    for (int menu : {2, 3, 4}) {
+        if (menu == 3)
+            frame.NewDocument();
+        if (menu == 4)
+            frame.ShowLogWindow();
+        ASSERT_EQ(frame.CurrentMenu(), menu);
+        for (QAction* top : frame.menuBar()->actions())
+            if (top->menu())
+                emit top->menu()->aboutToShow();
+        check(frame.menuBar()->actions(), "menu " + std::to_string(menu));
+    }
+}
+
+TEST(MainFrameTest, OpenDataFilePlotsTheChosenFileInTheActiveGraph)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    shell.host.files.push_back(Example("damped.dat"));
+    QTest::keyClick(&frame, Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(shell.host.fileRequests.size(), 1u);
+    AnzaDoc& graph = frame.Documents()[0]->Doc();
+    ASSERT_NE(graph.FirstTrace(), nullptr);
+    EXPECT_TRUE(graph.IsModified());
+    EXPECT_EQ(graph.files.GetAllFiles().size(), 1u);
+    // The graph's rules now see a trace.
+    EXPECT_TRUE(ShownEnabled(frame, "&Data", CommandId::RereadData));
+}
+
+TEST(MainFrameTest, TheAboutBoxNamesTheProgramAndItsVersion)
+{
+    ShellFixture shell;
+    shell.Start({"-e"});
+    QString caption, text;
+    WhenModalShown([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                text = label->text();
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    ASSERT_TRUE(shell.Frame().ExecuteCommand(CommandId::About));
+    EXPECT_EQ(caption, "About PLOTANZA");
+    EXPECT_EQ(text, "Plotanza Version 1.0");
+}
+
+TEST(MainFrameTest, HighlightedItemsShowTheirPromptAndTheIdleTextComesBack)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    QStatusTipEvent highlighted("Open a data file to plot");
+    QApplication::sendEvent(&frame, &highlighted);
+    EXPECT_EQ(frame.statusBar()->currentMessage(), "Open a data file to plot");
+    QStatusTipEvent left("");
+    QApplication::sendEvent(&frame, &left);
+    EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty());
+    bool idleShown = false;
+    for (QLabel* label : frame.statusBar()->findChildren<QLabel*>())
+        idleShown = idleShown || (label->text() == "For Help, press F1" && label->isVisible());
+    EXPECT_TRUE(idleShown);
+    EXPECT_EQ(frame.Action(CommandId::OpenDataFile)->statusTip(), "Open a data file to plot");
+}
+
+TEST(MainFrameTest, ASecondStartHandsItsFileToTheRunningProgram)
+{
+    ShellFixture shell;
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    // The second start runs beside this one's event loop, as another process would.
+    auto handed = std::async(std::launch::async, [] { return HandToRunningProgram(Example("damped.pnz")); });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QApplication::processEvents();
+    EXPECT_TRUE(handed.get());
+    for (int i = 0; i < 50 && frame.Documents().empty(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    EXPECT_EQ(frame.Documents()[0]->Title(), "damped.pnz");
 }
