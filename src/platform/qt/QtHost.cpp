@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -244,12 +245,20 @@ std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& initial)
         start.setPointSizeF(initial.pointSizeTenths / 10.0);
     else
         start.setPointSizeF(std::max(1.0, start.pixelSize() * 72.0 / ppi));
+    // A face the desktop knows only by substitution (Arial as Liberation Sans) is listed under
+    // the family that draws it; kept unchanged, the description keeps the face it named.
+    const QString shownFamily = QFontInfo(start).family();
+    start.setFamily(shownFamily);
     FontChooser chooser(start, initial.color, Owner());
     if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
     const QFont chosen = chooser.Chosen();
     FontChoice result;
     result.font = DescriptionFromFont(chosen, ppi, initial.font);
+    if (chosen.family() == shownFamily) {
+        result.font.SetFaceName(initial.font.FaceName());
+        result.font.SetCharSet(initial.font.CharSet());
+    }
     result.pointSizeTenths = int(std::lround(chosen.pointSizeF() * 10));
     result.color = chooser.ChosenColor();
     return result;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtHost.h"
 #include "shell/PlotanzaHost.h"
 #include "support/WidgetApplication.h"
@@ -150,4 +151,21 @@ TEST(QtHostTest, TheFontChooserReturnsTheSizeInTenthsAndTheColour)
     EXPECT_EQ(chosen->pointSizeTenths, 120);
     EXPECT_EQ(chosen->color, MakeColor(255, 0, 0));
     EXPECT_EQ(chosen->font.FaceName(), "Liberation Sans");
+}
+
+TEST(QtHostTest, AFaceKnownBySubstitutionIsListedAsItsFamilyAndKeptWhenUnchanged)
+{
+    RegisterDocumentFonts();
+    PlotanzaHost host;
+    FontChoice initial{FontDescription::Make(-16, "Arial"), 120, MakeColor(0, 0, 0)};
+    QString listed;
+    WhenModal([&](QWidget* modal) {
+        listed = modal->findChild<QFontDialog*>()->currentFont().family();
+        qobject_cast<QDialog*>(modal)->accept();
+    });
+    const std::optional<FontChoice> chosen = host.ChooseFont(initial);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(listed, "Liberation Sans");
+    EXPECT_EQ(chosen->font.FaceName(), "Arial");
+    EXPECT_EQ(chosen->font.Height(), -16);
 }
