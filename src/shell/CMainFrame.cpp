@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QWhatsThis>
 #include <filesystem>
+#include <utility>
 
 #include "document/AnzaDoc.h"
 #include "document/GraphFile.h"
@@ -69,9 +70,11 @@ CMainFrame::CMainFrame(Host& host, ProfileStore& profile, GraphViewFactory viewF
 
 CMainFrame::~CMainFrame()
 {
-    // The views go before the documents they show.
-    delete mdiArea;
-    mdiArea = nullptr;
+    // The views go before the documents they show; while they go, no handler looks at the area.
+    QMdiArea* area = std::exchange(mdiArea, nullptr);
+    area->disconnect(this);
+    idleTimer->stop();
+    delete area;
 }
 
 void CMainFrame::AddFrameCommands()
