@@ -1,5 +1,6 @@
 #include "shell/ShellIntegration.h"
 
+#include <QApplication>
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
@@ -17,6 +18,23 @@ void SetIfDifferent(RegistrationStore& store, const std::string& key, const std:
 {
     if (store.QueryValue(key) != value)
         store.SetValue(key, value);
+}
+
+// Opens path in frame once no dialog is open: a graph opened under a question (the save prompt
+// of Exit) would change the windows the question is about.
+void OpenWhenIdle(CMainFrame& frame, const std::string& path)
+{
+    QTimer::singleShot(QApplication::activeModalWidget() ? 200 : 0, &frame, [&frame, path] {
+        if (QApplication::activeModalWidget()) {
+            OpenWhenIdle(frame, path);
+            return;
+        }
+        if (frame.isMinimized())
+            frame.showNormal();
+        frame.raise();
+        frame.activateWindow();
+        frame.OpenDocumentFile(path);
+    });
 }
 
 // How long a second start waits for the running program at each stage.
@@ -62,16 +80,8 @@ std::unique_ptr<OpenRequestServer> ServeOpenRequests(CMainFrame& frame)
         for (const ExecuteCommand& command : commands)
             if (!SameProfileName(command.name, "open") || command.arguments.size() != 1)
                 return false;
-        for (const ExecuteCommand& command : commands) {
-            const std::string path = command.arguments.front();
-            QTimer::singleShot(0, &frame, [&frame, path] {
-                if (frame.isMinimized())
-                    frame.showNormal();
-                frame.raise();
-                frame.activateWindow();
-                frame.OpenDocumentFile(path);
-            });
-        }
+        for (const ExecuteCommand& command : commands)
+            OpenWhenIdle(frame, command.arguments.front());
         return true;
     });
     if (!server->Listen(OpenService, OpenTopic))

@@ -449,3 +449,23 @@ TEST(MainFrameTest, ASecondStartHandsItsFileToTheRunningProgram)
     ASSERT_EQ(frame.Documents().size(), 1u);
     EXPECT_EQ(frame.Documents()[0]->Title(), "damped.pnz");
 }
+
+TEST(MainFrameTest, AGraphHandedOverWhileADialogIsOpenOpensAfterTheDialogCloses)
+{
+    ShellFixture shell;
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    QDialog question(&frame);
+    question.setWindowModality(Qt::ApplicationModal);
+    question.show();
+    auto handed = std::async(std::launch::async, [] { return HandToRunningProgram(Example("damped.pnz")); });
+    while (handed.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QApplication::processEvents();
+    EXPECT_TRUE(handed.get());
+    QTest::qWait(300);
+    EXPECT_TRUE(frame.Documents().empty());
+    question.close();
+    for (int i = 0; i < 100 && frame.Documents().empty(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(frame.Documents().size(), 1u);
+}
