@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Failure.h"
 #include "install/Installation.h"
 #include "install/SuiteCopy.h"
 #include "support/ScopedEnvironment.h"
@@ -19,6 +20,8 @@ class RecordingInstallServices : public InstallServices {
 public:
     bool SendProgramGroupCommand(const std::string& command) override
     {
+        if (channelFails)
+            ThrowFile(FileCause::Generic, "no private runtime directory");
         commands.push_back(command);
         return groupServiceAnswers;
     }
@@ -28,6 +31,7 @@ public:
         return programStarts;
     }
 
+    bool channelFails = false;  // the channel to the group service cannot be used at all
     bool groupServiceAnswers = false;
     bool programStarts = true;
     std::vector<std::string> commands;

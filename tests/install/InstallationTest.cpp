@@ -57,6 +57,15 @@ TEST_F(Installation, AFailedStepEndsTheInstallationAsFailed)
     EXPECT_EQ(result.detail, "cannot start " + (root / "two" / "glyphora").string());
 }
 
+TEST_F(Installation, AChannelThatCannotBeUsedFailsTheGroupStep)
+{
+    services.channelFails = true;
+    const InstallResult result = Run((root / "p").string());
+    EXPECT_EQ(result.outcome, InstallOutcome::Failed);
+    EXPECT_EQ(result.detail, "no private runtime directory");
+    EXPECT_TRUE(services.started.empty());
+}
+
 TEST_F(Installation, AnAnsweringGroupServiceGetsTheGroupInstead)
 {
     services.groupServiceAnswers = true;
