@@ -145,12 +145,13 @@ TEST_F(ServerProcessTest, ServerThatWritesGarbageIsEnded)
 
 TEST_F(ServerProcessTest, ServerThatNeverAnswersIsEndedAfterTheLimit)
 {
-    auto server = Start("hang", 500ms);
+    auto server = Start("hang", 1000ms);
     server->Create("testtext");
     QElapsedTimer timer;
     timer.start();
     ExpectFailure([&] { server->GetPicture(); }, EmbeddingCause::Busy);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_GE(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(server->IsOpen());
 }
 
