@@ -29,6 +29,8 @@ public:
     // The window's view is made by makeView.
     GraphFrame(GraphDocument& document, const GraphViewFactory& makeView, std::function<bool(GraphDocument&)> closing,
                QWidget* parent = nullptr);
+    // The view goes first, so that whoever hears of the frame's end may drop the document.
+    ~GraphFrame() override;
 
     GraphDocument& Document() { return document; }
     const GraphView& View() const { return view; }
