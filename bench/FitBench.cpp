@@ -20,6 +20,7 @@
 #include "axes/YAxis.h"
 #include "data/MemTrace.h"
 #include "document/AnzaDoc.h"
+#include "document/BatchDialogs.h"
 #include "platform/BatchHost.h"
 #include "platform/LogSink.h"
 
@@ -90,7 +91,8 @@ void BM_PolynomialFitCommand(benchmark::State& state)
 {
     BatchHost host("Plotanza");
     NullLog log;
-    AnzaDoc document(host);
+    BatchDialogs dialogs;
+    AnzaDoc document(dialogs.With(host));
     const Data data = MakeData(state.range(1));
     auto xAxis = std::make_unique<XAxis>();
     auto yAxis = std::make_unique<YAxis>();

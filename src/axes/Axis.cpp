@@ -12,7 +12,6 @@
 #include "model/PageView.h"
 #include "model/oledoc.h"
 #include "platform/DeviceContext.h"
-#include "platform/Host.h"
 
 const RuntimeClass& Axis::Class()
 {
@@ -344,46 +343,6 @@ Rect Axis::ResizeTo(int y, int x)
     return bounds;
 }
 
-bool Axis::EditProperties(Host& host)
-{
-    const bool confirmed = host.FormatAxes(*this);
-    ComputeBounds();
-    return confirmed;
-}
-
-bool Axis::EditTicks(Host& host) { return host.FormatTicks(*this); }
-
-bool Axis::EditLabelFont(Host& host)
-{
-    assert(owner && "Axis::EditLabelFont: give the axis an owner view first");
-    // The chooser works in screen pixels; the description keeps 1/1000 inch.
-    const int ppi = owner->MeasuringDC().GetDeviceCaps(DeviceCap::LogPixelsY);
-    FontChoice initial{ticks.labelFont, ticks.labelPointSize, ticks.labelColor};
-    initial.font.SetHeight(ClampToInt16(MulDiv(ticks.labelFont.Height(), ppi, 1000)));
-    const std::optional<FontChoice> chosen = host.ChooseFont(initial);
-    if (!chosen)
-        return false;
-    FontDescription font = chosen->font;
-    font.SetHeight(ClampToInt16(MulDiv(font.Height(), 1000, ppi)));
-    ticks.labelFont = font;
-    ticks.labelPointSize = ClampToInt16(chosen->pointSizeTenths);
-    ticks.labelColor = chosen->color;
-    return true;
-}
-
-bool Axis::EditTitle(Host& host)
-{
-    oledoc* document = Document();
-    assert(document && "Axis::EditTitle: give the axis an owner view showing its document first");
-    if (!title) {
-        auto made = std::make_unique<AxisTitle>(owner, *this);
-        document->objects.AddIfAbsent(std::move(made));
-        document->Refresh();
-    }
-    title->owner = owner;
-    return title->EditProperties(host);
-}
-
 void Axis::DeleteTitle()
 {
     if (!title)
@@ -404,15 +363,4 @@ std::unique_ptr<visibleobject> Axis::OnObjectRemoved(visibleobject* removed)
     if (removed == this)
         DeleteTitle();
     return nullptr;
-}
-
-bool Axis::OnContextCommand(int command, Host& host)
-{
-    switch (command) {
-    case CommandId::AxisSettings: return EditProperties(host);
-    case CommandId::AxisTicks: return EditTicks(host);
-    case CommandId::AxisFont: return EditLabelFont(host);
-    case CommandId::AxisTitleText: return EditTitle(host);
-    default: return false;
-    }
 }

@@ -7,6 +7,7 @@
 // is drawn or maps values. While start equals end, scale keeps its previous value.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "axes/tickstruct.h"
@@ -15,6 +16,8 @@
 
 class AxisTitle;
 class oledoc;
+struct AxisFormat;
+struct DialogRefusal;
 
 class Axis : public scaleableobject {
 public:
@@ -41,8 +44,9 @@ public:
     void ComputeBounds() override;
     // ComputeBounds, then AutoLimits.
     void Recalculate() override;
-    // The Format Axes dialog; false only when it was cancelled.
-    bool EditProperties(Host& host) override;
+    // The Format Axes dialog on the axis itself; Cancel restores the axis as it was (AssignAxis
+    // from a backup, so a title made meanwhile stays). False only when it was cancelled.
+    bool EditProperties(const Dialogs& dialogs) override;
     // Deletes the title when removed is this axis; never offers a replacement.
     std::unique_ptr<visibleobject> OnObjectRemoved(visibleobject* removed) override;
     // Remembers where a handle drag starts (see ResizeTo).
@@ -51,7 +55,7 @@ public:
     Rect ResizeTo(int y, int x) override;
     int ContextMenuId() const override { return MenuId::Axes; }
     // The commands of the menu "AXES"; false for any other command.
-    bool OnContextCommand(int command, Host& host) override;
+    bool OnContextCommand(int command, const Dialogs& dialogs) override;
 
     // Chooses the tick layout when ticks.autoTicks is set (LogAutoTicks on a log axis); with
     // autoLimits set, start then moves to the first tick.
@@ -74,13 +78,27 @@ public:
     // True when points mapped through cached are still valid for this axis.
     bool SameMapping(const Axis& cached) const;
 
-    // The Format Ticks and Labels dialog; false when cancelled.
-    bool EditTicks(Host& host);
+    // Format Axes' OK: why values are refused (equal limits: text 107, focus on Start; a name
+    // another object of the document carries: 108, focus on Name), or nothing.
+    std::optional<DialogRefusal> CheckFormat(const AxisFormat& values) const;
+    // Format Axes' OK with values that passed CheckFormat: name and origin; a length above 0;
+    // with data (hasData) the Auto box; fixed limits when there is no data or Auto is off, then
+    // ComputeScale and AutoTicks; the Log box when it is enabled.
+    void ApplyFormat(const AxisFormat& values, bool hasData);
+    // The Format Ticks and Labels dialog on a working copy of ticks; false when cancelled.
+    bool EditTicks(const Dialogs& dialogs);
+    // The layout the axis chooses for the working copy with automatic ticks; the axis itself
+    // (ticks, and start under automatic limits) is left as it was.
+    tickstruct AutomaticLayout(const tickstruct& working);
+    // Format Ticks and Labels' OK: the confirmed copy becomes the axis's ticks; with automatic
+    // ticks the axis then lays them out. A spacing of 0 keeps the axis's spacing and a label
+    // interval below 1 becomes 1, so the tick walks always advance.
+    void ApplyTicks(const tickstruct& confirmed);
     // The label font chooser; false when cancelled. Needs an owner view.
-    bool EditLabelFont(Host& host);
+    bool EditLabelFont(const Dialogs& dialogs);
     // Makes the title when there is none (added to the document's list, then the document is
     // refreshed) and opens its dialog; its result. Needs an owner view with a document.
-    bool EditTitle(Host& host);
+    bool EditTitle(const Dialogs& dialogs);
     // Removes the title from the document's list and deletes it.
     void DeleteTitle();
     // The companion of this axis on the opposite side of the plot frame: a copy moved by the

@@ -8,7 +8,7 @@
 #include "base/Archive.h"
 #include "model/PageView.h"
 #include "platform/DeviceContext.h"
-#include "platform/Host.h"
+#include "axes/AxisDialogs.h"
 
 const RuntimeClass& AxisTitle::Class()
 {
@@ -158,10 +158,16 @@ void AxisTitle::Print(DeviceContext& dc)
         OutputText(dc);
 }
 
-bool AxisTitle::EditProperties(Host& host)
+bool AxisTitle::EditProperties(const Dialogs& dialogs)
 {
-    const bool confirmed = host.FormatTitle(*this);
+    const std::optional<TitleFormat> confirmed = dialogs.axes.FormatTitle({text, distance, font, color});
+    if (confirmed) {
+        text = confirmed->text;
+        distance = confirmed->distance;
+        font = confirmed->font;
+        color = confirmed->color;
+    }
     UpdatePosition();
     ComputeBounds();
-    return confirmed;
+    return confirmed.has_value();
 }

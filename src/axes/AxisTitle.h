@@ -37,8 +37,9 @@ public:
     void Print(DeviceContext& dc) override;
     // The rotated text box through the owner's mapping; left as it was without an owner or axis.
     void ComputeBounds() override;
-    // The Axis Title dialog; then, confirmed or not, UpdatePosition and ComputeBounds.
-    bool EditProperties(Host& host) override;
+    // The Axis Title dialog on text, distance, font and colour, taken on OK; then, confirmed or
+    // not, UpdatePosition and ComputeBounds.
+    bool EditProperties(const Dialogs& dialogs) override;
 
     // AssignVisible, font, text, distance and color; not the axis.
     void AssignTitle(const AxisTitle& source);

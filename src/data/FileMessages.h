@@ -4,11 +4,27 @@
 #include <optional>
 #include <string>
 
+#include "model/Messages.h"
+
+class ColumnFile;
+class Failure;
 class Host;
 
-// A warning box with one OK button; argument, when given, takes the place of the text's "%s".
-void ShowFileMessage(Host& host, int textNumber, const std::optional<std::string>& argument,
-                     const std::string& caption);
+// A warning box with one OK button; argument, when given, takes the place of the text's "%s";
+// detail is shown under the text.
+void ShowFileMessage(Host& host, MessageId text, const std::optional<std::string>& argument,
+                     const std::string& caption, const std::string& detail = {});
 
 // An information box with one OK button; value, as a decimal integer, takes the place of "%d".
-void ShowFileNotice(Host& host, int textNumber, long value, const std::string& caption);
+void ShowFileNotice(Host& host, MessageId text, long value, const std::string& caption);
+
+// True for the failures ReportDataFileFailure reports: memory, resources and files.
+bool IsDataFileFailure(const Failure& failure);
+
+// The one report of a data file whose read failed (Open Data File, Change Error File), with the
+// failure's detail: memory (111) and resources (116) without caption; captioned with the file's
+// full path, data that stop after r > 0 rows (114 with r), a file that cannot be read (115) and
+// one that is not a data file (113). True only for data that stop early: the file is then used
+// with the rows read. failure must be one IsDataFileFailure accepts; the caller passes the
+// others on.
+bool ReportDataFileFailure(Host& host, const Failure& failure, const ColumnFile& file);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "axes/Axis.h"
@@ -28,6 +29,10 @@
 
 class ColumnFile;
 class DataColumn;
+class Host;
+struct DialogRefusal;
+struct LineFormat;
+struct TraceFormat;
 
 // A point in data units.
 struct DataPoint {
@@ -88,8 +93,10 @@ public:
     void ComputeBounds() override;
     // ComputeBounds, then axisLimits from the axes.
     void Recalculate() override;
-    // The data settings dialog, then ComputeBounds; false without a file or when cancelled.
-    bool EditProperties(Host& host) override;
+    // The data settings dialog (File Settings) on the trace itself, then ComputeBounds; Cancel
+    // restores the trace from a backup (AssignTrace), keeping axes made or formatted meanwhile.
+    // False without a file or when cancelled.
+    bool EditProperties(const Dialogs& dialogs) override;
     // False for the trace's own axes.
     bool IsIndependentOf(const visibleobject* other) const override;
     // When removed is xAxis (yAxis): the first other axis of the document with the same angle
@@ -101,7 +108,7 @@ public:
     int ContextMenuId() const override { return MenuId::Trace; }
     // The commands of the menu "TRACE" (true when the trace or the document changed); false for
     // any other command.
-    bool OnContextCommand(int command, Host& host) override;
+    bool OnContextCommand(int command, const Dialogs& dialogs) override;
 
     // Draws line, symbols and cursor mark on dc, whose logical (0, 0) is the trace origin,
     // clipped to the frame. Computes the points when the axes' mapping changed; draws nothing
@@ -116,6 +123,22 @@ public:
     // The error-bar file of a trace that has one; null.
     virtual ColumnFile* GetSecondFile() const;
 
+    // File Settings' OK: why values are refused (a name another object carries: text 108, focus
+    // on the description), or nothing.
+    std::optional<DialogRefusal> CheckFormat(const TraceFormat& values) const;
+    // File Settings' OK with values that passed CheckFormat: name, columns, the axes selected
+    // (by name; an unknown name keeps the axis), the origin, sorting.
+    void ApplyFormat(const TraceFormat& values);
+    // File Settings' "New..." for X (xDirection) or Y: a new axis for the trace's data, shown in
+    // Format Axes while the trace plots on it; confirmed, it joins the document (the trace keeps
+    // its axis until OK selects the new one). Its name, or nothing when cancelled.
+    std::optional<std::string> AddNewAxis(const Dialogs& dialogs, bool xDirection);
+    // What Line Settings shows for the trace.
+    LineFormat LineShown() const;
+    // Line Settings' OK: line, symbols or both as format says; what is not drawn is removed.
+    void ApplyLine(const LineFormat& format);
+    // Line Settings; false when cancelled.
+    bool EditLine(const Dialogs& dialogs);
     // Replaces this trace's settings with source's, as the copy takes them; drops the points.
     void AssignTrace(const Trace& source);
     // The smaller of the two columns' counts; 0 before binding.

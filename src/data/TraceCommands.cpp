@@ -1,13 +1,29 @@
-// The dialogs and context commands of a Trace.
+// The dialogs and context commands of a Trace: the core side of File Settings and Line
+// Settings, the symbol font and line colour choosers, the mirrored axes.
+#include <cassert>
+#include <cmath>
+#include <map>
+
 #include "axes/Axis.h"
+#include "axes/AxisDialogs.h"
+#include "axes/AxisMapping.h"
+#include "data/ColumnFile.h"
 #include "data/Trace.h"
+#include "data/TraceDialogs.h"
 #include "model/AppSettings.h"
+#include "model/ListBoxOrder.h"
 #include "model/PageView.h"
 #include "model/oledoc.h"
 #include "platform/DeviceContext.h"
 #include "platform/Host.h"
+#include "platform/Mapping.h"
 
 namespace {
+// The resource number of the description, where a refused OK puts the focus.
+constexpr int DescriptionControl = 406;
+// Width of a line that is not thin and has no positive width typed, inches.
+constexpr float DefaultLineWidth = 0.05f;
+
 // Screen pixels per inch vertically, VERTRES * 25.4 / VERTSIZE in float and truncated as the
 // font chooser's heights are converted with it; the logical resolution when the size is unknown.
 int ChooserPixelsPerInchY(const DeviceContext& dc)
@@ -17,15 +33,190 @@ int ChooserPixelsPerInchY(const DeviceContext& dc)
         return dc.GetDeviceCaps(DeviceCap::LogPixelsY);
     return int(float(dc.GetDeviceCaps(DeviceCap::VertRes)) * 25.4f / float(size));
 }
+
+// The symbol font of a trace without one: the SymbolSize and SymbolFace settings.
+FontDescription DefaultSymbolFont(const Settings& settings)
+{
+    return FontDescription::Make(int16_t(-(settings.symbolSize * 1000) / 72), settings.symbolFace);
 }
 
-bool Trace::EditProperties(Host& host)
+std::map<std::string, Axis*> AxisMap(const oledoc* document)
+{
+    std::map<std::string, Axis*> map;
+    if (document)
+        for (const auto& object : document->objects)
+            if (auto* axis = dynamic_cast<Axis*>(object.get()))
+                map[axis->name] = axis;
+    return map;
+}
+
+Axis* Find(const std::map<std::string, Axis*>& map, const std::string& name)
+{
+    const auto it = map.find(name);
+    return it == map.end() ? nullptr : it->second;
+}
+}
+
+std::optional<DialogRefusal> Trace::CheckFormat(const TraceFormat& values) const
+{
+    const oledoc* document = Document();
+    if (document && document->IsNameUsed(values.name, this))
+        return DialogRefusal{MessageId::NameInUse, values.name, DescriptionControl};
+    return std::nullopt;
+}
+
+void Trace::ApplyFormat(const TraceFormat& values)
+{
+    name = values.name;
+    xColumnNumber = uint16_t(values.xColumn);
+    yColumnNumber = uint16_t(values.yColumn);
+    BindColumns();
+    DropPoints();
+    const std::map<std::string, Axis*> axes = AxisMap(Document());
+    if (Axis* chosen = Find(axes, values.xAxis))
+        xAxis = chosen;
+    if (Axis* chosen = Find(axes, values.yAxis))
+        yAxis = chosen;
+    BindColumns();
+    MoveOrigin(values.x, values.y);
+    sortOnX = values.sortOnX ? 1 : 0;
+    DropPoints();
+}
+
+std::optional<std::string> Trace::AddNewAxis(const Dialogs& dialogs, bool xDirection)
+{
+    oledoc* document = Document();
+    assert(document && "Trace::AddNewAxis: give the trace an owner view showing its document first");
+    std::unique_ptr<Axis> made;
+    if (xDirection)
+        made = MakeXAxis();
+    else
+        made = MakeYAxis();
+    // Attached for the dialog only, so that it sees the trace's data range for the new axis.
+    Axis*& slot = xDirection ? xAxis : yAxis;
+    Axis* const kept = slot;
+    slot = made.get();
+    BindColumns();
+    const bool confirmed = made->EditProperties(dialogs);
+    slot = kept;
+    BindColumns();
+    if (!confirmed)
+        return std::nullopt;
+    std::string madeName = made->name;
+    document->objects.AddIfAbsent(std::move(made));
+    document->SetModifiedFlag();
+    return madeName;
+}
+
+bool Trace::EditProperties(const Dialogs& dialogs)
 {
     if (!file)
         return false;
-    const bool confirmed = host.FileSettings(*this);
+    Trace backup;
+    backup.AssignTrace(*this);
+    FileSettingsInitial initial;
+    initial.values = {xColumnNumber, yColumnNumber, name,  x, y, xAxis ? xAxis->name : std::string(),
+                      yAxis ? yAxis->name : std::string(), sortOnX != 0};
+    initial.path = file->GetFileName().GetPathName();
+    initial.columnCount = file->GetColumnCount();
+    initial.rowCount = file->GetPointCount();
+    initial.axisNames = ListBoxNames(AxisMap(Document()));
+
+    FileSettingsActions actions;
+    actions.columnRange = [this](int column) {
+        DataColumn& values = file->GetColumn(column - 1);
+        return std::make_pair(values.GetMinimum(), values.GetMaximum());
+    };
+    actions.axisOrigin = [this](const std::string& axisName) {
+        const Axis* axis = Find(AxisMap(Document()), axisName);
+        assert(axis && "FileSettingsActions::axisOrigin: name an axis of the lists");
+        return std::make_pair(axis->x, axis->y);
+    };
+    actions.editAxis = [&](const std::string& axisName) {
+        if (Axis* axis = Find(AxisMap(Document()), axisName))
+            axis->EditProperties(dialogs);
+    };
+    actions.newAxis = [&](bool xDirection, int, int) { return AddNewAxis(dialogs, xDirection); };
+    actions.lineType = [&] { EditLine(dialogs); };
+    actions.axes = [&](int xColumn, int yColumn) {
+        const std::map<std::string, Axis*> axes = AxisMap(Document());
+        const std::optional<std::string> chosen = dialogs.axes.SelectAxis(ListBoxNames(axes));
+        Axis* axis = chosen ? Find(axes, *chosen) : nullptr;
+        if (!axis)
+            return;
+        xColumnNumber = uint16_t(xColumn);
+        yColumnNumber = uint16_t(yColumn);
+        BindColumns();
+        DropPoints();
+        axis->EditProperties(dialogs);
+    };
+    actions.check = [this](const TraceFormat& values) { return CheckFormat(values); };
+
+    const std::optional<TraceFormat> confirmed = dialogs.traces.FileSettings(initial, actions);
+    if (confirmed) {
+        assert(!CheckFormat(*confirmed) && "TraceDialogs::FileSettings: confirm only values the check let through");
+        ApplyFormat(*confirmed);
+    } else {
+        // Axes made or formatted meanwhile stay in the document.
+        AssignTrace(backup);
+    }
     ComputeBounds();
-    return confirmed;
+    return confirmed.has_value();
+}
+
+LineFormat Trace::LineShown() const
+{
+    LineFormat shown;
+    shown.draws = pen && symbolFont ? LineFormat::Draws::Both
+                  : symbolFont      ? LineFormat::Draws::Symbols
+                                    : LineFormat::Draws::Line;
+    // A trace without a line shows the default line: the black pen, thin.
+    const PenDescription line = pen.value_or(Stock::BlackPen());
+    shown.penStyle = line.Style();
+    shown.lineColor = line.GetColor();
+    shown.width = pen ? lineWidth : 0.0f;
+    shown.thin = !(shown.width > 0.0f);
+    const Settings& settings = AppSettings();
+    shown.symbolFont = symbolFont.value_or(DefaultSymbolFont(settings));
+    shown.symbolPointSize = symbolFont ? symbolPointSize : int16_t(settings.symbolSize * 10);
+    shown.symbolColor = symbolFont ? symbolColor : 0;
+    shown.symbolChar = symbolChar;
+    return shown;
+}
+
+void Trace::ApplyLine(const LineFormat& format)
+{
+    if (format.draws == LineFormat::Draws::Line) {
+        symbolFont.reset();
+    } else {
+        symbolFont = format.symbolFont;
+        symbolPointSize = format.symbolPointSize;
+        symbolColor = format.symbolColor;
+        if (format.symbolChar != 0)
+            symbolChar = format.symbolChar;
+    }
+    if (format.draws == LineFormat::Draws::Symbols) {
+        pen.reset();
+    } else if (format.thin) {
+        pen = PenDescription::Make(PenStyle(format.penStyle), 1, format.lineColor);
+        lineWidth = 0.0f;
+    } else {
+        const float width = format.width > 0.0f ? format.width : DefaultLineWidth;
+        // In single precision, as the width is stored: 0.05 inch gives 50, not 51.
+        pen = PenDescription::Make(PenStyle::Solid, ClampToInt16((long long)std::ceil(1000.0f * width)),
+                                   format.lineColor);
+        lineWidth = width;
+    }
+    DropPoints();
+}
+
+bool Trace::EditLine(const Dialogs& dialogs)
+{
+    const std::optional<LineFormat> confirmed = dialogs.traces.LineSettings(LineShown());
+    if (!confirmed)
+        return false;
+    ApplyLine(*confirmed);
+    return true;
 }
 
 bool Trace::InvalidateSelection(DeviceContext&)
@@ -35,13 +226,13 @@ bool Trace::InvalidateSelection(DeviceContext&)
     return true;
 }
 
-bool Trace::OnContextCommand(int command, Host& host)
+bool Trace::OnContextCommand(int command, const Dialogs& dialogs)
 {
     switch (command) {
-    case CommandId::TraceDataSettings: return EditProperties(host);
-    case CommandId::TraceLineType: return host.LineSettings(*this);
-    case CommandId::TraceSymbolFont: return ChooseSymbolFont(host);
-    case CommandId::TraceColor: return ChooseLineColor(host);
+    case CommandId::TraceDataSettings: return EditProperties(dialogs);
+    case CommandId::TraceLineType: return EditLine(dialogs);
+    case CommandId::TraceSymbolFont: return ChooseSymbolFont(dialogs.host);
+    case CommandId::TraceColor: return ChooseLineColor(dialogs.host);
     case CommandId::MirrorXAxis: return xAxis && yAxis && AddMirror(*xAxis, *yAxis);
     case CommandId::MirrorYAxis: return xAxis && yAxis && AddMirror(*yAxis, *xAxis);
     default: return false;
@@ -68,9 +259,7 @@ bool Trace::ChooseSymbolFont(Host& host)
     if (!owner)
         return false;
     const int ppiY = ChooserPixelsPerInchY(owner->MeasuringDC());
-    const Settings& settings = AppSettings();
-    FontDescription record = symbolFont.value_or(
-        FontDescription::Make(int16_t(-(settings.symbolSize * 1000) / 72), settings.symbolFace));
+    FontDescription record = symbolFont.value_or(DefaultSymbolFont(AppSettings()));
     record.SetHeight(int16_t(MulDiv(record.Height(), ppiY, 1000)));
 
     const std::optional<FontChoice> chosen = host.ChooseFont({record, symbolPointSize, symbolColor});

@@ -18,7 +18,7 @@
 #include "model/PageView.h"
 #include "platform/Host.h"
 
-AnzaDoc::AnzaDoc(Host& host) : oledoc(host) {}
+AnzaDoc::AnzaDoc(const Dialogs& dialogs) : oledoc(dialogs) {}
 
 // Page objects go first: traces point into files, which must outlive them.
 AnzaDoc::~AnzaDoc() { objects.DeleteAll(); }
@@ -131,29 +131,13 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
             }
         }
         if (!read)
-            ThrowFile(FileCause::NotFound, path);
+            ThrowFile(FileCause::NotFound);  // the caption names the file
     } catch (const Failure& failure) {
-        const std::string shownCaption = file->GetFileName().GetPathName();
-        switch (failure.Kind()) {
-        case FailureKind::Memory:
-            ShowFileMessage(GetHost(), MessageId::MemoryError, std::nullopt, {});
+        if (!IsDataFileFailure(failure))
+            throw;
+        if (!ReportDataFileFailure(GetHost(), failure, *file))
             return nullptr;
-        case FailureKind::Resource:
-            ShowFileMessage(GetHost(), MessageId::ResourceError, std::nullopt, {});
-            return nullptr;
-        case FailureKind::File:
-            if (failure.Cause() == FileCause::InvalidFile && file->GetPointCount() > 0) {
-                // The rows before the bad line are plotted.
-                ShowFileMessage(GetHost(), MessageId::ParseErrorAtLine, std::to_string(file->GetPointCount()),
-                                shownCaption);
-                break;
-            }
-            ShowFileMessage(GetHost(),
-                            failure.Cause() == FileCause::Generic ? MessageId::FileError : MessageId::NotADataFile,
-                            std::nullopt, shownCaption);
-            return nullptr;
-        default: throw;
-        }
+        // The rows before the bad line are plotted.
     }
     ColumnFile& added = files.AddFile(std::move(file));
     try {
@@ -191,7 +175,7 @@ Trace* AnzaDoc::AddTraceForFile(ColumnFile* file, PageView* view, const Rect& fo
         objects.AddIfAbsent(std::move(made.xAxis));
     if (made.yAxis)
         objects.AddIfAbsent(std::move(made.yAxis));
-    trace->EditProperties(GetHost());
+    trace->EditProperties(GetDialogs());
     Refresh();
     SetModifiedFlag();
     return trace;

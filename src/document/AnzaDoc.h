@@ -17,7 +17,8 @@ class Trace;
 
 class AnzaDoc : public oledoc {
 public:
-    explicit AnzaDoc(Host& host);
+    // dialogs (its references) must outlive the document.
+    explicit AnzaDoc(const Dialogs& dialogs);
     ~AnzaDoc() override;
 
     // Both lists with one archive: files, then objects (the graph file's whole content).

@@ -8,6 +8,7 @@
 #include "axes/Axis.h"
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
+#include "document/DocumentDialogs.h"
 #include "document/AnzaDoc.h"
 #include "base/Failure.h"
 #include "model/Messages.h"
@@ -136,7 +137,7 @@ bool AnzaDoc::DeleteOne(visibleobject* object)
     objects.NotifyRemoval(object);
     std::unique_ptr<visibleobject> removed = objects.Remove(object);
     for (const auto& [name, dependent] : dependents) {
-        if (!dependent->EditProperties(GetHost())) {
+        if (!dependent->EditProperties(GetDialogs())) {
             objects.AddIfAbsent(std::move(removed));
             return false;
         }
@@ -160,7 +161,7 @@ bool AnzaDoc::DeleteSelection(std::vector<visibleobject*> selection)
         std::vector<std::string> names;
         for (const visibleobject* object : selection)
             names.push_back(object->name);
-        const std::optional<std::string> picked = GetHost().ChooseObject(names);
+        const std::optional<std::string> picked = GetDialogs().document.ChooseObject(names);
         if (!picked)
             return false;
         for (visibleobject* object : selection) {

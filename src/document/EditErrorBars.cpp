@@ -10,6 +10,7 @@
 #include "data/ErrorTrace.h"
 #include "data/FileMessages.h"
 #include "document/AnzaDoc.h"
+#include "document/DocumentDialogs.h"
 #include "base/Failure.h"
 #include "model/Messages.h"
 #include "platform/Host.h"
@@ -40,27 +41,16 @@ ColumnFile* ErrorFileAt(const std::string& path, AnzaDoc& document)
 {
     if (ColumnFile* known = document.files.FindFile(path))
         return known;
-    Host& host = document.GetHost();
     auto file = std::make_unique<ColumnFile>(path);
     try {
-        WaitCursor wait(host);
-        if (!file->ReadData()) {
-            ShowFileMessage(host, MessageId::NotADataFile, std::nullopt, path);
-            return nullptr;
-        }
+        WaitCursor wait(document.GetHost());
+        if (!file->ReadData())
+            ThrowFile(FileCause::NotFound);  // the caption names the file
     } catch (const Failure& failure) {
-        if (failure.Kind() == FailureKind::Memory) {
-            ShowFileMessage(host, MessageId::MemoryError, std::nullopt, {});
-            return nullptr;
-        }
-        if (failure.Kind() != FailureKind::File)
+        if (!IsDataFileFailure(failure))
             throw;
-        if (failure.Cause() != FileCause::InvalidFile || file->GetPointCount() == 0) {
-            const int text = failure.Cause() == FileCause::Generic ? MessageId::FileError : MessageId::NotADataFile;
-            ShowFileMessage(host, text, std::nullopt, path);
+        if (!ReportDataFileFailure(document.GetHost(), failure, *file))
             return nullptr;
-        }
-        ShowFileMessage(host, MessageId::ParseErrorAtLine, std::to_string(file->GetPointCount()), path);
     }
     return &document.files.AddFile(std::move(file));
 }
@@ -89,12 +79,12 @@ Trace& EditErrorBars(Trace& trace, AnzaDoc& document)
         return Shown(*bars, chosen, chosen->GetColumnCount());
     };
     const std::optional<ErrorBarChoice> result =
-        document.GetHost().ErrorBars(Shown(*bars, shownFile, bars->errorColumnNumber), change);
+        document.GetDialogs().document.ErrorBars(Shown(*bars, shownFile, bars->errorColumnNumber), change);
     if (result) {
         bars->errorFile = result->remove ? nullptr : shownFile;
         if (bars->errorFile) {
             assert(result->column >= 0 && result->column <= bars->errorFile->GetColumnCount() &&
-                   "Host::ErrorBars: return a column of the error file's list, or 0");
+                   "DocumentDialogs::ErrorBars: return a column of the error file's list, or 0");
             bars->errorColumnNumber = uint16_t(result->column);
         }
         bars->BindErrorColumn();

@@ -1,6 +1,6 @@
 #pragma once
 // Giving a trace of a document error bars, changing them and taking them away, with the Error
-// Bar dialog asked through the document's host.
+// Bar dialog asked through the document's dialogs.
 class AnzaDoc;
 class Trace;
 

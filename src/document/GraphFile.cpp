@@ -54,9 +54,9 @@ void AdoptLeftovers(AnzaDoc& document, std::vector<std::unique_ptr<CObject>> lef
 }
 }
 
-std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, Host& host)
+std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs)
 {
-    auto document = std::make_unique<AnzaDoc>(host);
+    auto document = std::make_unique<AnzaDoc>(dialogs);
     Archive ar(bytes, GraphClasses());
     document->Serialize(ar);
     AdoptLeftovers(*document, ar.TakeUnadopted());
@@ -64,14 +64,14 @@ std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, Host& host)
     return document;
 }
 
-std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, Host& host)
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs)
 {
     openedPath = path;
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes)
         ThrowFile(FileCause::NotFound, path);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-    std::unique_ptr<AnzaDoc> document = LoadGraph(std::span<const uint8_t>(data, bytes->size()), host);
+    std::unique_ptr<AnzaDoc> document = LoadGraph(std::span<const uint8_t>(data, bytes->size()), dialogs);
     document->SetPathName(path);
     if (!document->files.AllFilesRead())
         document->LocateUnreadFiles();

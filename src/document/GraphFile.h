@@ -9,7 +9,7 @@
 
 class AnzaDoc;
 class ClassRegistry;
-class Host;
+struct Dialogs;
 
 // The classes a graph file may hold, by their stored names.
 const ClassRegistry& GraphClasses();
@@ -20,13 +20,13 @@ std::string StoreGraph(AnzaDoc& document);
 // Reads a graph from the bytes of its file into a new document: the data files are read as
 // their records are and names are made unique. Raises an archive failure when the bytes are
 // malformed; nothing is left half-built.
-std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, Host& host);
+std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs);
 
 // Reads the graph file at path into a new document: the data files are read as their records
 // are, names are made unique, and unread data files are looked for next to the graph, in the
-// working directory, then by asking through host. Raises a file failure when the file cannot be
+// working directory, then by asking through the dialogs' host. Raises a file failure when the file cannot be
 // read and an archive failure when its content is malformed; nothing is left half-built.
-std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, Host& host);
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs);
 
 // Writes the graph to path through a temporary file renamed into place, so a failure keeps the
 // previous file. Sets the document's path and clears its modified flag on success.

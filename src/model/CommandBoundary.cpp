@@ -5,27 +5,32 @@
 #include "base/Failure.h"
 #include "platform/Host.h"
 
-void ReportFailure(Host& host, const Failure& failure, const std::string& caption, int archiveMessage)
+MessageId FailureMessage(const Failure& failure, MessageId archiveMessage)
 {
-    int text = MessageId::FileError;
-    std::string shownCaption = caption;
     switch (failure.Kind()) {
-    case FailureKind::Memory:
-        text = MessageId::MemoryError;
-        shownCaption.clear();
-        break;
-    case FailureKind::Resource:
-        text = MessageId::ResourceError;
-        shownCaption.clear();
-        break;
-    case FailureKind::Archive: text = archiveMessage; break;
+    case FailureKind::Memory: return MessageId::MemoryError;
+    case FailureKind::Resource: return MessageId::ResourceError;
+    case FailureKind::Archive: return archiveMessage;
     case FailureKind::File:
-    case FailureKind::NotSupported: text = MessageId::FileError; break;
+    case FailureKind::NotSupported:
+    case FailureKind::Usage: break;
     }
-    host.Message(LoadString(text), shownCaption, MessageButtons::Ok, MessageIcon::Warning);
+    return MessageId::FileError;
 }
 
-bool RunCommand(Host& host, const std::function<void()>& command, const std::string& caption, int archiveMessage)
+void ReportFailure(Host& host, const Failure& failure, const std::string& caption, MessageId archiveMessage)
+{
+    if (failure.Kind() == FailureKind::Usage) {
+        host.Message(failure.Detail(), caption, MessageButtons::Ok, MessageIcon::Warning);
+        return;
+    }
+    const bool titled = failure.Kind() == FailureKind::Memory || failure.Kind() == FailureKind::Resource;
+    host.Message(LoadString(FailureMessage(failure, archiveMessage)), titled ? std::string() : caption,
+                 MessageButtons::Ok, MessageIcon::Warning, failure.Detail());
+}
+
+bool RunCommand(Host& host, const std::function<void()>& command, const std::string& caption,
+                MessageId archiveMessage)
 {
     try {
         command();
@@ -33,7 +38,7 @@ bool RunCommand(Host& host, const std::function<void()>& command, const std::str
     } catch (const Failure& failure) {
         ReportFailure(host, failure, caption, archiveMessage);
     } catch (const std::bad_alloc&) {
-        ReportFailure(host, Failure(FailureKind::Memory, 0), caption, archiveMessage);
+        ReportFailure(host, Failure(FailureKind::Memory), caption, archiveMessage);
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The one place where failures of a command end: every menu command, mouse tool and batch step
-// runs through RunCommand, which shows the system's message for a failure through the host and
-// leaves the rest of the program running.
+// runs through RunCommand, which shows the system's message for a failure through the host,
+// with the failure's detail, and leaves the rest of the program running.
 #include <functional>
 #include <string>
 
@@ -10,12 +10,17 @@
 class Failure;
 class Host;
 
-// Shows the message for failure: memory (111) and resources (116) with the application title;
-// file failures (115) and what is not supported with caption; archive failures with
-// archiveMessage (a malformed stream read by the command).
-void ReportFailure(Host& host, const Failure& failure, const std::string& caption = {},
-                   int archiveMessage = MessageId::FailedToOpenDocument);
+// The message text a failure shows: memory 111, resources 116, archive failures archiveMessage
+// (the command's own text for a malformed stream it read or wrote), file failures and what is
+// not supported 115. A usage failure has no text of its own: its detail is the message.
+MessageId FailureMessage(const Failure& failure, MessageId archiveMessage = MessageId::FailedToOpenDocument);
 
-// Runs command; true when it ended without a failure, false after reporting one.
+// Shows the message for failure in a warning box with its detail: memory and resources with
+// the application title, the others with caption.
+void ReportFailure(Host& host, const Failure& failure, const std::string& caption = {},
+                   MessageId archiveMessage = MessageId::FailedToOpenDocument);
+
+// Runs command; true when it ended without a failure, false after reporting one. An allocation
+// failure (std::bad_alloc) is reported as a memory failure.
 bool RunCommand(Host& host, const std::function<void()>& command, const std::string& caption = {},
-                int archiveMessage = MessageId::FailedToOpenDocument);
+                MessageId archiveMessage = MessageId::FailedToOpenDocument);

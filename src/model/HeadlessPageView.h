@@ -24,7 +24,7 @@ public:
     int PageHeight() const override { return client.height; }
     oledoc* GetDocument() override { return document; }
     // Nothing to repaint without a window.
-    void OnUpdate(int, const visibleobject*, const Rect&) override {}
+    void OnUpdate(UpdateHint, const visibleobject*, const Rect&) override {}
     // Sets the owners and recalculates every object (bounds, automatic limits) twice.
     void RefreshLayout() override;
 

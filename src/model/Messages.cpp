@@ -4,9 +4,9 @@
 #include <map>
 
 namespace {
-const std::map<int, std::string>& Table()
+const std::map<MessageId, std::string>& Table()
 {
-    static const std::map<int, std::string> table = {
+    static const std::map<MessageId, std::string> table = {
         {MessageId::ServerBusy, "Server is still busy."},
         {MessageId::ErrorCreatingObject, "Error createing new object!"},
         {MessageId::ErrorCopying, "Error copying to clipboard!"},
@@ -14,6 +14,7 @@ const std::map<int, std::string>& Table()
         {MessageId::ErrorPasting, "Error pasteing from clipboard!"},
         {MessageId::DependOnPrefix, "Other objects depend on  "},
         {MessageId::DependOnSuffix, ".  Are you sure you want to delete?"},
+        {MessageId::EqualLimits, "Starting and ending limits can not be the same"},
         {MessageId::NameInUse, "%s  is already in use.  Choose another name."},
         {MessageId::ColumnDeleted, "Column %d has been\ndeleted from data file"},
         {MessageId::SystemDefault, "System Default"},
@@ -60,15 +61,19 @@ const std::map<int, std::string>& Table()
 }
 }
 
-const std::string& LoadString(int id)
+const std::string& LoadString(MessageId id)
 {
     const auto& table = Table();
-    auto it = table.find(id);
-    assert(it != table.end() && "LoadString: add the text to the message table before using its number");
+    const auto it = table.find(id);
+    if (it == table.end()) {
+        assert(false && "LoadString: add the text to the message table before using its number");
+        static const std::string none;
+        return none;
+    }
     return it->second;
 }
 
-std::string FormatMessage(int id, const std::string& argument)
+std::string FormatMessage(MessageId id, const std::string& argument)
 {
     static const char* const placeholders[] = {"%ld", "%s", "%d", "%u", "%1"};
     std::string text = LoadString(id);

@@ -9,11 +9,11 @@ class oledoc;
 class visibleobject;
 
 // Update hints from a document to its views.
-namespace UpdateHint {
-inline constexpr int Object = 10;     // repaint the hint object's bounds
-inline constexpr int Rectangle = 11;  // repaint the hint rectangle
-inline constexpr int All = 0;         // repaint everything
-}
+enum class UpdateHint : int {
+    All = 0,         // repaint everything
+    Object = 10,     // repaint the hint object's bounds
+    Rectangle = 11,  // repaint the hint rectangle
+};
 
 // Pixels per inch of the device being drawn on (the screen's, or the printer's while printing),
 // without any view scale. Set before objects are drawn or measured.
@@ -44,8 +44,8 @@ public:
     virtual oledoc* GetDocument() = 0;
 
     // The document's update of all views: hint UpdateHint::Object with object, Rectangle with
-    // rect, anything else repaints all.
-    virtual void OnUpdate(int hint, const visibleobject* object, const Rect& rect) = 0;
+    // rect, All repaints all.
+    virtual void OnUpdate(UpdateHint hint, const visibleobject* object, const Rect& rect) = 0;
     // The full refresh after the document changed: owners, bounds, scroll ranges, repaint.
     virtual void RefreshLayout() = 0;
 };

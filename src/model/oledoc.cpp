@@ -28,7 +28,7 @@ bool oledoc::IsNameUsed(const std::string& name, const visibleobject* except) co
 
 bool oledoc::DataRangeForAxis(const Axis*, double&, double&) const { return false; }
 
-void oledoc::UpdateAllViews(int hint, const visibleobject* object, const Rect& rect)
+void oledoc::UpdateAllViews(UpdateHint hint, const visibleobject* object, const Rect& rect)
 {
     for (PageView* view : views)
         view->OnUpdate(hint, object, rect);

@@ -3,15 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "model/Dialogs.h"
+#include "model/PageView.h"
 #include "model/visiblelist.h"
 
 class Axis;
-class Host;
-class PageView;
 
 class oledoc {
 public:
-    explicit oledoc(Host& host) : host(host) {}
+    // dialogs (its references) must outlive the document.
+    explicit oledoc(const Dialogs& dialogs) : dialogs(dialogs) {}
     virtual ~oledoc() = default;
     oledoc(const oledoc&) = delete;
     oledoc& operator=(const oledoc&) = delete;
@@ -28,7 +29,7 @@ public:
     virtual bool DataRangeForAxis(const Axis* axis, double& minimum, double& maximum) const;
 
     // Tells every view of a change (UpdateHint values; object or rect as the hint says).
-    void UpdateAllViews(int hint, const visibleobject* object = nullptr, const Rect& rect = {});
+    void UpdateAllViews(UpdateHint hint, const visibleobject* object = nullptr, const Rect& rect = {});
 
     // Views register themselves while they show the document; not owned.
     void AddView(PageView* view);
@@ -38,12 +39,14 @@ public:
     void SetModifiedFlag(bool modified = true) { this->modified = modified; }
     bool IsModified() const { return modified; }
 
-    Host& GetHost() const { return host; }
+    Host& GetHost() const { return dialogs.host; }
+    // The host and the object dialogs, for the commands of the document and its objects.
+    const Dialogs& GetDialogs() const { return dialogs; }
 
     visiblelist objects;  // every page object, in painting order; owns them
 
 private:
-    Host& host;
+    Dialogs dialogs;
     std::vector<PageView*> views;
     bool modified = false;
 };

@@ -50,7 +50,7 @@ void visibleobject::AssignVisible(const visibleobject& source)
     bounds = source.bounds;
 }
 
-bool visibleobject::EditProperties(Host&) { return false; }
+bool visibleobject::EditProperties(const Dialogs&) { return false; }
 
 bool visibleobject::IsIndependentOf(const visibleobject*) const { return true; }
 
@@ -68,7 +68,7 @@ void visibleobject::EndResize() {}
 
 int visibleobject::ContextMenuId() const { return 0; }
 
-bool visibleobject::OnContextCommand(int, Host&) { return true; }
+bool visibleobject::OnContextCommand(int, const Dialogs&) { return true; }
 
 std::optional<ClipboardRendering> visibleobject::RenderClipboard() { return std::nullopt; }
 

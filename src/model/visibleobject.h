@@ -11,7 +11,7 @@
 #include "platform/Geometry.h"
 
 class DeviceContext;
-class Host;
+struct Dialogs;
 
 // What an object puts on the clipboard: data in a named format.
 struct ClipboardRendering {
@@ -42,8 +42,8 @@ public:
     virtual void Recalculate();
     // AssignLocation, then name and bounds.
     virtual void AssignVisible(const visibleobject& source);
-    // Opens the object's format dialog; true when the user confirmed it.
-    virtual bool EditProperties(Host& host);
+    // Opens the object's format dialog through dialogs; true when the user confirmed it.
+    virtual bool EditProperties(const Dialogs& dialogs);
     // False when this object cannot exist without other.
     virtual bool IsIndependentOf(const visibleobject* other) const;
     // Called on every object of the list when removed leaves it; a replacement the list then
@@ -61,7 +61,7 @@ public:
     // The context menu's resource number, 0 for none.
     virtual int ContextMenuId() const;
     // Runs a context-menu command; true when it changed the document.
-    virtual bool OnContextCommand(int command, Host& host);
+    virtual bool OnContextCommand(int command, const Dialogs& dialogs);
     // What the object puts on the clipboard, if anything.
     virtual std::optional<ClipboardRendering> RenderClipboard();
 

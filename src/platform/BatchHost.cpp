@@ -1,10 +1,13 @@
 #include "platform/BatchHost.h"
 
 MessageAnswer BatchHost::Message(const std::string& text, const std::string& caption, MessageButtons buttons,
-                                 MessageIcon)
+                                 MessageIcon, const std::string& detail)
 {
     const std::string& shown = caption.empty() ? defaultCaption : caption;
-    std::fprintf(errorStream, "%s: %s\n", shown.c_str(), text.c_str());
+    if (detail.empty())
+        std::fprintf(errorStream, "%s: %s\n", shown.c_str(), text.c_str());
+    else
+        std::fprintf(errorStream, "%s: %s: %s\n", shown.c_str(), text.c_str(), detail.c_str());
     std::fflush(errorStream);
     switch (buttons) {
     case MessageButtons::Ok: return MessageAnswer::Ok;

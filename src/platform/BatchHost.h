@@ -1,8 +1,9 @@
 #pragma once
-// The host of batch mode: never waits for a person. Dialogs are cancelled. Questions are answered No (Cancel where No
-// is not offered) unless answerYes is set, in which case they are answered Yes (OK where Yes is
-// not offered). Every message is printed to the error stream as "caption: text", with
-// defaultCaption (the application title) for an empty caption.
+// The host of batch mode: never waits for a person. Choosers are cancelled. Questions are
+// answered No (Cancel where No is not offered) unless answerYes is set, in which case they are
+// answered Yes (OK where Yes is not offered). Every message is printed to the error stream as
+// "caption: text", with defaultCaption (the application title) for an empty caption, followed by
+// ": detail" when the message has a detail.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -17,22 +18,10 @@ public:
     void SetAnswerYes(bool yes) { answerYes = yes; }
 
     MessageAnswer Message(const std::string& text, const std::string& caption, MessageButtons buttons,
-                          MessageIcon icon) override;
+                          MessageIcon icon, const std::string& detail = {}) override;
     std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
     std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
     std::optional<Color> ChooseColor(Color) override { return std::nullopt; }
-    bool FormatAxes(Axis&) override { return false; }
-    bool FormatTicks(Axis&) override { return false; }
-    bool FormatTitle(AxisTitle&) override { return false; }
-    bool FileSettings(Trace&) override { return false; }
-    bool LineSettings(Trace&) override { return false; }
-    std::optional<std::string> SelectDataSet(const std::vector<std::string>&) override { return std::nullopt; }
-    std::optional<std::string> SelectAxis(const std::vector<std::string>&) override { return std::nullopt; }
-    std::optional<std::string> ChooseObject(const std::vector<std::string>&) override { return std::nullopt; }
-    std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice&, const ErrorBarChange&) override
-    {
-        return std::nullopt;
-    }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
 

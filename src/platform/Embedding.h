@@ -21,12 +21,12 @@ enum class EmbeddingCause {
     Refused = 5,     // the server could not do the request; the conversation goes on
 };
 
-// Raised by conversations; a resource failure (its cause is the EmbeddingCause) that callers
+// Raised by conversations; a resource failure (its cause is Why()) that callers
 // catch to show their own message (the busy server, the object that could not be made).
 class EmbeddingFailure : public Failure {
 public:
     EmbeddingFailure(EmbeddingCause cause, const std::string& detail)
-        : Failure(FailureKind::Resource, int(cause), detail), why(cause)
+        : Failure(FailureKind::Resource, detail), why(cause)
     {
     }
     EmbeddingCause Why() const { return why; }

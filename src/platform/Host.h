@@ -1,17 +1,13 @@
 #pragma once
-// Host services: every question the core asks a person goes through this interface, so the same
-// command code runs in a window, in batch mode and in tests.
-#include <functional>
+// Host services: what any program asks a person (messages, questions, the file, font and colour
+// choosers) and the wait cursor. Every such question of the core goes through this interface, so
+// the same command code runs in a window, in batch mode and in tests. Dialogs that edit page
+// objects are not here: they are declared beside the types they edit (see model/Dialogs.h).
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/Color.h"
 #include "platform/FontDescription.h"
-
-class Axis;
-class AxisTitle;
-class Trace;
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Warning, Information, Question, Exclamation, Stop };
@@ -43,30 +39,16 @@ struct FontChoice {
     Color color = 0;
 };
 
-// What the Error Bar dialog shows: the name parts (no directory) of the trace's data file and of
-// the error file, the error file's column count (its list holds "1" ... columnCount) and the
-// selected column, from 1 (0: no entry selected, the point numbers). Returned, remove tells that
-// "Remove Error Bars" ended the dialog.
-struct ErrorBarChoice {
-    std::string dataFileName;
-    std::string errorFileName;  // empty without an error file
-    int columnCount = 0;
-    int column = 0;
-    bool remove = false;
-};
-
-// "Change Error File" of the Error Bar dialog: asks for the file itself and returns what the
-// dialog shows next, or nothing when the dialog keeps its error file.
-using ErrorBarChange = std::function<std::optional<ErrorBarChoice>()>;
-
 class Host {
 public:
     virtual ~Host() = default;
 
-    // A message box. An empty caption shows the application title. Returns the button pressed;
-    // a box with one OK button returns Ok.
-    virtual MessageAnswer Message(const std::string& text, const std::string& caption,
-                                  MessageButtons buttons, MessageIcon icon) = 0;
+    // A message box. An empty caption shows the application title. detail, when not empty, is
+    // the failure's own account (a path, the system's error text, the line that stopped a read),
+    // shown as secondary text under the system's message. Returns the button pressed; a box with
+    // one OK button returns Ok.
+    virtual MessageAnswer Message(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                  MessageIcon icon, const std::string& detail = {}) = 0;
 
     // The chosen full path, or nothing when the dialog was cancelled.
     virtual std::optional<std::string> ChooseFile(const FileDialogRequest& request) = 0;
@@ -76,25 +58,6 @@ public:
 
     // The colour chooser; nothing on Cancel.
     virtual std::optional<Color> ChooseColor(Color initial) = 0;
-
-    // Format dialogs on page objects. Each edits the object as the person confirms (or a copy
-    // that it assigns on OK) and returns false when the dialog was cancelled, leaving the object
-    // as it was.
-    virtual bool FormatAxes(Axis& axis) = 0;       // "Format Axes"
-    virtual bool FormatTicks(Axis& axis) = 0;      // "Format Ticks and Labels"
-    virtual bool FormatTitle(AxisTitle& title) = 0;
-    virtual bool FileSettings(Trace& trace) = 0;   // the trace's data settings
-    virtual bool LineSettings(Trace& trace) = 0;   // line type, width, colour and symbol
-    // The choosers over names (already sorted, none empty): Select Data Set lists traces,
-    // Select Axis axes. The chosen name, or nothing on Cancel or OK without a selection.
-    virtual std::optional<std::string> SelectDataSet(const std::vector<std::string>& names) = 0;
-    virtual std::optional<std::string> SelectAxis(const std::vector<std::string>& names) = 0;
-    // The Format Object dialog: one of names (the page objects) chosen, or nothing on Cancel.
-    virtual std::optional<std::string> ChooseObject(const std::vector<std::string>& names) = 0;
-    // The Error Bar dialog opened on initial; its "Change Error File" button calls change. The
-    // dialog's last state with the chosen column (0 <= column <= columnCount) on OK or "Remove
-    // Error Bars"; nothing on Cancel.
-    virtual std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) = 0;
 
     // The wait cursor; calls nest and every Begin is paired with one End (use WaitCursor).
     virtual void BeginWaitCursor() = 0;

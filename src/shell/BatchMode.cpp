@@ -13,6 +13,7 @@
 #include "document/EditErrorBars.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
+#include "document/BatchDialogs.h"
 #include "model/AppSettings.h"
 #include "model/CommandBoundary.h"
 #include "base/Failure.h"
@@ -48,17 +49,10 @@ private:
     std::FILE* stream;
 };
 
-// The batch host, which also answers the Error Bar dialog with the column (and error file) of
-// an --error-bars step.
+// The batch host, which answers the file chooser with the file a step gives it.
 class BatchRunHost : public BatchHost {
 public:
     using BatchHost::BatchHost;
-
-    struct ErrorBarRequest {
-        int column = 0;
-        std::string file;  // empty: keep the dialog's error file
-    };
-    std::optional<ErrorBarRequest> errorBars;
 
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override
     {
@@ -67,27 +61,42 @@ public:
         return BatchHost::ChooseFile(request);
     }
 
+    std::optional<std::string> pendingFile;  // the answer of the next file chooser
+};
+
+// The batch dialogs, which also answer the Error Bar dialog with the column (and error file) of
+// an --error-bars step.
+class BatchRunDialogs : public BatchDialogs {
+public:
+    explicit BatchRunDialogs(BatchRunHost& host) : host(host) {}
+
+    struct ErrorBarRequest {
+        int column = 0;
+        std::string file;  // empty: keep the dialog's error file
+    };
+    std::optional<ErrorBarRequest> errorBars;
+
     std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) override
     {
         if (!errorBars)
-            return BatchHost::ErrorBars(initial, change);
+            return BatchDialogs::ErrorBars(initial, change);
         ErrorBarChoice choice = initial;
         if (!errorBars->file.empty()) {
-            pendingFile = errorBars->file;
+            host.pendingFile = errorBars->file;
             const std::optional<ErrorBarChoice> changed = change();
-            pendingFile.reset();
+            host.pendingFile.reset();
             if (!changed)
                 ThrowFile(FileCause::NotFound, errorBars->file);
             choice = *changed;
         }
         if (errorBars->column > choice.columnCount)
-            ThrowNotSupported("the error file has no column " + std::to_string(errorBars->column));
+            ThrowUsage("the error file has no column " + std::to_string(errorBars->column));
         choice.column = errorBars->column;
         return choice;
     }
 
 private:
-    std::optional<std::string> pendingFile;
+    BatchRunHost& host;
 };
 
 // The batch run over one document, with a headless view laid out on a screen-like image.
@@ -96,6 +105,7 @@ public:
     explicit BatchRun(const BatchOptions& options)
         : options(options),
           host(LoadString(MessageId::AppTitle), stderr, options.answerYes),
+          dialogs(host),
           page(DefaultPageSize()),
           screen(int(page.width * LayoutDpi), int(page.height * LayoutDpi), QImage::Format_RGB32)
     {
@@ -165,11 +175,11 @@ private:
                 host.Message("only one graph file can be given", input, MessageButtons::Ok, MessageIcon::Warning);
                 return false;
             }
-            if (!RunCommand(host, [&] { document = OpenGraphFile(input, host); }, input))
+            if (!RunCommand(host, [&] { document = OpenGraphFile(input, dialogs.With(host)); }, input))
                 return false;
         }
         if (!document)
-            document = std::make_unique<AnzaDoc>(host);
+            document = std::make_unique<AnzaDoc>(dialogs.With(host));
         view = std::make_unique<HeadlessPageView>(document.get(), *measuring,
                                                   Size{screen.width(), screen.height()});
         document->Refresh();
@@ -206,11 +216,11 @@ private:
             const auto traces = document->GetTraceMap();
             if (auto found = traces.find(traceName); found != traces.end())
                 return *found->second;
-            ThrowNotSupported("the graph has no trace named " + traceName);
+            ThrowUsage("the graph has no trace named " + traceName);
         }
         Trace* first = document->FirstTrace();
         if (!first)
-            ThrowNotSupported("the graph has no trace");
+            ThrowUsage("the graph has no trace");
         return *first;
     }
 
@@ -226,17 +236,17 @@ private:
         case Kind::Interpolate: {
             view->PrepareDC(*measuring);
             if (!InterpolateCommand(CurrentTrace(), step.a, step.number, *measuring, *log))
-                ThrowNotSupported("interpolation order " + std::to_string(step.number) + " is out of range");
+                ThrowUsage("interpolation order " + std::to_string(step.number) + " is out of range");
             break;
         }
         case Kind::Integrate: IntegrateCommand(CurrentTrace(), step.a, step.b, *log); break;
         case Kind::Smooth: SmoothCommand(*document, CurrentTrace(), step.number, host); break;
         case Kind::ErrorBars: {
-            host.errorBars = BatchRunHost::ErrorBarRequest{step.number, step.text};
+            dialogs.errorBars = BatchRunDialogs::ErrorBarRequest{step.number, step.text};
             struct Done {
-                BatchRunHost& host;
-                ~Done() { host.errorBars.reset(); }
-            } done{host};
+                BatchRunDialogs& dialogs;
+                ~Done() { dialogs.errorBars.reset(); }
+            } done{dialogs};
             Trace& replaced = EditErrorBars(CurrentTrace(), *document);
             traceName = replaced.name;
             break;
@@ -253,6 +263,7 @@ private:
 
     const BatchOptions& options;
     BatchRunHost host;
+    BatchRunDialogs dialogs;
     PageSizeInches page;
     QImage screen;
     QPainter painter;

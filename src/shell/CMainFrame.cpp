@@ -40,8 +40,8 @@ namespace {
 constexpr int WindowListSize = 9;
 }
 
-CMainFrame::CMainFrame(Host& host, ProfileStore& profile, GraphViewFactory viewFactory, QWidget* parent)
-    : QMainWindow(parent), host(host), profile(profile), viewFactory(std::move(viewFactory)), recentFiles(profile)
+CMainFrame::CMainFrame(const Dialogs& dialogs, ProfileStore& profile, GraphViewFactory viewFactory, QWidget* parent)
+    : QMainWindow(parent), dialogs(dialogs), host(dialogs.host), profile(profile), viewFactory(std::move(viewFactory)), recentFiles(profile)
 {
     setObjectName("CMainFrame");
     setWindowTitle(ToQString(LoadString(MessageId::AppTitle)));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/CommandTable.h"
+#include "model/Dialogs.h"
 #include "platform/LogSink.h"
 #include "shell/GraphFrame.h"
 #include "shell/MenuResources.h"
@@ -32,7 +33,8 @@ class QToolBar;
 
 class CMainFrame : public QMainWindow, public LogSink {
 public:
-    CMainFrame(Host& host, ProfileStore& profile, GraphViewFactory viewFactory, QWidget* parent = nullptr);
+    // dialogs (the host and the object dialogs) and profile must outlive the frame.
+    CMainFrame(const Dialogs& dialogs, ProfileStore& profile, GraphViewFactory viewFactory, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The application's commands, last in the routing chain (not owned).
@@ -109,6 +111,7 @@ private:
     void DestroyLog();
     void OpenRecentFile(int index);
 
+    Dialogs dialogs;
     Host& host;
     ProfileStore& profile;
     GraphViewFactory viewFactory;

@@ -137,7 +137,7 @@ GraphDocument& CMainFrame::Adopt(std::unique_ptr<AnzaDoc> doc, const std::string
     return document;
 }
 
-GraphDocument& CMainFrame::NewDocument() { return Adopt(std::make_unique<AnzaDoc>(host), {}); }
+GraphDocument& CMainFrame::NewDocument() { return Adopt(std::make_unique<AnzaDoc>(dialogs), {}); }
 
 GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path)
 {
@@ -153,7 +153,7 @@ GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path)
         }
     }
     std::unique_ptr<AnzaDoc> loaded;
-    if (!RunCommand(host, [&] { loaded = OpenGraphFile(absolute, host); }, absolute, MessageId::FailedToOpenDocument))
+    if (!RunCommand(host, [&] { loaded = OpenGraphFile(absolute, dialogs); }, absolute, MessageId::FailedToOpenDocument))
         return nullptr;
     GraphDocument& document = Adopt(std::move(loaded), absolute);
     recentFiles.Add(absolute);

@@ -190,7 +190,7 @@ bool DefaultsDialog::ReadFields()
         }
         return value;
     };
-    const auto integer = [this](int control, long minimum, long maximum, int message) -> std::optional<long> {
+    const auto integer = [this](int control, long minimum, long maximum, MessageId message) -> std::optional<long> {
         QLineEdit* field = fields[control];
         const std::optional<long> value = ParseInteger(FromQString(field->text()));
         if (!value || *value < minimum || *value > maximum) {

@@ -11,6 +11,7 @@
 #include "platform/qt/QtFonts.h"
 #include "shell/CMainFrame.h"
 #include "shell/PlotanzaApp.h"
+#include "shell/PlotanzaDialogs.h"
 #include "shell/PlotanzaHost.h"
 #include "shell/ShellIntegration.h"
 #include "view/AnzaWindow.h"
@@ -46,7 +47,8 @@ int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& ar
     if (!RunCommand(host, [&] { profile = std::make_unique<IniProfile>(PlotanzaProfilePath()); }))
         return 1;
     PrinterSetup printers;
-    PlotanzaApp app(host, *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
+    PlotanzaDialogs dialogs;
+    PlotanzaApp app(dialogs.With(host), *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
         auto* window = new AnzaWindow(document, printers, AppSettings().scale, parent);
         GraphView view;
         view.widget = window;

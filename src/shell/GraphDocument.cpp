@@ -6,6 +6,7 @@
 #include "axes/Axis.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
+#include "document/DocumentDialogs.h"
 #include "document/Choosers.h"
 #include "document/EditErrorBars.h"
 #include "document/GraphFile.h"
@@ -77,13 +78,13 @@ void GraphDocument::AddCommands()
         doc.OnOpenDataFile(state.view, state.focusRect, state.anySelected);
     });
     commands.Add(CommandId::FileSettings, [this, &doc] {
-        if (Trace* trace = SelectDataSet(doc.GetTraceMap(), host); trace && trace->EditProperties(host)) {
+        if (Trace* trace = SelectDataSet(doc.GetTraceMap(), doc.GetDialogs()); trace && trace->EditProperties(doc.GetDialogs())) {
             doc.Refresh();
             doc.SetModifiedFlag();
         }
     });
     commands.Add(CommandId::FormatAxes, [this, &doc] {
-        if (Axis* axis = SelectAxis(doc.GetAxisMap(), host); axis && axis->EditProperties(host)) {
+        if (Axis* axis = SelectAxis(doc.GetAxisMap(), doc.GetDialogs()); axis && axis->EditProperties(doc.GetDialogs())) {
             doc.Refresh();
             doc.SetModifiedFlag();
         }
@@ -92,13 +93,13 @@ void GraphDocument::AddCommands()
         std::vector<std::string> names;
         for (const auto& object : doc.objects)
             names.push_back(object->name);
-        const std::optional<std::string> picked = host.ChooseObject(names);
+        const std::optional<std::string> picked = doc.GetDialogs().document.ChooseObject(names);
         if (!picked)
             return;
         for (const auto& object : doc.objects) {
             if (object->name != *picked)
                 continue;
-            if (object->EditProperties(host)) {
+            if (object->EditProperties(doc.GetDialogs())) {
                 doc.Refresh();
                 doc.SetModifiedFlag();
             }
@@ -112,7 +113,7 @@ void GraphDocument::AddCommands()
     commands.Add(
         CommandId::WriteData,
         [this, &doc] {
-            Trace* trace = ChooseTrace(doc, host);
+            Trace* trace = ChooseTrace(doc, doc.GetDialogs());
             if (!trace)
                 return;
             FileDialogRequest request;
@@ -128,7 +129,7 @@ void GraphDocument::AddCommands()
     commands.Add(
         CommandId::ErrorBars,
         [this, &doc] {
-            if (Trace* trace = SelectDataSet(doc.GetTraceMap(), host))
+            if (Trace* trace = SelectDataSet(doc.GetTraceMap(), doc.GetDialogs()))
                 EditErrorBars(*trace, doc);
         },
         anyTrace);

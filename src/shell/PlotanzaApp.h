@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/CommandTable.h"
+#include "model/Dialogs.h"
 #include "shell/GraphFrame.h"
 
 class CMainFrame;
@@ -17,10 +18,10 @@ class QObject;
 
 class PlotanzaApp {
 public:
-    // host asks the person; profile keeps the settings, the placement and the recent files;
-    // printers is the print setup the views print with; viewFactory makes the page view of a
-    // graph window. None is owned.
-    PlotanzaApp(Host& host, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory);
+    // dialogs (the host and the object dialogs) ask the person; profile keeps the settings, the
+    // placement and the recent files; printers is the print setup the views print with;
+    // viewFactory makes the page view of a graph window. None is owned.
+    PlotanzaApp(const Dialogs& dialogs, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory);
     ~PlotanzaApp();
 
     // Start-up: the dialogs' colours, the main frame shown at its kept placement, the settings,
@@ -43,6 +44,7 @@ public:
     void RegisterShellFileTypes();
 
 private:
+    Dialogs dialogs;
     Host& host;
     ProfileStore& profile;
     PrinterSetup& printers;

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "document/DocumentDialogs.h"
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
 #include "model/PageMapping.h"
@@ -89,7 +90,7 @@ void olescr::ForgetVanishedObjects()
     std::erase_if(contextHits, [&](const auto& hit) { return !document.objects.Contains(hit.second); });
 }
 
-void olescr::OnUpdate(int hint, const visibleobject* object, const Rect& rect)
+void olescr::OnUpdate(UpdateHint hint, const visibleobject* object, const Rect& rect)
 {
     switch (hint) {
     case UpdateHint::Object:
@@ -355,7 +356,7 @@ visibleobject* olescr::ChooseOne(const std::map<std::string, visibleobject*>& ob
     std::vector<std::string> names;
     for (const auto& [name, object] : objects)
         names.push_back(name);
-    const std::optional<std::string> picked = document.GetHost().ChooseObject(names);
+    const std::optional<std::string> picked = document.GetDialogs().document.ChooseObject(names);
     if (!picked)
         return nullptr;
     const auto it = objects.find(*picked);

@@ -42,7 +42,7 @@ public:
     float PpiY() const override { return ppiY; }
     Rect ClientRect() const override;
     oledoc* GetDocument() override { return &document; }
-    void OnUpdate(int hint, const visibleobject* object, const Rect& rect) override;
+    void OnUpdate(UpdateHint hint, const visibleobject* object, const Rect& rect) override;
     void RefreshLayout() override;
 
     // The view scale; the layout is refreshed.

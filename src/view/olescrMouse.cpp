@@ -242,7 +242,7 @@ void olescr::RightButtonDown(Point p, QPoint global)
     }
     RunCommand(document.GetHost(), [&] {
         visibleobject* object = ChooseOne(hits);
-        if (object && object->EditProperties(document.GetHost())) {
+        if (object && object->EditProperties(document.GetDialogs())) {
             document.SetModifiedFlag();
             document.Refresh();
         }
@@ -265,5 +265,5 @@ void olescr::RunContextCommand(int command)
 
 bool olescr::ObjectCommand(visibleobject& object, int command)
 {
-    return object.OnContextCommand(command, document.GetHost());
+    return object.OnContextCommand(command, document.GetDialogs());
 }

@@ -15,6 +15,7 @@
 #include "model/HeadlessPageView.h"
 #include "model/oledoc.h"
 #include "support/RecordingDC.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 
 class RangeDocument : public oledoc {
@@ -40,7 +41,9 @@ protected:
 
     Settings savedSettings = AppSettings();
     ScriptedHost host;
-    RangeDocument document{host};
+    ScriptedDialogs dialogs;
+    const Dialogs ui = dialogs.With(host);
+    RangeDocument document{ui};
     RecordingDC dc{RecordingDC::ScreenCaps(10.0, 10.0), {960, 960}};
     HeadlessPageView view{&document, dc, {960, 960}};
 };

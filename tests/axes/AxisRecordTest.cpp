@@ -181,7 +181,7 @@ TEST_F(AxisRecordTest, CutRecordsEndTheFile)
             ADD_FAILURE() << "a stream cut at " << n << " loaded";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::Archive) << n;
-            EXPECT_EQ(failure.Cause(), insideClassName(n) ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << n;
+            EXPECT_EQ(failure.GetArchiveCause(), insideClassName(n) ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << n;
         }
     }
 }
@@ -259,7 +259,7 @@ TEST_F(AxesTest, InconsistentTitleLinksAreBadIndex)
                 in.Reference(a);
             ADD_FAILURE() << c.what << " loaded";
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.Cause(), ArchiveCause::BadIndex) << c.what;
+            EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::BadIndex) << c.what;
         }
         for (const auto& object : in.TakeUnadopted()) {
             if (const auto* axis = dynamic_cast<const Axis*>(object.get()); axis && axis->title) {

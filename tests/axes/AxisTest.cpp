@@ -236,7 +236,7 @@ TEST_F(AxesTest, CopyAndAssignLeaveTitlesAlone)
     source.ticks.autoTicks = 0;
     source.ticks.digits = 4;
     document.objects.AddIfAbsent(std::move(owned));
-    ASSERT_TRUE(source.EditTitle(host) == false);  // the scripted host cancels the title dialog
+    ASSERT_TRUE(source.EditTitle(ui) == false);  // the scripted host cancels the title dialog
     ASSERT_NE(source.title, nullptr);
 
     const Axis copy(source);
@@ -312,14 +312,15 @@ TEST_F(AxesTest, ContextCommands)
 {
     XAxis axis(&view, 0.0, 1.0, 6.0f, 1.0f, 1.0f);
     EXPECT_EQ(axis.ContextMenuId(), 103);
-    host.formatAxes = [](Axis&) { return true; };
-    host.formatTicks = [](Axis&) { return false; };
+    dialogs.formatAxes = [](const FormatAxesInitial& initial, const FormatAxesActions&) {
+        return std::optional(initial.values);
+    };
     host.fonts.push_back(std::nullopt);
-    EXPECT_TRUE(axis.OnContextCommand(32774, host));
-    EXPECT_FALSE(axis.OnContextCommand(32775, host));
-    EXPECT_FALSE(axis.OnContextCommand(32776, host));
-    EXPECT_FALSE(axis.OnContextCommand(32777, host));
-    EXPECT_EQ(host.dialogs, (std::vector<std::string>{"FormatAxes", "FormatTicks"}));
+    EXPECT_TRUE(axis.OnContextCommand(32774, ui));
+    EXPECT_FALSE(axis.OnContextCommand(32775, ui));
+    EXPECT_FALSE(axis.OnContextCommand(32776, ui));
+    EXPECT_FALSE(axis.OnContextCommand(32777, ui));
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"FormatAxes", "FormatTicks"}));
     EXPECT_EQ(host.fontRequests.size(), 1u);
 }
 
@@ -329,7 +330,7 @@ TEST_F(AxesTest, LabelFontChooserWorksInScreenPixels)
     axis.ticks.labelColor = MakeColor(1, 2, 3);
     FontChoice chosen{FontDescription::Make(-20, "Liberation Serif"), 150, MakeColor(200, 0, 0)};
     host.fonts.push_back(chosen);
-    ASSERT_TRUE(axis.EditLabelFont(host));
+    ASSERT_TRUE(axis.EditLabelFont(ui));
     ASSERT_EQ(host.fontRequests.size(), 1u);
     EXPECT_EQ(host.fontRequests[0].font.Height(), -16);  // -166 * 96 / 1000, rounded
     EXPECT_EQ(host.fontRequests[0].pointSizeTenths, 120);
@@ -339,7 +340,7 @@ TEST_F(AxesTest, LabelFontChooserWorksInScreenPixels)
     EXPECT_EQ(axis.ticks.labelColor, MakeColor(200, 0, 0));
 
     host.fonts.push_back(std::nullopt);
-    EXPECT_FALSE(axis.EditLabelFont(host));
+    EXPECT_FALSE(axis.EditLabelFont(ui));
     EXPECT_EQ(axis.ticks.labelPointSize, 150);
 }
 

@@ -114,7 +114,7 @@ TEST_F(AxisTitleTest, PositionFollowsTheAxis)
 TEST_F(AxisTitleTest, EditTitleMakesTheTitleOnce)
 {
     XAxis& axis = AddAxis<XAxis>(6.0f, "X-Axis 4");
-    EXPECT_FALSE(axis.OnContextCommand(32800, host));  // the scripted host cancels
+    EXPECT_FALSE(axis.OnContextCommand(32800, ui));  // the scripted host cancels
     AxisTitle* title = axis.title;
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(document.objects.Contains(title));
@@ -123,22 +123,23 @@ TEST_F(AxisTitleTest, EditTitleMakesTheTitleOnce)
     EXPECT_EQ(title->owner, &view);
     EXPECT_NE(title->bounds, Rect{});
 
-    host.formatTitle = [](AxisTitle& t) {
-        t.text = "Voltage";
-        t.distance = 0.8f;
-        return true;
+    dialogs.formatTitle = [](const TitleFormat& initial) {
+        TitleFormat values = initial;
+        values.text = "Voltage";
+        values.distance = 0.8f;
+        return std::optional(values);
     };
-    EXPECT_TRUE(axis.EditTitle(host));
+    EXPECT_TRUE(axis.EditTitle(ui));
     EXPECT_EQ(axis.title, title);
     EXPECT_EQ(document.objects.GetCount(), 2u);
     EXPECT_FLOAT_EQ(title->y, 0.2f);  // placed again after the dialog
-    EXPECT_EQ(host.dialogs, (std::vector<std::string>{"FormatTitle", "FormatTitle"}));
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"FormatTitle", "FormatTitle"}));
 }
 
 TEST_F(AxisTitleTest, DeletionClearsTheOtherSide)
 {
     XAxis& removedAxis = AddAxis<XAxis>(6.0f, "X");
-    removedAxis.EditTitle(host);
+    removedAxis.EditTitle(ui);
     ASSERT_EQ(document.objects.GetCount(), 2u);
     document.objects.NotifyRemoval(&removedAxis);  // the axis's title goes with it
     EXPECT_EQ(removedAxis.title, nullptr);
@@ -146,7 +147,7 @@ TEST_F(AxisTitleTest, DeletionClearsTheOtherSide)
     EXPECT_EQ(removedAxis.OnObjectRemoved(&removedAxis), nullptr);
 
     XAxis& kept = AddAxis<XAxis>(6.0f, "X2");
-    kept.EditTitle(host);
+    kept.EditTitle(ui);
     document.objects.Remove(kept.title);  // the user deletes the title
     EXPECT_EQ(kept.title, nullptr);
 

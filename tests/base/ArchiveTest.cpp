@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "base/ClassRegistry.h"
 
@@ -73,19 +74,19 @@ Bytes Store(Fn&& fn)
     return out;
 }
 
-int ArchiveCauseOf(const std::function<void()>& fn)
+std::optional<ArchiveCause> ArchiveCauseOf(const std::function<void()>& fn)
 {
     try {
         fn();
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Kind(), FailureKind::Archive) << failure.what();
-        return failure.Cause();
+        return failure.GetArchiveCause();
     }
-    return 0;
+    return std::nullopt;
 }
 
-// Loads one reference to a Node from bytes and returns the cause of the failure (0: none).
-int LoadNodeCause(const Bytes& bytes)
+// Loads one reference to a Node from bytes and returns the cause of the failure (none: loaded).
+std::optional<ArchiveCause> LoadNodeCause(const Bytes& bytes)
 {
     const ClassRegistry registry = Registry();
     return ArchiveCauseOf([&] {
@@ -273,7 +274,7 @@ TEST(ArchiveTest, RefusesUnknownClassWrongSchemaAndBadTags)
     struct Case {
         const char* what;
         Bytes bytes;
-        int cause;
+        ArchiveCause cause;
     };
     const Case cases[] = {
         {"unknown class", {0xFF, 0xFF, 0x00, 0x00, 0x04, 0x00, 'n', 'o', 'd', 'e'}, ArchiveCause::BadClass},
@@ -322,7 +323,7 @@ TEST(ArchiveTest, EveryTruncationOfAValidStreamIsEndOfFile)
     const ClassRegistry registry = Registry();
     for (size_t length = 0; length < bytes.size(); ++length) {
         const Bytes cut(bytes.begin(), bytes.begin() + long(length));
-        const int cause = ArchiveCauseOf([&] {
+        const std::optional<ArchiveCause> cause = ArchiveCauseOf([&] {
             Archive in(cut, registry);
             Holder* p = nullptr;
             in.Reference(p);
@@ -384,7 +385,7 @@ TEST(ArchiveTest, DeepNestingIsRefusedWithoutExhaustingTheStack)
     for (int i = 1; i < Archive::MaxNesting; ++i)
         ok.insert(ok.end(), {0x01, 0x80, 0x00, 0x00});
     ok.insert(ok.end(), {0x00, 0x00});
-    EXPECT_EQ(LoadNodeCause(ok), 0);
+    EXPECT_EQ(LoadNodeCause(ok), std::nullopt);
 }
 
 TEST(ArchiveTest, ObjectOwnedTwiceByACraftedListIsRefused)

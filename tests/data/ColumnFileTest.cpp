@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -16,16 +18,16 @@ namespace {
 std::vector<double> Values(const DataColumn& column) { return {column.GetValues().begin(), column.GetValues().end()}; }
 
 // Runs ReadData, expecting a file failure; returns its cause.
-int ReadDataCause(ColumnFile& file)
+std::optional<FileCause> ReadDataCause(ColumnFile& file)
 {
     try {
         file.ReadData();
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Kind(), FailureKind::File);
-        return failure.Cause();
+        return failure.GetFileCause();
     }
     ADD_FAILURE() << "ReadData raised nothing";
-    return 0;
+    return std::nullopt;
 }
 
 TEST(ColumnFile, ReadsTheColumnsOfAFile)
@@ -198,7 +200,7 @@ TEST_F(ColumnFileRecord, AnInvalidFileFailsTheLoading)
         FAIL() << "the invalid file loaded";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Kind(), FailureKind::File);
-        EXPECT_EQ(failure.Cause(), FileCause::InvalidFile);
+        EXPECT_EQ(failure.GetFileCause(), FileCause::InvalidFile);
     }
 }
 }

@@ -162,7 +162,7 @@ TEST(DataTextReader, AFailureOfTheSourcePassesThrough)
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Kind(), FailureKind::File);
-        EXPECT_EQ(failure.Cause(), FileCause::Generic);
+        EXPECT_EQ(failure.GetFileCause(), FileCause::Generic);
     }
 }
 }

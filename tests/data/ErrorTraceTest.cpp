@@ -111,7 +111,7 @@ TEST_F(ErrorTraceTest, CancelLeavesAnErrorTraceWithTheDefaultColumnPaintingLast)
         Trace& trace = AddTrace(file);
         trace.name = "T";
         std::optional<ErrorBarChoice> shown;
-        host.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange&) {
+        dialogs.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange&) {
             shown = initial;
             return std::nullopt;
         };
@@ -139,7 +139,7 @@ TEST_F(ErrorTraceTest, OkKeepsThePlaceAndRemoveGoesBackToAPlainTraceLast)
     ColumnFile& file = AddFile("run.dat", "1 10 2\n2 20 3\n");
     Trace& first = AddTrace(file);
     first.sortOnX = 1;
-    host.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
+    dialogs.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
         ErrorBarChoice chosen = initial;
         chosen.column = 1;
         return std::optional(chosen);
@@ -150,7 +150,7 @@ TEST_F(ErrorTraceTest, OkKeepsThePlaceAndRemoveGoesBackToAPlainTraceLast)
     EXPECT_EQ(static_cast<ErrorTrace&>(bars).errorColumnNumber, 1);
     EXPECT_EQ(document.objects.GetAt(3), &bars);
 
-    host.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
+    dialogs.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
         ErrorBarChoice chosen = initial;
         chosen.remove = true;
         return std::optional(chosen);
@@ -172,16 +172,16 @@ TEST_F(ErrorTraceTest, ChangeErrorFile)
         const char* label;
         std::optional<std::string> fileName;  // the file chosen; none: the file dialog cancelled
         std::string text;                     // written to it unless empty
-        int messageId;                        // shown, captioned with the path; 0 for none
+        std::optional<MessageId> messageId;   // shown, captioned with the path
         bool used;                            // the dialog takes the file
         int columns;
     } const cases[] = {
-        {"another trace's file", "other.dat", "", 0, true, 2},
-        {"a new file", "errors.dat", "1 2 3 4\n", 0, true, 4},
+        {"another trace's file", "other.dat", "", std::nullopt, true, 2},
+        {"a new file", "errors.dat", "1 2 3 4\n", std::nullopt, true, 4},
         {"a missing file", "missing.dat", "", MessageId::NotADataFile, false, 0},
         {"a file without numbers", "words.dat", "a\nb\nc\nd\n1 2\n", MessageId::NotADataFile, false, 0},
         {"a file stopping early", "short.dat", "1 2\n3 4\na\nb\nc\nd\n5 6\n", MessageId::ParseErrorAtLine, true, 2},
-        {"cancelled", std::nullopt, "", 0, false, 0},
+        {"cancelled", std::nullopt, "", std::nullopt, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -197,7 +197,7 @@ TEST_F(ErrorTraceTest, ChangeErrorFile)
 
         std::optional<ErrorBarChoice> changed;
         size_t filesWhileOpen = 0;
-        host.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange& change) {
+        dialogs.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange& change) {
             changed = change();
             filesWhileOpen = document.files.GetCount();
             return std::optional(changed.value_or(initial));
@@ -228,8 +228,8 @@ TEST_F(ErrorTraceTest, ChangeErrorFile)
         ASSERT_EQ(host.messages.size(), c.messageId ? 1u : 0u);
         if (c.messageId) {
             const std::string text = c.messageId == MessageId::ParseErrorAtLine
-                                         ? FormatMessage(c.messageId, "2")
-                                         : LoadString(c.messageId);
+                                         ? FormatMessage(*c.messageId, "2")
+                                         : LoadString(*c.messageId);
             EXPECT_EQ(host.messages[0].text, text);
             EXPECT_EQ(host.messages[0].caption, path);
             EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
@@ -257,7 +257,7 @@ TEST_F(ErrorTraceTest, TheErrorFileStaysWhileUsedAndIsPrunedAfter)
         SCOPED_TRACE(step.label);
         if (step.change)
             host.files = {errors};
-        host.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange& change) {
+        dialogs.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange& change) {
             const std::optional<ErrorBarChoice> changed = step.change ? change() : std::nullopt;
             ErrorBarChoice chosen = changed.value_or(initial);
             if (!step.remove)
@@ -323,7 +323,7 @@ TEST_F(ErrorTraceTest, TakesOverTheValuesOfAMemTraceAndGivesThemBack)
     Trace* fit = made.get();
     document.objects.AddIfAbsent(std::move(made));
     const std::string name = fit->name;
-    host.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) { return std::optional(initial); };
+    dialogs.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) { return std::optional(initial); };
 
     auto& bars = static_cast<ErrorTrace&>(EditErrorBars(*fit, document));
     EXPECT_TRUE(bars.HasOwnValues());
@@ -334,7 +334,7 @@ TEST_F(ErrorTraceTest, TakesOverTheValuesOfAMemTraceAndGivesThemBack)
     std::filesystem::remove(directory / "run.dat");
     EXPECT_TRUE(bars.RereadData());
 
-    host.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
+    dialogs.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
         ErrorBarChoice chosen = initial;
         chosen.remove = true;
         return std::optional(chosen);
@@ -433,7 +433,7 @@ TEST(ErrorTraceRecordTest, LiteralBytesAndEveryCutIsEndOfFile)
                 ADD_FAILURE() << c.runtimeClass.name << " loaded from " << cut << " bytes";
             } catch (const Failure& failure) {
                 const bool inClassName = cut >= classNameAt && cut < classNameAt + c.classNameLength;
-                EXPECT_EQ(failure.Cause(), inClassName ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << cut;
+                EXPECT_EQ(failure.GetArchiveCause(), inClassName ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << cut;
             }
         }
     }
@@ -451,7 +451,7 @@ TEST(ErrorTraceRecordTest, CraftedRecordsFailCleanly)
         const char* label;
         std::vector<uint8_t> tail;  // after the Trace record
         bool ownValues;
-        int cause;
+        ArchiveCause cause;
     } const cases[] = {
         {"a count beyond the stream", RecordBytes()({0, 0, 0, 0})({0x03, 0, 0, 0}).Double(1).Double(2).bytes, true,
          ArchiveCause::EndOfFile},
@@ -481,7 +481,7 @@ TEST(ErrorTraceRecordTest, CraftedRecordsFailCleanly)
             ADD_FAILURE() << c.label << " loaded";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::Archive) << c.label;
-            EXPECT_EQ(failure.Cause(), c.cause) << c.label;
+            EXPECT_EQ(failure.GetArchiveCause(), c.cause) << c.label;
         }
     }
 }

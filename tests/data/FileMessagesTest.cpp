@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "base/Failure.h"
+#include "data/ColumnFile.h"
 #include "model/Messages.h"
 #include "support/ScriptedHost.h"
 
@@ -29,5 +35,51 @@ TEST(FileMessages, NoticeIsInformationWithTheIntegerForPercentD)
     EXPECT_EQ(host.messages[0].caption, "/data/run1.dat");
     EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
+}
+}
+
+namespace {
+TEST(FileMessages, OneReportOfAFailedReadForEveryCause)
+{
+    struct Case {
+        const char* label;
+        Failure failure;
+        const char* text;       // empty for the rows-read case below
+        bool captioned;         // with the file's path
+        bool used;              // the file is used with the rows read
+        const char* contents;   // of the file, so it has rows or not
+    } const cases[] = {
+        {"memory", Failure(FailureKind::Memory, "3 columns of 9"), "Memory error!", false, false, ""},
+        {"resources", Failure(FailureKind::Resource, "bitmap"), "Resource allocation error", false, false, ""},
+        {"not found", Failure(FileCause::NotFound), "Not able to open file as data file", true, false, ""},
+        {"no rows", Failure(FileCause::InvalidFile, "no row of numbers"), "Not able to open file as data file", true,
+         false, "a\n"},
+        {"rows then a bad line", Failure(FileCause::InvalidFile, "line 3: x"), "Error parsing file at line 2", true,
+         true, "1\n2\nx\n"},
+        {"read error", Failure(FileCause::Generic, "Input/output error"), "File error", true, false, ""},
+    };
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("filemessages-" + std::to_string(::getpid()) + ".dat"))
+                                 .string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::ofstream(path) << c.contents;
+        ColumnFile file(path);
+        try {
+            file.ReadData();
+        } catch (const Failure&) {
+        }
+        ScriptedHost host;
+        EXPECT_TRUE(IsDataFileFailure(c.failure));
+        EXPECT_EQ(ReportDataFileFailure(host, c.failure, file), c.used);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, c.text);
+        EXPECT_EQ(host.messages[0].caption, c.captioned ? path : "");
+        EXPECT_EQ(host.messages[0].detail, c.failure.Detail());
+        EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+    }
+    std::filesystem::remove(path);
+    EXPECT_FALSE(IsDataFileFailure(Failure(ArchiveCause::BadClass)));
+    EXPECT_FALSE(IsDataFileFailure(Failure(FailureKind::Usage, "no trace")));
 }
 }

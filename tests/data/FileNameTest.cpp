@@ -106,7 +106,7 @@ TEST(FileName, RecordIsDirectoryThenName)
                 ADD_FAILURE() << "a record cut at " << length << " bytes loaded";
             } catch (const Failure& failure) {
                 EXPECT_EQ(failure.Kind(), FailureKind::Archive);
-                EXPECT_EQ(failure.Cause(), ArchiveCause::EndOfFile);
+                EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::EndOfFile);
             }
         } else {
             loaded.Serialize(ar);

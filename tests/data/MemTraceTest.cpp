@@ -15,6 +15,7 @@
 #include "model/HeadlessPageView.h"
 #include "model/oledoc.h"
 #include "support/RecordingDC.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 
 namespace {
@@ -78,7 +79,8 @@ TEST(MemTraceTest, TakesTheSourceSettingsAndOwnValues)
 TEST(MemTraceTest, PlotsItsOwnValues)
 {
     ScriptedHost host;
-    oledoc document(host);
+    ScriptedDialogs dialogs;
+    oledoc document(dialogs.With(host));
     RecordingDC measuring(RecordingDC::ScreenCaps(8.5, 11), {816, 1056});
     HeadlessPageView view(&document, measuring, {816, 1056});
     Source source;
@@ -168,7 +170,7 @@ TEST(MemTraceTest, CountsTheStreamCannotHoldAreEndOfFile)
             ADD_FAILURE() << "loaded count " << c.count << " with " << c.doubles << " values";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::Archive);
-            EXPECT_EQ(failure.Cause(), ArchiveCause::EndOfFile) << c.count;
+            EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::EndOfFile) << c.count;
         }
     }
 }
@@ -210,7 +212,7 @@ TEST(MemTraceTest, RoundTripAndEveryCutIsEndOfFile)
             partial.Serialize(in);
             ADD_FAILURE() << "loaded from " << cut << " bytes";
         } catch (const Failure& failure) {
-            EXPECT_EQ(failure.Cause(), ArchiveCause::EndOfFile) << cut;
+            EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::EndOfFile) << cut;
         }
     }
 }

@@ -329,7 +329,7 @@ TEST_F(TraceTest, RemovedAxisIsReplacedByAMirrorOrANewAxis)
         Trace& trace = AddTrace(file);
         Axis* original = trace.*c.axisOf;
         EXPECT_FALSE(trace.IsIndependentOf(original));
-        ASSERT_TRUE(trace.OnContextCommand(c.mirrorCommand, host));
+        ASSERT_TRUE(trace.OnContextCommand(c.mirrorCommand, ui));
         auto* mirror = dynamic_cast<Axis*>(document.objects.GetAt(document.objects.GetCount()));
         ASSERT_NE(mirror, nullptr);
         EXPECT_NE(mirror, original);
@@ -417,18 +417,18 @@ TEST_F(TraceTest, ColourAndSymbolChoosers)
     trace.symbolFont = FontDescription::Make(-138, "Wingdings");
 
     host.colors = {std::nullopt, MakeColor(255, 0, 0)};
-    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceColor, host));
+    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceColor, ui));
     EXPECT_FALSE(trace.pen);
-    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceColor, host));
+    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceColor, ui));
     EXPECT_EQ(trace.pen, PenDescription::Make(PenStyle::Solid, 0, MakeColor(255, 0, 0)));
 
     // Heights: 1/1000 inch in the trace, pixels (96 per inch) in the chooser.
     trace.symbolFont.reset();
     FontChoice chosen{FontDescription::Make(-20, "Symbol"), 150, MakeColor(0, 255, 0)};
     host.fonts = {std::nullopt, chosen};
-    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceSymbolFont, host));
+    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceSymbolFont, ui));
     EXPECT_FALSE(trace.symbolFont);
-    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceSymbolFont, host));
+    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceSymbolFont, ui));
     ASSERT_EQ(host.fontRequests.size(), 2u);
     const int16_t settingHeight = int16_t(-(AppSettings().symbolSize * 1000) / 72);
     EXPECT_EQ(host.fontRequests[0].font.Height(), MulDiv(settingHeight, 96, 1000));
@@ -444,17 +444,18 @@ TEST_F(TraceTest, DialogCommands)
 {
     ColumnFile& file = AddFile("two.dat", "1 10\n2 20\n");
     Trace& trace = AddTrace(file);
-    host.fileSettings = [](Trace& t) {
-        t.sortOnX = 1;
-        return true;
+    dialogs.fileSettings = [](const FileSettingsInitial& initial, const FileSettingsActions&) {
+        TraceFormat values = initial.values;
+        values.sortOnX = true;
+        return std::optional(values);
     };
-    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceDataSettings, host));
+    EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceDataSettings, ui));
     EXPECT_EQ(trace.sortOnX, 1);
-    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceLineType, host));
-    EXPECT_FALSE(trace.OnContextCommand(32774, host));
-    EXPECT_EQ(host.dialogs, (std::vector<std::string>{"FileSettings", "LineSettings"}));
+    EXPECT_FALSE(trace.OnContextCommand(CommandId::TraceLineType, ui));
+    EXPECT_FALSE(trace.OnContextCommand(32774, ui));
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"FileSettings", "LineSettings"}));
     trace.file = nullptr;
-    EXPECT_FALSE(trace.EditProperties(host));
+    EXPECT_FALSE(trace.EditProperties(ui));
     EXPECT_EQ(trace.ContextMenuId(), 104);
 }
 
@@ -553,7 +554,7 @@ TEST(TraceRecordTest, LiteralBytes)
             ADD_FAILURE() << "loaded from " << cut << " bytes";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::Archive) << cut;
-            EXPECT_EQ(failure.Cause(), ArchiveCause::EndOfFile) << cut;
+            EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::EndOfFile) << cut;
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "model/HeadlessPageView.h"
 #include "model/Messages.h"
 #include "support/RecordingDC.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ class AnzaDocTest : public ::testing::Test {
 protected:
     AnzaDocTest()
         : dc(RecordingDC::ScreenCaps(9, 7), {864, 672}),
-          document(std::make_unique<AnzaDoc>(host)),
+          document(std::make_unique<AnzaDoc>(ui)),
           view(std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672}))
     {
         directory = fs::temp_directory_path() /
@@ -58,12 +59,14 @@ protected:
     void Reopen(const std::string& path)
     {
         view.reset();
-        document = OpenGraphFile(path, host);
+        document = OpenGraphFile(path, ui);
         view = std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672});
         document->Refresh();
     }
 
     ScriptedHost host;
+    ScriptedDialogs dialogs;
+    const Dialogs ui = dialogs.With(host);
     RecordingDC dc;
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<HeadlessPageView> view;
@@ -84,7 +87,7 @@ TEST_F(AnzaDocTest, SameFileTwiceGivesTwoTracesOnOneFile)
     EXPECT_EQ(document->GetAxes().size(), 2u);  // the second trace shares the first one's axes
     EXPECT_NE(first->name, second->name);
     EXPECT_TRUE(document->IsModified());
-    EXPECT_EQ(host.dialogs, (std::vector<std::string>{"FileSettings", "FileSettings"}));
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"FileSettings", "FileSettings"}));
 }
 
 TEST_F(AnzaDocTest, FocusRectangleWithoutSelectionGivesOwnAxes)
@@ -206,7 +209,7 @@ TEST_F(AnzaDocTest, DeletingAnAxisAsksAndCancellingTheTraceDialogKeepsIt)
     // Yes, then the trace's data settings are opened; cancelling them puts the axis back at the
     // end of the list.
     host.answers.push_back(MessageAnswer::Yes);
-    host.fileSettings = [](Trace&) { return false; };
+    dialogs.fileSettings = nullptr;  // cancels
     document->DeleteSelection({axis});
     EXPECT_TRUE(document->objects.Contains(axis));
     EXPECT_EQ(document->objects.GetAt(document->objects.GetCount()), axis);
@@ -216,11 +219,11 @@ TEST_F(AnzaDocTest, DeletingAnAxisWithATitle)
 {
     Open(WriteFile("run1.dat", ThreeRows));
     Trace* trace = document->FirstTrace();
-    ASSERT_TRUE(trace->OnContextCommand(CommandId::MirrorXAxis, host));
+    ASSERT_TRUE(trace->OnContextCommand(CommandId::MirrorXAxis, ui));
     document->Refresh();
     auto* mirror = dynamic_cast<Axis*>(document->objects.GetAt(document->objects.GetCount()));
     ASSERT_NE(mirror, nullptr);
-    mirror->EditTitle(host);
+    mirror->EditTitle(ui);
     ASSERT_NE(mirror->title, nullptr);
     visibleobject* title = mirror->title;
 
@@ -230,7 +233,7 @@ TEST_F(AnzaDocTest, DeletingAnAxisWithATitle)
     EXPECT_FALSE(document->objects.Contains(mirror));
     EXPECT_FALSE(document->objects.Contains(title));
     EXPECT_EQ(document->GetAxes().size(), 2u);
-    EXPECT_EQ(std::count(host.dialogs.begin(), host.dialogs.end(), "FormatTitle"), 1);  // EditTitle's own
+    EXPECT_EQ(std::count(dialogs.opened.begin(), dialogs.opened.end(), "FormatTitle"), 1);  // EditTitle's own
 }
 
 TEST_F(AnzaDocTest, DeletingATraceAndPruningDropsItsFile)
@@ -276,7 +279,7 @@ TEST_F(AnzaDocTest, MalformedGraphFilesAreRefused)
     for (size_t length : {size_t(1), size_t(3), bytes.size() / 2, bytes.size() - 1}) {
         const std::string graph = WriteFile("cut.pnz", bytes.substr(0, length));
         try {
-            OpenGraphFile(graph, host);
+            OpenGraphFile(graph, ui);
             ADD_FAILURE() << "a graph cut to " << length << " bytes loaded";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::Archive);

@@ -14,11 +14,11 @@ TEST(ChooserNamesTest, NonEmptySortedAsAListBoxSorts)
 
 TEST_F(TraceAnalysisTest, ChooseTraceAsksOnlyAmongSeveral)
 {
-    host.dataSets = {std::nullopt};
-    EXPECT_EQ(ChooseTrace(document, host), nullptr);  // the empty list
+    dialogs.dataSets = {std::nullopt};
+    EXPECT_EQ(ChooseTrace(document, ui), nullptr);  // the empty list
     Trace& only = AddTrace({1}, {1}, "only");
-    EXPECT_EQ(ChooseTrace(document, host), &only);
-    EXPECT_EQ(host.dialogs, (std::vector<std::string>{"SelectDataSet"}));
+    EXPECT_EQ(ChooseTrace(document, ui), &only);
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"SelectDataSet"}));
 
     Trace& beta = AddTrace({1}, {1}, "beta");
     AddTrace({1}, {1}, "");
@@ -27,12 +27,12 @@ TEST_F(TraceAnalysisTest, ChooseTraceAsksOnlyAmongSeveral)
         Trace* chosen;
     } cases[] = {{"beta", &beta}, {"only", &only}, {std::nullopt, nullptr}, {"gone", nullptr}};
     for (const auto& c : cases) {
-        host.dataSets = {c.answer};
-        EXPECT_EQ(ChooseTrace(document, host), c.chosen) << c.answer.value_or("(none)");
+        dialogs.dataSets = {c.answer};
+        EXPECT_EQ(ChooseTrace(document, ui), c.chosen) << c.answer.value_or("(none)");
     }
-    ASSERT_EQ(host.listsShown.size(), 5u);
-    EXPECT_TRUE(host.listsShown[0].empty());
-    EXPECT_EQ(host.listsShown[1], (std::vector<std::string>{"beta", "only"}));
+    ASSERT_EQ(dialogs.listsShown.size(), 5u);
+    EXPECT_TRUE(dialogs.listsShown[0].empty());
+    EXPECT_EQ(dialogs.listsShown[1], (std::vector<std::string>{"beta", "only"}));
 }
 
 TEST_F(TraceAnalysisTest, SelectAxisListsTheAxisNames)
@@ -43,11 +43,11 @@ TEST_F(TraceAnalysisTest, SelectAxisListsTheAxisNames)
     t.yAxis->name = "";
     u.xAxis->name = "b-axis";
     u.yAxis->name = "Y2";
-    host.axisChoices = {"Y2", std::nullopt};
+    dialogs.axisChoices = {"Y2", std::nullopt};
     const std::map<std::string, Axis*> axes = document.GetAxisMap();
-    EXPECT_EQ(SelectAxis(axes, host), u.yAxis);
-    EXPECT_EQ(SelectAxis(axes, host), nullptr);
-    EXPECT_EQ(host.listsShown.front(), (std::vector<std::string>{"b-axis", "x", "Y2"}));
+    EXPECT_EQ(SelectAxis(axes, ui), u.yAxis);
+    EXPECT_EQ(SelectAxis(axes, ui), nullptr);
+    EXPECT_EQ(dialogs.listsShown.front(), (std::vector<std::string>{"b-axis", "x", "Y2"}));
 }
 
 }

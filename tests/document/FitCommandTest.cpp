@@ -18,6 +18,7 @@
 #include "base/NumberFormat.h"
 #include "support/MemoryLog.h"
 #include "support/RecordingDC.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 
 namespace {
@@ -63,8 +64,9 @@ protected:
     }
 
     ScriptedHost host;
+    ScriptedDialogs dialogs;
     MemoryLog log;
-    AnzaDoc document{host};
+    AnzaDoc document{dialogs.With(host)};
     RecordingDC measuring;
     HeadlessPageView view;
 };

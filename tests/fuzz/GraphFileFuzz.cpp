@@ -9,6 +9,7 @@
 #include "base/Failure.h"
 #include "document/GraphFile.h"
 #include "model/HeadlessPageView.h"
+#include "document/BatchDialogs.h"
 #include "platform/BatchHost.h"
 #include "support/RecordingDC.h"
 
@@ -16,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::FILE* const quiet = std::fopen("/dev/null", "w");
     BatchHost host("Plotanza", quiet);
+    BatchDialogs dialogs;
     try {
-        std::unique_ptr<AnzaDoc> document = LoadGraph(std::span<const uint8_t>(data, size), host);
+        std::unique_ptr<AnzaDoc> document = LoadGraph(std::span<const uint8_t>(data, size), dialogs.With(host));
         RecordingDC dc(RecordingDC::ScreenCaps(9, 7), {864, 672});
         HeadlessPageView view(document.get(), dc, {864, 672});
         document->Refresh();

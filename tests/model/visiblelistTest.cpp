@@ -7,6 +7,7 @@
 #include "model/PageView.h"
 #include "model/oledoc.h"
 #include "model/scaleableobject.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 
 namespace {
@@ -41,7 +42,7 @@ public:
     int PageWidth() const override { return 400; }
     int PageHeight() const override { return 300; }
     oledoc* GetDocument() override { return nullptr; }
-    void OnUpdate(int, const visibleobject*, const Rect&) override {}
+    void OnUpdate(UpdateHint, const visibleobject*, const Rect&) override {}
     void RefreshLayout() override { ++refreshed; }
     int refreshed = 0;
 };
@@ -215,7 +216,8 @@ TEST(visiblelistTest, ScaleableRecordEqualsVisibleRecordAndRoundTrips)
 TEST(oledocTest, RefreshMakesNamesUniqueAndRefreshesViews)
 {
     ScriptedHost host;
-    oledoc document(host);
+    ScriptedDialogs dialogs;
+    oledoc document(dialogs.With(host));
     for (const char* n : {"a", "b", "a", "a"})
         document.objects.AddIfAbsent(std::make_unique<Probe>(n));
     FixedView view;

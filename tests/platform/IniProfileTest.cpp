@@ -238,7 +238,7 @@ TEST_F(IniProfileFile, UnwritableLocationRaisesAndKeepsWhatWasThere)
         FAIL() << "writing below a file must raise";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Kind(), FailureKind::File);
-        EXPECT_EQ(failure.Cause(), FileCause::Generic);
+        EXPECT_EQ(failure.GetFileCause(), FileCause::Generic);
     }
     EXPECT_EQ(blocked.Text(), "");
     EXPECT_EQ(Get(config), "a file where the directory should be");

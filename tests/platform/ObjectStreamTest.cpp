@@ -54,14 +54,14 @@ TEST(ObjectStreamTest, WithoutPictureAndInsideAnotherRecord)
     EXPECT_EQ(next, 77);
 }
 
-void ExpectRefused(const std::vector<uint8_t>& bytes, int cause, const std::string& why)
+void ExpectRefused(const std::vector<uint8_t>& bytes, ArchiveCause cause, const std::string& why)
 {
     try {
         ObjectStream::Read(bytes);
         ADD_FAILURE() << why << ": read";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Kind(), FailureKind::Archive) << why;
-        EXPECT_EQ(failure.Cause(), cause) << why << ": " << failure.Detail();
+        EXPECT_EQ(failure.GetArchiveCause(), cause) << why << ": " << failure.Detail();
     }
 }
 
@@ -85,7 +85,7 @@ TEST(ObjectStreamTest, HostileBytesAreRefused)
     struct Case {
         const char* why;
         std::vector<uint8_t> bytes;
-        int cause;
+        ArchiveCause cause;
     };
     std::vector<uint8_t> longName{'P', 'Z', 'O', 'B', 1, 0, 64};
     longName.resize(longName.size() + 64, 'x');

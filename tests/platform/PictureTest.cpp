@@ -242,14 +242,14 @@ TEST_F(PicturePlayTest, LinesAndPensFollowTheMapping)
     EXPECT_EQ(polylines[0].logical, (std::vector<Point>{{0, 0}, {4000, 2000}}));
 }
 
-void ExpectRefused(const std::vector<uint8_t>& bytes, int cause, const std::string& why)
+void ExpectRefused(const std::vector<uint8_t>& bytes, ArchiveCause cause, const std::string& why)
 {
     try {
         Picture::Read(bytes);
         ADD_FAILURE() << why << ": read";
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Kind(), FailureKind::Archive) << why;
-        EXPECT_EQ(failure.Cause(), cause) << why << ": " << failure.Detail();
+        EXPECT_EQ(failure.GetArchiveCause(), cause) << why << ": " << failure.Detail();
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(PictureTest, HostileBytesAreRefused)
     struct Case {
         const char* why;
         std::vector<uint8_t> bytes;
-        int cause;
+        ArchiveCause cause;
     };
     const std::vector<Case> cases{
         {"wrong magic", RecordBytes()({'P', 'Z', 'P', 'X', 1, 0, 0, 0, 0, 0}).bytes, ArchiveCause::Generic},

@@ -136,7 +136,7 @@ TEST_F(RegistrationStoreFile, ALineThatIsNoEntryFailsNamingIt)
             ADD_FAILURE() << c.text;
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::File);
-            EXPECT_EQ(failure.Cause(), FileCause::InvalidFile);
+            EXPECT_EQ(failure.GetFileCause(), FileCause::InvalidFile);
             EXPECT_NE(failure.Detail().find(file + c.line), std::string::npos) << failure.Detail();
         }
         EXPECT_THROW(store.SetValue("a", "x"), Failure) << c.text;

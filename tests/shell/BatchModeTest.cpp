@@ -178,4 +178,21 @@ TEST_F(BatchModeTest, FailuresPrintTheMessageAndExitNonZero)
     EXPECT_EQ(Run("--frobnicate x " + data).status, 2);
 }
 
+// The system's message is followed by the failure's own account.
+TEST_F(BatchModeTest, MessagesCarryTheirCause)
+{
+    const std::string data = Write("line.dat", LineData());
+    const Outcome noTrace = Run("--trace nosuch --fit polynomial:2 " + data);
+    EXPECT_NE(noTrace.status, 0);
+    EXPECT_NE(noTrace.errors.find("Plotanza: the graph has no trace named nosuch\n"), std::string::npos)
+        << noTrace.errors;
+
+    const Outcome unwritable = Run("--export " + Path("no/such/dir/page.png") + " " + data);
+    EXPECT_NE(unwritable.errors.find(Path("no/such/dir/page.png") + ": File error: "), std::string::npos)
+        << unwritable.errors;
+
+    const Outcome cut = Run("--export " + Path("page.png") + " " + Write("cut.pnz", "\x01\x00\xff"));
+    EXPECT_NE(cut.errors.find("Failed to open document.: "), std::string::npos) << cut.errors;
+}
+
 }  // namespace

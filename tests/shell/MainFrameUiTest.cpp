@@ -24,6 +24,7 @@
 #include "shell/OutFramWindow.h"
 #include "shell/ShellIntegration.h"
 #include "shell/ShellUiSupport.h"
+#include "support/ScriptedDialogs.h"
 #include "support/WidgetApplication.h"
 
 namespace {
@@ -278,9 +279,10 @@ TEST(MainFrameTest, LinesAppendedBeforeTheLogExistsMakeItHiddenAndLogWindowShows
 {
     ScratchDirectory scratch;
     ScriptedHost host;
+    ScriptedDialogs dialogs;
     MemoryProfile profile;
     PrinterSetup printers;
-    CMainFrame frame(host, profile, RealViews(printers));
+    CMainFrame frame(dialogs.With(host), profile, RealViews(printers));
     frame.show();
     GraphDocument& graph = frame.NewDocument();
     (void)graph;

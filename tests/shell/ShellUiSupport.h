@@ -15,6 +15,7 @@
 #include "support/MemoryProfile.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScratchDirectory.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 #include "view/AnzaWindow.h"
 #include "view/PrinterSetup.h"
@@ -64,7 +65,7 @@ public:
     // The application started with arguments.
     PlotanzaApp& Start(const std::vector<std::string>& arguments)
     {
-        app = std::make_unique<PlotanzaApp>(host, profile, printers, RealViews(printers));
+        app = std::make_unique<PlotanzaApp>(dialogs.With(host), profile, printers, RealViews(printers));
         app->InitInstance(arguments);
         return *app;
     }
@@ -73,6 +74,7 @@ public:
     ScratchDirectory scratch;
     ScopedEnvironment environment;
     ScriptedHost host;
+    ScriptedDialogs dialogs;
     MemoryProfile profile;
     PrinterSetup printers;
     std::unique_ptr<PlotanzaApp> app;

@@ -15,6 +15,7 @@
 #include "document/AnzaDoc.h"
 #include "model/HeadlessPageView.h"
 #include "support/RecordingDC.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 
 class GraphPageTest : public testing::Test {
@@ -56,7 +57,9 @@ protected:
         ("plotanza-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
          std::to_string(::getpid()));
     ScriptedHost host;
-    AnzaDoc document{host};
+    ScriptedDialogs dialogs;
+    const Dialogs ui = dialogs.With(host);
+    AnzaDoc document{ui};
     RecordingDC measuring;
     HeadlessPageView view;
 };

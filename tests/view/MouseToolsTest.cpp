@@ -116,42 +116,43 @@ TEST_F(MouseToolsTest, RightClickingAnAxisShowsTheAxesMenuAndRunsItsCommand)
 {
     const QStringList shown = ContextMenuAt({300, 600}, QStringLiteral("&Settings..."));
     EXPECT_EQ(shown, (QStringList{"&Settings...", "&Ticks...", "&Font...", "T&itle..."}));
-    EXPECT_EQ(host.dialogs, std::vector<std::string>{"FormatAxes"});
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"FormatAxes"});
     EXPECT_FALSE(document->IsModified());  // the scripted dialog was cancelled
 }
 
 TEST_F(MouseToolsTest, RightClickingATraceShowsTheTraceMenu)
 {
-    host.lineSettings = [](Trace&) { return true; };
+    dialogs.lineSettings = [](const LineFormat& initial) { return std::optional(initial); };
     const QStringList shown = ContextMenuAt({400, 400}, QStringLiteral("&Line Type"));
     EXPECT_EQ(shown, (QStringList{"&Data Settings", "&Line Type", "&Color", "Symbol &Font", "Mirror &X Axis",
                                   "Mirror &Y Axis", "&Error Bars"}));
-    EXPECT_EQ(host.dialogs, std::vector<std::string>{"LineSettings"});
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"LineSettings"});
     EXPECT_TRUE(document->IsModified());
 }
 
 TEST_F(MouseToolsTest, ClosingAContextMenuRunsNothing)
 {
     ContextMenuAt({400, 400}, {});
-    EXPECT_TRUE(host.dialogs.empty());
+    EXPECT_TRUE(dialogs.opened.empty());
     ContextMenuAt({800, 100}, {});  // nothing under the pointer: no menu at all
-    EXPECT_TRUE(host.dialogs.empty());
+    EXPECT_TRUE(dialogs.opened.empty());
 }
 
 TEST_F(MouseToolsTest, RightClickingAnAxisTitleOpensItsDialogDirectly)
 {
-    host.formatTitle = [](AxisTitle& title) {
-        title.text = "Time";
-        return true;
+    dialogs.formatTitle = [](const TitleFormat& initial) {
+        TitleFormat values = initial;
+        values.text = "Time";
+        return std::optional(values);
     };
     xAxis->owner = view.get();
-    ASSERT_TRUE(xAxis->EditTitle(host));
+    ASSERT_TRUE(xAxis->EditTitle(ui));
     ASSERT_NE(xAxis->title, nullptr);
-    host.dialogs.clear();
+    dialogs.opened.clear();
     view->RefreshLayout();
     const QStringList shown = ContextMenuAt(Centre(xAxis->title->bounds), {});
     EXPECT_TRUE(shown.isEmpty());
-    EXPECT_EQ(host.dialogs, std::vector<std::string>{"FormatTitle"});
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"FormatTitle"});
 }
 
 TEST_F(MouseToolsTest, DeletingATraceDropsItAndItsDataFile)

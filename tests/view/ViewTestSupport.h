@@ -1,7 +1,7 @@
 #pragma once
 // A graph view for widget tests: an AnzaWindow of a given client size on a document, shown on
 // Qt's offscreen platform (96 pixels per inch, no printer: a 9 x 7 inch page), with the scripted
-// host answering the core's questions.
+// host and dialogs answering the core's questions.
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -19,6 +19,7 @@
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
 #include "document/GraphFile.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 #include "support/WidgetApplication.h"
 #include "view/AnzaWindow.h"
@@ -52,7 +53,7 @@ protected:
     // Opens a view of client size width x height on document (a new graph when null).
     void Open(int width, int height, std::unique_ptr<AnzaDoc> loaded = nullptr)
     {
-        document = loaded ? std::move(loaded) : std::make_unique<AnzaDoc>(host);
+        document = loaded ? std::move(loaded) : std::make_unique<AnzaDoc>(ui);
         view = std::make_unique<AnzaWindow>(*document, printers, 1.0f);
         view->setFrameShape(QFrame::NoFrame);
         view->resize(width, height);
@@ -62,7 +63,7 @@ protected:
     // Opens the example graph file name.
     void OpenExample(const char* name, int width, int height)
     {
-        Open(width, height, OpenGraphFile(std::string(PLOTANZA_EXAMPLES) + "/" + name, host));
+        Open(width, height, OpenGraphFile(std::string(PLOTANZA_EXAMPLES) + "/" + name, ui));
     }
 
     // Opens a new graph with one trace of a data file holding text (its axes at the default
@@ -153,6 +154,8 @@ protected:
         ("plotanza-view-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
          std::to_string(::getpid()));
     ScriptedHost host;
+    ScriptedDialogs dialogs;
+    const Dialogs ui = dialogs.With(host);
     PrinterSetup printers;
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<AnzaWindow> view;

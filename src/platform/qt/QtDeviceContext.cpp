@@ -94,7 +94,7 @@ struct QtDeviceContext::Ownership {
                 std::max(1, int(std::lround(size.height * pixelRatio))), QImage::Format_RGB32)
     {
         if (image.isNull())
-            throw Failure(FailureKind::Resource, 0,
+            throw Failure(FailureKind::Resource,
                           "bitmap " + std::to_string(size.width) + " x " + std::to_string(size.height));
         image.fill(Qt::white);
         image.setDevicePixelRatio(pixelRatio);

@@ -121,10 +121,12 @@ QWidget* QtHost::Owner() const
 }
 
 MessageAnswer QtHost::Message(const std::string& text, const std::string& caption, MessageButtons buttons,
-                              MessageIcon icon)
+                              MessageIcon icon, const std::string& detail)
 {
     QMessageBox box(BoxIcon(icon), ToQString(caption.empty() ? defaultCaption : caption), ToQString(text),
                     QMessageBox::NoButton, Owner());
+    if (!detail.empty())
+        box.setInformativeText(ToQString(detail));
     box.setWindowModality(Qt::ApplicationModal);
     switch (buttons) {
     case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;

@@ -1,8 +1,7 @@
 #pragma once
 // The host of the desktop programs on Qt Widgets: message boxes, the file, font and colour
 // choosers and the wait cursor, each owned by the program's active window so that it is modal
-// for the whole program. The object dialogs of the Host interface are the program's own and come
-// from a derived host.
+// for the whole program. A message's detail is the box's informative text.
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -20,7 +19,7 @@ public:
     explicit QtHost(std::string defaultCaption, std::function<QWidget*()> owner = {});
 
     MessageAnswer Message(const std::string& text, const std::string& caption, MessageButtons buttons,
-                          MessageIcon icon) override;
+                          MessageIcon icon, const std::string& detail = {}) override;
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
     std::optional<Color> ChooseColor(Color initial) override;

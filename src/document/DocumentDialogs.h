@@ -1,0 +1,55 @@
+#pragma once
+// The dialogs of the graph document's commands: the Format Object chooser, the Error Bar dialog
+// and the inputs of the fit and smoothing commands; and ProgramDialogs, the one object that
+// implements every object dialog of the core (see model/Dialogs.h).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "axes/AxisDialogs.h"
+#include "data/TraceDialogs.h"
+#include "document/FitCommand.h"
+#include "model/Dialogs.h"
+
+// What the Error Bar dialog shows: the name parts (no directory) of the trace's data file and of
+// the error file, the error file's column count (its list holds "1" ... columnCount) and the
+// selected column, from 1 (0: no entry selected, the point numbers). Returned, remove tells that
+// "Remove Error Bars" ended the dialog.
+struct ErrorBarChoice {
+    std::string dataFileName;
+    std::string errorFileName;  // empty without an error file
+    int columnCount = 0;
+    int column = 0;
+    bool remove = false;
+};
+
+// "Change Error File" of the Error Bar dialog: asks for the file itself and returns what the
+// dialog shows next, or nothing when the dialog keeps its error file.
+using ErrorBarChange = std::function<std::optional<ErrorBarChoice>()>;
+
+class DocumentDialogs {
+public:
+    virtual ~DocumentDialogs() = default;
+
+    // The Format Object dialog (1200): one of names (the page objects) chosen, or nothing on
+    // Cancel or OK without a selection.
+    virtual std::optional<std::string> ChooseObject(const std::vector<std::string>& names) = 0;
+    // The Error Bar dialog opened on initial; its "Change Error File" button calls change. The
+    // dialog's last state with the chosen column (0 <= column <= columnCount) on OK or "Remove
+    // Error Bars"; nothing on Cancel.
+    virtual std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) = 0;
+    // The fit dialog of initial.model (109 for the polynomial, 110 captioned with the model's
+    // text otherwise) opened on initial: the values confirmed, within the dialog's limits, or
+    // nothing on Cancel.
+    virtual std::optional<FitRequest> Fit(const FitRequest& initial) = 0;
+    // The Smooth dialog (112): the window size confirmed, 3 ... limit, or nothing on Cancel.
+    virtual std::optional<int> SmoothWindow(int initial, int limit) = 0;
+};
+
+// Every object dialog of the core in one object, as the program implements them.
+class ProgramDialogs : public AxisDialogs, public TraceDialogs, public DocumentDialogs {
+public:
+    // The bundle a document is made with: host and these dialogs (both must outlive it).
+    Dialogs With(Host& host) { return {host, *this, *this, *this}; }
+};
