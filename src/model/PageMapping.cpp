@@ -10,15 +10,3 @@ void SetPageMapping(DeviceContext& dc, double pixelsPerInchX, double pixelsPerIn
     dc.SetWindowOrg(0, 0);
     dc.SetViewportOrg(origin.x, origin.y);
 }
-
-double DevicePixelsPerInchX(const DeviceContext& dc)
-{
-    const int size = dc.GetDeviceCaps(DeviceCap::HorzSize);
-    return size > 0 ? dc.GetDeviceCaps(DeviceCap::HorzRes) * 25.4 / size : dc.GetDeviceCaps(DeviceCap::LogPixelsX);
-}
-
-double DevicePixelsPerInchY(const DeviceContext& dc)
-{
-    const int size = dc.GetDeviceCaps(DeviceCap::VertSize);
-    return size > 0 ? dc.GetDeviceCaps(DeviceCap::VertRes) * 25.4 / size : dc.GetDeviceCaps(DeviceCap::LogPixelsY);
-}

@@ -1,9 +1,8 @@
 #pragma once
 // The page mapping shared by every view and by printing: 1000 logical units per inch, y up,
 // the page's bottom-left corner at origin (device pixels).
+#include "platform/DeviceContext.h"
 #include "platform/Geometry.h"
-
-class DeviceContext;
 
 // Logical units per inch of the page mapping.
 inline constexpr double PageUnitsPerInch = 1000.0;
@@ -12,8 +11,3 @@ inline constexpr double PageUnitsPerInch = 1000.0;
 // (trunc(5 * pixelsPerInchX), trunc(5 * pixelsPerInchY)); the pixels per inch include any view
 // scale.
 void SetPageMapping(DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY, Point origin);
-
-// Pixels per inch of a device from its resolution and size: HORZRES * 25.4 / HORZSIZE and
-// VERTRES * 25.4 / VERTSIZE; the logical resolution when the size is not known.
-double DevicePixelsPerInchX(const DeviceContext& dc);
-double DevicePixelsPerInchY(const DeviceContext& dc);

@@ -380,3 +380,15 @@ bool DeviceContext::Visible(Point device) const
     const Rect& c = *state.clip;
     return device.x >= c.left && device.x < c.right && device.y >= c.top && device.y < c.bottom;
 }
+
+double DevicePixelsPerInchX(const DeviceContext& dc)
+{
+    const int size = dc.GetDeviceCaps(DeviceCap::HorzSize);
+    return size > 0 ? dc.GetDeviceCaps(DeviceCap::HorzRes) * 25.4 / size : dc.GetDeviceCaps(DeviceCap::LogPixelsX);
+}
+
+double DevicePixelsPerInchY(const DeviceContext& dc)
+{
+    const int size = dc.GetDeviceCaps(DeviceCap::VertSize);
+    return size > 0 ? dc.GetDeviceCaps(DeviceCap::VertRes) * 25.4 / size : dc.GetDeviceCaps(DeviceCap::LogPixelsY);
+}

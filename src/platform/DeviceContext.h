@@ -274,3 +274,8 @@ private:
     std::vector<Point> run;      // device pixels of the collected polyline
     bool runAtPosition = false;  // run.back() is the current position, set by the last LineTo
 };
+
+// Pixels per inch of a device from its resolution and physical size: HORZRES * 25.4 / HORZSIZE
+// and VERTRES * 25.4 / VERTSIZE; the logical resolution when the size is not known.
+double DevicePixelsPerInchX(const DeviceContext& dc);
+double DevicePixelsPerInchY(const DeviceContext& dc);

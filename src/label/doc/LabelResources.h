@@ -1,0 +1,68 @@
+#pragma once
+// The label editor's texts and command numbers, kept under their resource numbers and used by
+// number.
+#include <optional>
+#include <string>
+
+namespace label {
+
+enum class LabelString {
+    DocumentTemplate = 2,        // "Glyphora\nUntitled\nGLYPHO Document"
+    ErrorUpdatingClient = 3,
+    ServerRegistered = 4,
+    ErrorRegisteringServer = 5,
+    PromptUpdate = 32768,
+    PromptFont = 32769,
+    PromptAngle = 32770,
+    PromptShift = 32772,
+    // Texts of the application framework itself.
+    FailedToOpenDocument = 61440,
+    FailedToSaveDocument = 61441,
+    AskToSave = 61442,           // "Save changes to %1?"
+    UpdateBeforeProceeding = 61443,
+    EnterInteger = 61444,
+    EnterIntegerBetween = 61445,
+    EnterNumber = 61446,
+    EnterNumberBetween = 61447,
+};
+
+enum class LabelCommand {
+    UpdateClient = 32768,
+    Font = 32769,
+    Angle = 32770,
+    Shift = 32772,
+    New = 57600,
+    Open = 57601,
+    Save = 57603,
+    SaveAs = 57604,
+    Copy = 57634,
+    Cut = 57635,
+    Paste = 57637,
+    Undo = 57643,
+    About = 57664,
+    Exit = 57665,
+    NextPane = 57680,
+    PreviousPane = 57681,
+};
+
+// The text under id.
+const std::string& LoadLabelString(LabelString id);
+// The text under id with "%1" replaced by first and "%2" by second.
+std::string FormatLabelString(LabelString id, const std::string& first, const std::string& second = {});
+// The menu text of a command ("&Font", "Cu&t\tCtrl+X"); empty for commands without a menu item.
+const std::string& MenuText(LabelCommand command);
+
+// The program's title, default document name and document type, from DocumentTemplate.
+std::string ProgramTitle();
+std::string UntitledName();
+
+// The dialogs' checks: the value of text, or nothing with refusal set to the message the dialog
+// shows. An angle is an integer from -360 to 360; a shift a number from -10000 to 10000.
+inline constexpr int MinAngle = -360;
+inline constexpr int MaxAngle = 360;
+inline constexpr double MinShift = -10000.0;
+inline constexpr double MaxShift = 10000.0;
+std::optional<int> ParseAngleText(const std::string& text, std::string& refusal);
+std::optional<double> ParseShiftText(const std::string& text, std::string& refusal);
+
+}  // namespace label

@@ -1,0 +1,156 @@
+// Layout, screen drawing and the client's picture of a Line.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "label/doc/GlyphDoc.h"
+#include "label/doc/GlyphWindow.h"
+#include "label/doc/LabelMapping.h"
+#include "label/doc/Line.h"
+
+namespace label {
+
+namespace {
+// A picture coordinate: truncated towards zero, kept within 16 bits.
+int Truncate16(double v)
+{
+    return int(std::clamp(std::trunc(v), double(INT16_MIN), double(INT16_MAX)));
+}
+
+constexpr double Pi = 3.1415926;
+}  // namespace
+
+void Line::ComputeBounds(GlyphWindow& view)
+{
+    int width = 1;
+    int height = 1;
+    int offset = 0;
+    offsets.resize(phraselets.size());
+    for (size_t i = 0; i < phraselets.size(); ++i) {
+        phraselet& p = *phraselets[i];
+        view.Measure(p);
+        offsets[i] = offset;
+        offset += p.extent.width;
+        width += p.extent.width;
+        height = std::max(height, p.extent.height);
+    }
+    // Positions were made from whole pixels, so rounding gives those pixels back.
+    const Rect client = view.ClientRect();
+    const int originX = client.left - view.hScrollPos;
+    const int originY = client.bottom - view.vScrollPos;
+    const int left = int(std::lround(x * view.pxPerInchX));
+    const int top = -int(std::lround(y * view.pxPerInchY));
+    bounds = {originX + left, originY + top, originX + left + width + 1, originY + top + height};
+    caretOffset = current ? offsets[IndexOf(current)] : 0;
+}
+
+void Line::Draw(GlyphWindow& view, DeviceContext& dc)
+{
+    dc.SaveDC();
+    dc.SetMapMode(MapMode::Text);
+    dc.SetViewportOrg(0, 0);
+    dc.SetWindowOrg(0, 0);
+    dc.SetTextAlign({HAlign::Left, VAlign::Baseline});
+    dc.SetBkMode(BackgroundMode::Transparent);
+    Point pen{bounds.left, bounds.bottom - maxDescent};
+    bool first = true;
+    const saveablefont* selected = nullptr;
+    for (const auto& p : phraselets) {
+        if (first || p->font != selected) {
+            dc.SelectFont(FontOf(p->font));
+            selected = p->font;
+            first = false;
+        }
+        if (p->IsMarker())
+            continue;
+        SetLabelMapping(dc, view.screenPpi);
+        const Point logical = dc.DPtoLP(pen);
+        dc.TextOut(logical.x, logical.y + p->shift, std::string(1, char(p->character)));
+        dc.SetMapMode(MapMode::Text);
+        view.Measure(*p);
+        pen.x += p->extent.width;
+    }
+    if (anchor) {
+        const int a = offsets[IndexOf(anchor)];
+        if (a != caretOffset)
+            dc.PatBlt(bounds.left + std::min(a, caretOffset), bounds.top, std::abs(caretOffset - a), bounds.Height(),
+                      PatternOp::DstInvert);
+    }
+    dc.RestoreDC(-1);
+}
+
+void Line::DrawPicture(GlyphWindow& view, DeviceContext& dc)
+{
+    // 1. The screen measures the runs.
+    DeviceContext& screen = view.ScreenContext();
+    screen.SaveDC();
+    const double ppiX = DevicePixelsPerInchX(screen);
+    const double ppiY = DevicePixelsPerInchY(screen);
+    SetLabelMapping(screen, ppiX);
+    screen.SetTextAlign({HAlign::Left, VAlign::Baseline});
+    const int labelAngle = view.Document().labelAngle;
+    const double theta = labelAngle * (-1.0 / 180.0) * Pi;
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+
+    // 2. The baseline's start, rotated about the label's origin; 3. the drop of the rotated box.
+    const double startX = (view.hScrollPos + bounds.left) * LabelUnitsPerInch / ppiX;
+    const double startY = -(view.vScrollPos + bounds.bottom - maxDescent) * LabelUnitsPerInch / ppiY;
+    double penX = startX * c - startY * s;
+    double penY = startX * s + startY * c;
+    const double drop = std::abs(s * view.objectsExtent.Width() * LabelUnitsPerInch) / ppiY;
+
+    // 4.
+    dc.SetTextAlign({HAlign::Left, VAlign::Baseline});
+    dc.SelectFont(Stock::SystemFont());
+    dc.SetBkMode(BackgroundMode::Transparent);
+
+    // 5. Runs of one font and shift, each drawn with its font turned to the label's angle.
+    std::string run;
+    Font rotated = Stock::SystemFont();
+    int16_t runShift = 0;
+    const saveablefont* runFont = nullptr;
+    bool started = false;
+    auto drawRun = [&](bool measure) {
+        if (run.empty())
+            return;
+        dc.TextOut(Truncate16(penX + 100), Truncate16(penY - drop - 100), run);
+        if (measure) {
+            screen.SelectFont(rotated);
+            const int w = screen.GetTextExtent(run).width;
+            penX += w * c;
+            penY += w * s;
+        }
+        run.clear();
+    };
+    for (const auto& p : phraselets) {
+        if (!started || p->font != runFont || p->shift != runShift) {
+            drawRun(true);
+            if (runFont)
+                dc.SelectFont(Stock::SystemFont());
+            if (p->font) {
+                FontDescription turned = p->font->description;
+                turned.SetEscapement(int16_t(10 * labelAngle));
+                turned.SetClipPrecision(FontDescription::RotationSafeClip);
+                rotated = Font(turned);
+            } else {
+                rotated = Stock::SystemFont();
+            }
+            dc.SelectFont(rotated);
+            const int d = p->shift - runShift;
+            penX -= d * s;
+            penY += d * c;
+            runFont = p->font;
+            runShift = p->shift;
+            started = true;
+        }
+        if (!p->IsMarker())
+            run.push_back(char(p->character));
+    }
+    drawRun(false);
+    // 6.
+    dc.SelectFont(Stock::SystemFont());
+    screen.RestoreDC(-1);
+}
+
+}  // namespace label

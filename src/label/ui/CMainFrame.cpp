@@ -1,0 +1,238 @@
+#include "label/ui/CMainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <filesystem>
+
+#include "base/Failure.h"
+#include "platform/FileBytes.h"
+#include "platform/qt/CodePage.h"
+
+namespace label {
+
+namespace {
+const char* const LabelFilter = "Glyphora Labels (*.gly)|*.gly|All Files (*.*)|*||";
+const char* const LabelExtension = "gly";
+}  // namespace
+
+CMainFrame::CMainFrame() : document(std::make_unique<GlyphDoc>()), host(this)
+{
+    view = new GlyphView(*document, this);
+    setCentralWidget(view);
+    saveModified = [this] { return AskToSave(); };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    AddCommand(file, LabelCommand::Save, {QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { OnFileSave(); });
+    AddCommand(file, LabelCommand::SaveAs, {}, [this] { OnFileSaveAs(); });
+    file->addSeparator();
+    AddCommand(file, LabelCommand::Exit, {}, [this] { close(); });
+    // New and Open are the framework's commands: accelerators without menu items.
+    AddCommand(nullptr, LabelCommand::New, {QKeySequence(Qt::CTRL | Qt::Key_N)}, [this] { OnFileNew(); });
+    AddCommand(nullptr, LabelCommand::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { OnFileOpen(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    AddCommand(edit, LabelCommand::Cut,
+               {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+               [this] { Window().OnCut(); });
+    AddCommand(edit, LabelCommand::Copy,
+               {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+               [this] { Window().OnCopy(); });
+    // Paste has no handler: the item stays disabled.
+    AddCommand(edit, LabelCommand::Paste,
+               {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}, {});
+
+    QMenu* format = menuBar()->addMenu(QStringLiteral("Forma&t"));
+    AddCommand(format, LabelCommand::Font, {}, [this] { Window().OnFont(host); });
+    AddCommand(format, LabelCommand::Angle, {}, [this] { Window().OnAngle(host); });
+    AddCommand(format, LabelCommand::Shift, {}, [this] { Window().OnShift(host); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    AddCommand(help, LabelCommand::About, {}, [this] { ShowAbout(); });
+
+    connect(view, &GlyphView::Changed, this, &CMainFrame::UpdateState);
+    view->setFocus();
+    resize(480, 320);
+    UpdateState();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::AddCommand(QMenu* menu, LabelCommand command, const QList<QKeySequence>& keys,
+                                std::function<void()> run)
+{
+    // The menu text carries its accelerator after a tab, as the resources give it.
+    const QString text = ToQString(MenuText(command));
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setEnabled(bool(run));
+    if (run) {
+        connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+            run();
+            UpdateState();
+        });
+    }
+    if (menu)
+        menu->addAction(action);
+    else
+        addAction(action);
+    actions[command] = action;
+    return action;
+}
+
+QAction* CMainFrame::Action(LabelCommand command) const
+{
+    auto at = actions.find(command);
+    return at == actions.end() ? nullptr : at->second;
+}
+
+void CMainFrame::InitialUpdate()
+{
+    Window().OnInitialUpdate();
+    UpdateState();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    InitialUpdate();
+}
+
+void CMainFrame::SetEmbedded(std::function<void()> update)
+{
+    QAction* save = Action(LabelCommand::Save);
+    QMenu* file = menuBar()->actions().front()->menu();
+    updateAction = new QAction(ToQString(MenuText(LabelCommand::UpdateClient)), this);
+    connect(updateAction, &QAction::triggered, this, [this, update = std::move(update)] {
+        update();
+        UpdateState();
+    });
+    file->insertAction(save, updateAction);
+    file->removeAction(save);
+    // Ctrl+S still reaches Save through the window.
+    addAction(save);
+    actions[LabelCommand::UpdateClient] = updateAction;
+}
+
+std::string CMainFrame::DocumentTitle() const
+{
+    if (document->pathName.empty())
+        return UntitledName();
+    return std::filesystem::path(document->pathName).filename().string();
+}
+
+void CMainFrame::UpdateState()
+{
+    setWindowTitle(ToQString(ProgramTitle() + " - ") + QString::fromStdString(DocumentTitle()));
+    const bool selection = Window().CanCutOrCopy();
+    Action(LabelCommand::Cut)->setEnabled(selection);
+    Action(LabelCommand::Copy)->setEnabled(selection);
+}
+
+bool CMainFrame::AskToSave()
+{
+    if (!document->modified)
+        return true;
+    const MessageAnswer answer = host.Message(FormatLabelString(LabelString::AskToSave, DocumentTitle()), {},
+                                              MessageButtons::YesNoCancel, MessageIcon::Exclamation, {});
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    if (answer == MessageAnswer::Yes)
+        return OnFileSave();
+    return true;
+}
+
+bool CMainFrame::OnFileNew()
+{
+    if (!saveModified())
+        return false;
+    Window().NewLabel();
+    document->pathName.clear();
+    document->modified = false;
+    UpdateState();
+    return true;
+}
+
+bool CMainFrame::OnFileOpen()
+{
+    if (!saveModified())
+        return false;
+    FileDialogRequest request;
+    request.open = true;
+    request.filter = LabelFilter;
+    request.defaultExtension = LabelExtension;
+    request.options = FileDialogOption::FileMustExist | FileDialogOption::HideReadOnly;
+    const std::optional<std::string> path = host.ChooseFile(request);
+    return path && OpenFile(*path);
+}
+
+bool CMainFrame::OpenFile(const std::string& path)
+{
+    const bool opened = RunLabelCommand(host, LabelString::FailedToOpenDocument, [&] {
+        const std::optional<std::string> bytes = ReadFileBytes(path);
+        if (!bytes)
+            ThrowFile(FileCause::NotFound, path);
+        LoadedLabel loaded = GlyphDoc::Read(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+        Window().ShowLoaded(loaded);
+    });
+    if (opened) {
+        document->pathName = path;
+        document->modified = false;
+    }
+    UpdateState();
+    return opened;
+}
+
+bool CMainFrame::OnFileSave()
+{
+    if (document->pathName.empty())
+        return OnFileSaveAs();
+    return SaveFile(document->pathName);
+}
+
+bool CMainFrame::OnFileSaveAs()
+{
+    FileDialogRequest request;
+    request.open = false;
+    request.filter = LabelFilter;
+    request.defaultExtension = LabelExtension;
+    request.initialFile = document->pathName.empty() ? UntitledName() + "." + LabelExtension : document->pathName;
+    request.options = FileDialogOption::OverwritePrompt | FileDialogOption::HideReadOnly;
+    const std::optional<std::string> path = host.ChooseFile(request);
+    return path && SaveFile(*path);
+}
+
+bool CMainFrame::SaveFile(const std::string& path)
+{
+    const bool saved = RunLabelCommand(host, LabelString::FailedToSaveDocument, [&] {
+        const std::vector<uint8_t> bytes = Window().NativeData();
+        WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    });
+    if (saved) {
+        document->pathName = path;
+        document->modified = false;
+    }
+    UpdateState();
+    return saved;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (saveModified())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CMainFrame::ShowAbout()
+{
+    QMessageBox about(QMessageBox::Information, QStringLiteral("About GLYPHORA"),
+                      QStringLiteral("GLYPHORA Application Version 1.0"), QMessageBox::Ok, this);
+    about.exec();
+}
+
+}  // namespace label

@@ -1,0 +1,42 @@
+// glyphora: with options, batch mode on Qt's offscreen platform; the label editor's window
+// otherwise, on a new label or on the label file named.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "label/ui/CMainFrame.h"
+#include "label/ui/LabelApplication.h"
+#include "label/ui/LabelBatch.h"
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    bool anyOption = false;
+    for (const std::string& arg : args)
+        anyOption = anyOption || arg.rfind("--", 0) == 0;
+    if (anyOption) {
+        const label::ParsedLabelBatch parsed = label::ParseLabelBatch(args);
+        if (!parsed.options) {
+            std::fprintf(stderr, "glyphora: %s\n%s", parsed.error.c_str(), label::LabelBatchUsage());
+            return 2;
+        }
+        // Batch mode never needs a display, and its error stream carries the system's messages only.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "glyphora: %s\n", qPrintable(message));
+        });
+        QGuiApplication application(argc, argv);
+        return label::RunLabelBatch(*parsed.options);
+    }
+    QApplication application(argc, argv);
+    std::unique_ptr<label::CMainFrame> frame = label::CreateLabelEditor(application);
+    frame->show();
+    if (args.size() == 1)
+        frame->OpenFile(args.front());
+    return application.exec();
+}
