@@ -16,6 +16,8 @@ GraphFrame::GraphFrame(GraphDocument& document, const GraphViewFactory& makeView
     SetNumber(0, 1);
 }
 
+GraphFrame::~GraphFrame() { delete view.widget; }
+
 ActiveViewState GraphFrame::ViewState() const
 {
     return {view.page, view.focusRect ? view.focusRect() : Rect{}, view.anySelected && view.anySelected()};

@@ -29,6 +29,9 @@ public:
     // The window's view is made by makeView.
     GraphFrame(GraphDocument& document, const GraphViewFactory& makeView, std::function<bool(GraphDocument&)> closing,
                QWidget* parent = nullptr);
+    // The view goes first: the window's destroyed signal, sent after this, may drop the
+    // document the view shows.
+    ~GraphFrame() override;
 
     GraphDocument& Document() { return document; }
     const GraphView& View() const { return view; }
