@@ -16,6 +16,7 @@
 #include "model/Messages.h"
 #include "support/RecordingDC.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScratchDirectory.h"
 #include "support/ScriptedHost.h"
 
 namespace fs = std::filesystem;
@@ -28,18 +29,11 @@ protected:
         : dc(RecordingDC::ScreenCaps(9, 7), {864, 672}),
           document(std::make_unique<AnzaDoc>(ui)),
           view(std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672}))
-    {
-        directory = fs::temp_directory_path() /
-                    ("anzadoc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
+    {}
     ~AnzaDocTest() override
     {
         view.reset();
         document.reset();
-        fs::remove_all(directory);
     }
 
     std::string WriteFile(const std::string& name, const std::string& text, const fs::path& in = {})
@@ -70,7 +64,8 @@ protected:
     RecordingDC dc;
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<HeadlessPageView> view;
-    fs::path directory;
+    ScratchDirectory scratch;
+    const fs::path directory = scratch.Folder();
 };
 
 const char* const ThreeRows = "1 10\n2 20\n3 30\n";

@@ -13,6 +13,7 @@
 
 #include "platform/IniProfile.h"
 #include "support/MemoryProfile.h"
+#include "support/ScratchDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -22,18 +23,15 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "settings.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
     }
     void TearDown() override
     {
-        fs::remove_all(directory);
         unsetenv("XDG_CONFIG_HOME");
     }
 
-    fs::path directory;
+    ScratchDirectory scratch;
+    const fs::path directory = scratch.Folder();
 };
 
 MemoryProfile WithEntry(const char* key, const char* value)

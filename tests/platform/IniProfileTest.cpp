@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "base/Failure.h"
+#include "support/ScratchDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -18,15 +19,11 @@ class IniProfileFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "iniprofile.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
         config = directory / "config";
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     }
     void TearDown() override
     {
-        fs::remove_all(directory);
         unsetenv("XDG_CONFIG_HOME");
     }
 
@@ -41,7 +38,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path directory;
+    ScratchDirectory scratch;
+    const fs::path directory = scratch.Folder();
     fs::path config;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/GuiApplication.h"
+#include "support/ScratchDirectory.h"
 
 namespace fs = std::filesystem;
 
@@ -24,14 +25,9 @@ class BatchModeTest : public ::testing::Test {
 protected:
     BatchModeTest()
     {
-        directory = fs::temp_directory_path() /
-                    (std::string("batch-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory);
-        fs::create_directories(directory);
         // The program's settings come from a configuration folder of the test's own.
         setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
     }
-    ~BatchModeTest() override { fs::remove_all(directory); }
 
     std::string Path(const std::string& name) const { return (directory / name).string(); }
 
@@ -59,7 +55,8 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(errors)};
     }
 
-    fs::path directory;
+    ScratchDirectory scratch;
+    const fs::path directory = scratch.Folder();
 };
 
 // A rising line from (0, 0) to (10, 10).

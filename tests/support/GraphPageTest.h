@@ -8,7 +8,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
@@ -16,15 +15,12 @@
 #include "model/HeadlessPageView.h"
 #include "support/RecordingDC.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScratchDirectory.h"
 #include "support/ScriptedHost.h"
 
 class GraphPageTest : public testing::Test {
 protected:
-    GraphPageTest() : measuring(RecordingDC::ScreenCaps(10, 10), {960, 960}), view(&document, measuring, {960, 960})
-    {
-        std::filesystem::create_directories(directory);
-    }
-    ~GraphPageTest() override { std::filesystem::remove_all(directory); }
+    GraphPageTest() : measuring(RecordingDC::ScreenCaps(10, 10), {960, 960}), view(&document, measuring, {960, 960}) {}
 
     // Writes text to the file name of the test's folder; returns its full path.
     std::string WriteFile(const std::string& name, const std::string& text)
@@ -52,10 +48,8 @@ protected:
         return trace;
     }
 
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() /
-        ("plotanza-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-         std::to_string(::getpid()));
+    ScratchDirectory scratch;
+    const std::filesystem::path directory = scratch.Folder();
     ScriptedHost host;
     ScriptedDialogs dialogs;
     const Dialogs ui = dialogs.With(host);

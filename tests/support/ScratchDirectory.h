@@ -1,9 +1,12 @@
 #pragma once
-// A fresh directory under the system's temporary directory for one test, removed with it, and
-// a way to write a data file into it.
+// A fresh directory of its own under the system's temporary directory for one test (unique
+// across processes, so test runs side by side never share one), removed with it, and a way to
+// write a file into it.
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,15 +14,22 @@ class ScratchDirectory {
 public:
     ScratchDirectory()
     {
-        std::random_device seed;
-        path = std::filesystem::temp_directory_path() / ("plotanza-data-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(path);
+        std::string pattern = (std::filesystem::temp_directory_path() / "plotanza-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary directory from " + pattern);
+        path = pattern;
     }
-    ~ScratchDirectory() { std::filesystem::remove_all(path); }
+    ~ScratchDirectory()
+    {
+        std::error_code ignored;  // a test that left a read-only folder behind must not abort here
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path, ignored);
+    }
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
     std::string Path() const { return path.string(); }
+    const std::filesystem::path& Folder() const { return path; }
 
     // Writes text, byte for byte, to the file name in this directory; returns its full path.
     std::string Write(const std::string& name, std::string_view text) const

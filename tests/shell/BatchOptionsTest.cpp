@@ -1,0 +1,127 @@
+// The batch command line: what each option becomes, and the command lines that are refused.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "shell/BatchOptions.h"
+
+namespace {
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+ParsedBatch Parse(const std::string& line) { return ParseBatchOptions(Words(line)); }
+}
+
+TEST(BatchOptionsTest, StepsKeepTheirOrderAndValues)
+{
+    const ParsedBatch parsed = Parse("--trace T --fit polynomial:3 --interpolate 2.5:4 --integrate 0:10 --smooth 5 "
+                                     "--error-bars 3:err.dat --write-data out.txt --export a.png a.dat b.dat");
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const BatchOptions& options = *parsed.options;
+    EXPECT_EQ(options.inputs, (std::vector<std::string>{"a.dat", "b.dat"}));
+    using Kind = BatchStep::Kind;
+    const std::vector<Kind> kinds = {Kind::Trace,  Kind::Fit,       Kind::Interpolate, Kind::Integrate,
+                                     Kind::Smooth, Kind::ErrorBars, Kind::WriteData,   Kind::Export};
+    ASSERT_EQ(options.steps.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(options.steps[i].kind, kinds[i]) << i;
+    EXPECT_EQ(options.steps[0].text, "T");
+    EXPECT_EQ(options.steps[1].model, FitModel::Polynomial);
+    EXPECT_EQ(options.steps[1].number, 3);
+    EXPECT_EQ(options.steps[2].a, 2.5);
+    EXPECT_EQ(options.steps[2].number, 4);
+    EXPECT_EQ(options.steps[3].a, 0.0);
+    EXPECT_EQ(options.steps[3].b, 10.0);
+    EXPECT_EQ(options.steps[4].number, 5);
+    EXPECT_EQ(options.steps[5].number, 3);
+    EXPECT_EQ(options.steps[5].text, "err.dat");
+    EXPECT_EQ(options.steps[6].text, "out.txt");
+    EXPECT_EQ(options.steps[7].text, "a.png");
+}
+
+TEST(BatchOptionsTest, SettingsAndTheirDefaults)
+{
+    const ParsedBatch plain = Parse("a.dat");
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->dpi, 96);
+    EXPECT_FALSE(plain.options->columns);
+    EXPECT_FALSE(plain.options->fitRange);
+    EXPECT_EQ(plain.options->fitPoints, 60);
+    EXPECT_FALSE(plain.options->fitUseX);
+    EXPECT_FALSE(plain.options->answerYes);
+    EXPECT_EQ(plain.options->logPath, "-");
+    EXPECT_EQ(plain.options->digits, 6);
+
+    const ParsedBatch set = Parse("--dpi 300 --columns 0,2 --range -1:1e3 --points 7 --use-x --yes --log l.txt "
+                                  "--digits 17 a.dat");
+    ASSERT_TRUE(set.options) << set.error;
+    EXPECT_EQ(set.options->dpi, 300);
+    EXPECT_EQ(set.options->columns, (std::pair<int, int>{0, 2}));
+    EXPECT_EQ(set.options->fitRange, (std::pair<double, double>{-1.0, 1000.0}));
+    EXPECT_EQ(set.options->fitPoints, 7);
+    EXPECT_TRUE(set.options->fitUseX);
+    EXPECT_TRUE(set.options->answerYes);
+    EXPECT_EQ(set.options->logPath, "l.txt");
+    EXPECT_EQ(set.options->digits, 17);
+}
+
+TEST(BatchOptionsTest, FitModels)
+{
+    const struct {
+        const char* value;
+        FitModel model;
+        int order;
+    } cases[] = {
+        {"polynomial:1", FitModel::Polynomial, 1},  {"polynomial:200", FitModel::Polynomial, 200},
+        {"power", FitModel::Power, 0},              {"exponential", FitModel::Exponential, 0},
+        {"gaussian", FitModel::Gaussian, 0},
+    };
+    for (const auto& c : cases) {
+        const ParsedBatch parsed = Parse(std::string("--fit ") + c.value + " a.dat");
+        ASSERT_TRUE(parsed.options) << c.value << ": " << parsed.error;
+        ASSERT_EQ(parsed.options->steps.size(), 1u);
+        EXPECT_EQ(parsed.options->steps[0].model, c.model) << c.value;
+        EXPECT_EQ(parsed.options->steps[0].number, c.order) << c.value;
+    }
+}
+
+TEST(BatchOptionsTest, WrongCommandLinesAreRefusedWithAReason)
+{
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"", "no input"},
+        {"--export a.png", "no input"},
+        {"a.dat --export", "--export needs a value"},
+        {"--dpi 0 a.dat", "--dpi takes a resolution from 1 to 2400"},
+        {"--dpi 2401 a.dat", "--dpi takes a resolution from 1 to 2400"},
+        {"--dpi 9x a.dat", "--dpi takes a resolution from 1 to 2400"},
+        {"--columns 1 a.dat", "--columns takes two column numbers from 0 to 20, as X,Y"},
+        {"--columns 1,21 a.dat", "--columns takes two column numbers from 0 to 20, as X,Y"},
+        {"--fit polynomial:0 a.dat", "--fit polynomial:M takes an order M from 1 to 200"},
+        {"--fit polynomial:201 a.dat", "--fit polynomial:M takes an order M from 1 to 200"},
+        {"--fit cubic a.dat", "--fit takes polynomial:M, power, exponential or gaussian"},
+        {"--range 1 a.dat", "--range takes two numbers, as A:B"},
+        {"--range 1:inf a.dat", "--range takes two numbers, as A:B"},
+        {"--points 0 a.dat", "--points takes a count from 1 to 1000000"},
+        {"--interpolate 1:11 a.dat", "--interpolate takes X or X:ORDER with an order from 1 to 10"},
+        {"--interpolate nan a.dat", "--interpolate takes X or X:ORDER with an order from 1 to 10"},
+        {"--integrate 1 a.dat", "--integrate takes two numbers, as A:B"},
+        {"--smooth 0 a.dat", "--smooth takes a window size"},
+        {"--error-bars 21 a.dat", "--error-bars takes COLUMN or COLUMN:FILE with a column from 0 to 20"},
+        {"--digits 18 a.dat", "--digits takes a count from 1 to 17"},
+        {"--colour red a.dat", "unknown option --colour"},
+    };
+    for (const auto& c : cases) {
+        const ParsedBatch parsed = Parse(c.line);
+        EXPECT_FALSE(parsed.options) << c.line;
+        EXPECT_EQ(parsed.error, c.error) << c.line;
+    }
+}
