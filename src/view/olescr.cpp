@@ -268,14 +268,6 @@ void olescr::focusInEvent(QFocusEvent* event)
     LayoutPass();
 }
 
-bool olescr::viewportEvent(QEvent* event)
-{
-    // The view keeps the cursor it has set while a drag is in progress.
-    if (event->type() == QEvent::CursorChange && (resizing || moving || banding))
-        return true;
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
 // Selection marks: outlines drawn with the inverted pen, erased with XOR; objects with a picture
 // of their own (handles) draw and erase it themselves.
 void olescr::DrawMarks(DeviceContext& dc)
