@@ -34,6 +34,9 @@ olescr::olescr(oledoc& document, float initialScale, QWidget* parent)
         bar->setRange(0, 0);
     }
     setFocusPolicy(Qt::StrongFocus);
+    // The right button's press opens the object's menu itself; no other menu follows it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     SetUpCommands();
