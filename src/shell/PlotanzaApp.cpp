@@ -146,5 +146,7 @@ void PlotanzaApp::OnAbout()
     auto* layout = new QVBoxLayout(&about);
     layout->addLayout(row);
     layout->addWidget(buttons);
+    // Wide enough for its caption in the title bar.
+    about.setMinimumWidth(about.fontMetrics().horizontalAdvance(about.windowTitle()) * 2 + 120);
     about.exec();
 }

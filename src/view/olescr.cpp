@@ -35,6 +35,9 @@ olescr::olescr(oledoc& document, float initialScale, QWidget* parent)
         bar->setRange(0, 0);
     }
     setFocusPolicy(Qt::StrongFocus);
+    // The right button's press opens the object's menu itself; no other menu follows it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     SetUpCommands();
@@ -267,14 +270,6 @@ void olescr::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     LayoutPass();
-}
-
-bool olescr::viewportEvent(QEvent* event)
-{
-    // The view keeps the cursor it has set while a drag is in progress.
-    if (event->type() == QEvent::CursorChange && (resizing || moving || banding))
-        return true;
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 // Selection marks: outlines drawn with the inverted pen, erased with XOR; objects with a picture

@@ -197,3 +197,28 @@ TEST_F(ReadoutTest, ClosingThePrintPreviewLaysTheViewOutAgain)
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(Object<Trace>("1-damped.dat")->bounds.left, 96);
 }
+
+// Choosing another data set takes the mark off the previous trace; closing takes the last one
+// away, and the picture is as it was.
+TEST_F(ReadoutTest, ChoosingAnotherDataSetMovesTheMarkToIt)
+{
+    Trace& first = OpenData(900, 700, "1 10\n2 20\n3 30\n");
+    Trace* second = document->OpenDataFile((directory / "data.dat").string(), view.get(), {}, false);
+    ASSERT_NE(second, nullptr);
+    const QImage before = view->Picture().copy();
+    DataCursorWindow* window = OpenReadout();
+    QComboBox& list = window->DataSetList();
+    ASSERT_EQ(list.count(), 2);
+    Move(PointAtDataX(first, 2.2));
+    ASSERT_TRUE(window->Readout().Marked().has_value());
+    const int other = list.currentIndex() == 0 ? 1 : 0;
+    list.setCurrentIndex(other);
+    emit list.textActivated(list.itemText(other));
+    EXPECT_FALSE(window->Readout().Marked().has_value());
+    EXPECT_EQ(view->Picture(), before);
+    Move(PointAtDataX(first, 1.2));
+    EXPECT_TRUE(window->Readout().Marked().has_value());
+    EXPECT_EQ(window->FieldText(113), "1");
+    window->CloseReadout();
+    EXPECT_EQ(view->Picture(), before);
+}
