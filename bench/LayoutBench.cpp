@@ -10,6 +10,7 @@
 #include "axes/YAxis.h"
 #include "data/MemTrace.h"
 #include "document/AnzaDoc.h"
+#include "document/BatchDialogs.h"
 #include "model/HeadlessPageView.h"
 #include "platform/BatchHost.h"
 #include "support/RecordingDC.h"
@@ -18,7 +19,8 @@ namespace {
 
 struct Graph {
     BatchHost host{"LayoutBench"};
-    AnzaDoc document{host};
+    BatchDialogs dialogs;
+    AnzaDoc document{dialogs.With(host)};
     RecordingDC measuring{RecordingDC::ScreenCaps(9, 7), {864, 672}};
     HeadlessPageView view{&document, measuring, {864, 672}};
 };

@@ -67,7 +67,7 @@ std::string Render(GlyphWindow& view, const std::string& path, int dpi)
         QImage image(std::max(1, int(std::lround(widthInches * dpi))), std::max(1, int(std::lround(heightInches * dpi))),
                      QImage::Format_RGB32);
         if (image.isNull())
-            throw Failure(FailureKind::Memory, 0, "a picture of " + std::to_string(image.width()) + " pixels");
+            throw Failure(FailureKind::Memory, "a picture of " + std::to_string(image.width()) + " pixels");
         image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
         image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
         image.fill(Qt::white);
