@@ -85,6 +85,16 @@ Trace* AnzaDoc::FirstTrace() const
 
 bool AnzaDoc::DataRangeForAxis(const Axis* axis, double& minimum, double& maximum) const
 {
+    if (axis && InLayoutPass()) {
+        if (!axisRanges)
+            axisRanges = std::make_unique<std::unordered_map<const Axis*, AxisRange>>(GatherAxisRanges());
+        const auto found = axisRanges->find(axis);
+        if (found == axisRanges->end())
+            return false;
+        minimum = found->second.minimum;
+        maximum = found->second.maximum;
+        return true;
+    }
     minimum = std::numeric_limits<double>::max();
     maximum = -std::numeric_limits<double>::max();
     bool found = false;
@@ -98,6 +108,27 @@ bool AnzaDoc::DataRangeForAxis(const Axis* axis, double& minimum, double& maximu
         }
     }
     return found;
+}
+
+std::unordered_map<const Axis*, AnzaDoc::AxisRange> AnzaDoc::GatherAxisRanges() const
+{
+    std::unordered_map<const Axis*, AxisRange> ranges;
+    const auto fold = [&ranges](Trace& trace, const Axis* axis) {
+        const auto [at, added] = ranges.try_emplace(
+            axis, AxisRange{std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()});
+        if (DataColumn* column = trace.ColumnForAxis(axis)) {
+            at->second.minimum = std::min(at->second.minimum, column->GetMinimum());
+            at->second.maximum = std::max(at->second.maximum, column->GetMaximum());
+        }
+    };
+    // A trace on one axis both ways gives it one column, as DataRangeForAxis does.
+    for (Trace* trace : GetTraces()) {
+        if (trace->xAxis)
+            fold(*trace, trace->xAxis);
+        if (trace->yAxis && trace->yAxis != trace->xAxis)
+            fold(*trace, trace->yAxis);
+    }
+    return ranges;
 }
 
 void AnzaDoc::OnOpenDataFile(PageView* view, const Rect& focusRect, bool anySelected)

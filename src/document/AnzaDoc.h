@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/filelist.h"
@@ -69,13 +70,25 @@ public:
 
     filelist files;  // the data files of the traces; owns them
 
+protected:
+    void LayoutPassEnded() override { axisRanges.reset(); }
+
 private:
+    struct AxisRange {
+        double minimum;
+        double maximum;
+    };
+    // The range plotted along each axis that a trace uses, folded in list order as
+    // DataRangeForAxis folds one axis.
+    std::unordered_map<const Axis*, AxisRange> GatherAxisRanges() const;
     // Deletes one object, asking about its dependents; returns true when it was deleted.
     bool DeleteOne(visibleobject* object);
     // The directory of the document file, or of openedPath while it is being opened.
     std::string DocumentDirectory() const;
 
     std::string pathName;
+    // Gathered on the first DataRangeForAxis of a layout pass, dropped at its end.
+    mutable std::unique_ptr<std::unordered_map<const Axis*, AxisRange>> axisRanges;
 };
 
 // Process-wide values used while a graph is read: the document being read, and the path of the

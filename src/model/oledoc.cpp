@@ -1,21 +1,42 @@
 #include "model/oledoc.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 
 #include "model/PageView.h"
 
 void oledoc::Refresh()
 {
-    std::set<std::string> names;
+    // Names taken so far, hashed, and for each name found taken the number of dots up to which
+    // its dotted forms are known to be taken: n objects of one name then cost about n^2 / 2
+    // characters of hashing, where trying every dotted form from one dot on compared n^3.
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, size_t> dotsTaken;
+    names.reserve(objects.GetCount());
     for (const auto& object : objects) {
-        while (names.count(object->name))
-            object->name += '.';
-        names.insert(object->name);
+        if (names.insert(object->name).second)
+            continue;
+        size_t& dots = dotsTaken[object->name];
+        std::string candidate;
+        do
+            candidate = object->name + std::string(++dots, '.');
+        while (names.count(candidate));
+        object->name = candidate;
+        names.insert(std::move(candidate));
     }
+    const LayoutPass pass(*this);
     for (PageView* view : views)
         view->RefreshLayout();
+}
+
+oledoc::LayoutPass::LayoutPass(oledoc& document) : document(document) { ++document.layoutPassDepth; }
+
+oledoc::LayoutPass::~LayoutPass()
+{
+    if (--document.layoutPassDepth == 0)
+        document.LayoutPassEnded();
 }
 
 bool oledoc::IsNameUsed(const std::string& name, const visibleobject* except) const

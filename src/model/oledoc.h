@@ -17,8 +17,23 @@ public:
     oledoc& operator=(const oledoc&) = delete;
 
     // Makes object names unique (a later holder of a name gets "." appended until it is free),
-    // then refreshes every view.
+    // then refreshes every view within one LayoutPass.
     virtual void Refresh();
+
+    // While one lives (they nest), the objects, the traces' axes and columns do not change, so
+    // that DataRangeForAxis may answer every axis from ranges gathered in one pass over the
+    // traces: a layout of n traces then takes O(n), not O(n^2). Drawing a page opens one too.
+    class LayoutPass {
+    public:
+        explicit LayoutPass(oledoc& document);
+        ~LayoutPass();
+        LayoutPass(const LayoutPass&) = delete;
+        LayoutPass& operator=(const LayoutPass&) = delete;
+
+    private:
+        oledoc& document;
+    };
+    bool InLayoutPass() const { return layoutPassDepth > 0; }
 
     // True when an object other than except carries exactly this name (case-sensitive).
     bool IsNameUsed(const std::string& name, const visibleobject* except) const;
@@ -42,8 +57,13 @@ public:
 
     visiblelist objects;  // every page object, in painting order; owns them
 
+protected:
+    // The outermost LayoutPass ends: whatever was gathered for it is stale from now on.
+    virtual void LayoutPassEnded() {}
+
 private:
     Host& host;
+    int layoutPassDepth = 0;
     std::vector<PageView*> views;
     bool modified = false;
 };

@@ -116,6 +116,7 @@ void PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, doub
     currentPpiX = float(pixelsPerInchX);
     currentPpiY = float(pixelsPerInchY);
     SetPageMapping(dc, pixelsPerInchX, pixelsPerInchY, {0, deviceHeight});
+    const oledoc::LayoutPass pass(document);
     for (const auto& object : document.objects)
         object->Print(dc);
 }

@@ -8,6 +8,7 @@
 
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
+#include "axes/XAxis.h"
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
 #include "document/GraphFile.h"
@@ -190,6 +191,57 @@ TEST_F(AnzaDocTest, DuplicateNamesAfterLoadingGetDots)
     Reopen(graph);
     traces = document->GetTraces();
     EXPECT_EQ(traces[1]->name, traces[0]->name + ".");
+}
+
+TEST_F(AnzaDocTest, RefreshAppendsDotsUntilEachNameIsFree)
+{
+    struct Case {
+        std::vector<std::string> names, unique;
+    };
+    const Case cases[] = {
+        {{"a", "a", "a", "a"}, {"a", "a.", "a..", "a..."}},
+        {{"a", "a.", "a", "a"}, {"a", "a.", "a..", "a..."}},
+        {{"a..", "a", "a", "a"}, {"a..", "a", "a.", "a..."}},
+        {{"a", "b", "a", "b", "a."}, {"a", "b", "a.", "b.", "a.."}},
+        {{"", "", "x"}, {"", ".", "x"}},
+    };
+    for (const Case& c : cases) {
+        document->objects.DeleteAll();
+        for (const std::string& name : c.names) {
+            auto object = std::make_unique<visibleobject>();
+            object->name = name;
+            document->objects.AddIfAbsent(std::move(object));
+        }
+        document->Refresh();
+        std::vector<std::string> names;
+        for (const auto& object : document->objects)
+            names.push_back(object->name);
+        EXPECT_EQ(names, c.unique);
+    }
+}
+
+TEST_F(AnzaDocTest, ALayoutPassAnswersAxisRangesAsTheTracesDo)
+{
+    Trace* first = Open(WriteFile("a.dat", "1 10\n2 -20\n3 30\n"));
+    Trace* second = Open(WriteFile("b.dat", "-5 7\n9 8\n"));
+    Trace* own = Open(WriteFile("c.dat", "100 200\n"), Rect{10, 10, 200, 200});
+    ASSERT_TRUE(first && second && own);
+    own->yAxis = own->xAxis;  // one axis both ways: its X column only
+    const std::vector<Axis*> documentAxes = document->GetAxes();
+    std::vector<const Axis*> axes(documentAxes.begin(), documentAxes.end());
+    XAxis unused;
+    axes.push_back(&unused);
+    for (const Axis* axis : axes) {
+        double minimum = 0, maximum = 0;
+        const bool found = document->DataRangeForAxis(axis, minimum, maximum);
+        const oledoc::LayoutPass pass(*document);
+        double passMinimum = 0, passMaximum = 0;
+        EXPECT_EQ(document->DataRangeForAxis(axis, passMinimum, passMaximum), found) << axis->name;
+        if (found) {
+            EXPECT_EQ(passMinimum, minimum) << axis->name;
+            EXPECT_EQ(passMaximum, maximum) << axis->name;
+        }
+    }
 }
 
 TEST_F(AnzaDocTest, DeletingAnAxisAsksAndCancellingTheTraceDialogKeepsIt)
