@@ -1,10 +1,13 @@
 #include "analysis/FitModels.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
 
 #include "analysis/LeastSquares.h"
 #include "analysis/ShortestPowerSeries.h"
+#include "base/ParallelFor.h"
 
 namespace {
 
@@ -47,7 +50,7 @@ std::vector<double> GaussianParameters(const SeriesFit& series)
 
 }
 
-SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k)
+SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads)
 {
     assert(u.size() == v.size() && k >= 1 && "FitSeries: give as many v as u and at least one basis function");
     // 1. The map onto [-1, 1] over the points used.
@@ -68,21 +71,37 @@ SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k)
     }
     fit.map = ChebyshevMap::Onto(low, high);
 
-    // 2. Design rows T_0(t) ... T_(k-1)(t), y, built a block at a time and reduced at once.
-    LeastSquares problem(k);
-    int rows = 0;
-    for (size_t i = 0; i < u.size(); ++i) {
-        if (!Usable(u[i], v[i]))
-            continue;
-        const std::span<double> row = problem.Row(rows);
-        ChebyshevValues(fit.map.ToUnit(u[i]), row.first(size_t(k)));
-        row[size_t(k)] = v[i];
-        if (++rows == LeastSquares::BlockRows) {
-            problem.ReduceBlock(rows);
-            rows = 0;
+    // 2. Design rows T_0(t) ... T_(k-1)(t), y, built a block at a time and reduced at once, in
+    //    chunks of the pairs reduced on all cores; the chunks depend on the count of pairs only
+    //    and are merged in a fixed tree, so that the numbers do not depend on the cores.
+    const size_t chunkCount = std::clamp<size_t>(u.size() / FitChunkRows, 1, FitMaxChunks);
+    std::vector<std::unique_ptr<LeastSquares>> chunks(chunkCount);
+    ParallelFor(int(chunkCount), threads, [&](int c) {
+        auto problem = std::make_unique<LeastSquares>(k);
+        int rows = 0;
+        for (size_t i = u.size() * size_t(c) / chunkCount, end = u.size() * size_t(c + 1) / chunkCount; i < end; ++i) {
+            if (!Usable(u[i], v[i]))
+                continue;
+            const std::span<double> row = problem->Row(rows);
+            ChebyshevValues(fit.map.ToUnit(u[i]), row.first(size_t(k)));
+            row[size_t(k)] = v[i];
+            if (++rows == LeastSquares::BlockRows) {
+                problem->ReduceBlock(rows);
+                rows = 0;
+            }
         }
+        problem->ReduceBlock(rows);
+        chunks[size_t(c)] = std::move(problem);
+    });
+    for (size_t step = 1; step < chunkCount; step *= 2) {
+        const int merges = int((chunkCount - step + 2 * step - 1) / (2 * step));
+        ParallelFor(merges, threads, [&](int m) {
+            const size_t c = size_t(m) * 2 * step;
+            chunks[c]->Merge(*chunks[c + step]);
+            chunks[c + step].reset();
+        });
     }
-    problem.ReduceBlock(rows);
+    const LeastSquares& problem = *chunks.front();
 
     // 3. The cut, and of the solutions it leaves the one with the shortest power coefficients.
     const LeastSquaresSolution solution = problem.Solve(FitRelativeCut);
@@ -119,11 +138,11 @@ void Logarithmise(std::span<double> values, double zeroSubstitute)
         value = std::log(value == 0.0 ? zeroSubstitute : std::fabs(value));
 }
 
-ModelFit FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v)
+ModelFit FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v, int threads)
 {
     assert((model != FitModel::Polynomial || (order >= 1 && order <= MaximumFitOrder)) &&
            "FitModelTo: give a polynomial order from 1 to 200");
-    ModelFit fit{model, FitSeries(u, v, BasisCount(model, order)), {}};
+    ModelFit fit{model, FitSeries(u, v, BasisCount(model, order), threads), {}};
     switch (model) {
     case FitModel::Polynomial:
         for (long double c : fit.series.powers)

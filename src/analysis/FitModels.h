@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/ChebyshevBasis.h"
+#include "base/ParallelFor.h"
 
 enum class FitModel { Polynomial, Power, Exponential, Gaussian };
 
@@ -37,11 +38,18 @@ struct SeriesFit {
     int rank = 0;            // singular values kept
 };
 
+// Pairs per chunk of the reduction, and the most chunks: a fit of fewer than 2 FitChunkRows
+// pairs is reduced as one chunk on one core.
+inline constexpr size_t FitChunkRows = 8192;
+inline constexpr size_t FitMaxChunks = 128;
+
 // The least-squares fit of v by k >= 1 Chebyshev polynomials of u (u and v of equal length),
-// reducing the rows in blocks: memory O(k^2), time O(n k^2). A pair with a non-finite u or v is
-// left out; without any pair left, pointCount is 0 and all coefficients are 0. Raises
+// reducing the rows in blocks: memory O(k^2) per chunk, time O(n k^2) shared by up to threads
+// cores. The pairs are cut into chunks by their count alone, each reduced on its own and merged
+// in a fixed tree, so the result is the same for any number of threads. A pair with a non-finite
+// u or v is left out; without any pair left, pointCount is 0 and all coefficients are 0. Raises
 // std::bad_alloc.
-SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k);
+SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads = AffinityCoreCount());
 
 // The pairs a fit uses: those with finite u and v.
 int64_t CountUsablePairs(std::span<const double> u, std::span<const double> v);
@@ -62,7 +70,8 @@ struct ModelFit {
 
 // The model fitted to (u, v), the variables fitted (see above); order m (1 ... 200) for the
 // polynomial, ignored otherwise.
-ModelFit FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v);
+ModelFit FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v,
+                    int threads = AffinityCoreCount());
 
 // The fitted y at x: the series in the Chebyshev basis (its exponential for the logarithmic
 // models). The power model at x <= 0 is a x^e with e = n for x = 0 and e = n + 0.5 truncated

@@ -71,6 +71,22 @@ void LeastSquares::ReduceBlock(int rowCount)
     residual += sum;
 }
 
+void LeastSquares::Merge(const LeastSquares& other)
+{
+    assert(other.k == k && "LeastSquares::Merge: merge a problem of as many basis functions");
+    int rows = 0;
+    for (int i = 0; i < k; ++i) {
+        const double* row = other.r.data() + size_t(i) * size_t(stride);
+        std::copy(row, row + stride, BlockRowData(rows));
+        if (++rows == BlockRows) {
+            ReduceBlock(rows);
+            rows = 0;
+        }
+    }
+    ReduceBlock(rows);
+    residual += other.residual;
+}
+
 void LeastSquares::FactorPanel(int j0, int width, int rows)
 {
     // The loops over the panel's columns run over all four even when width is smaller: the row

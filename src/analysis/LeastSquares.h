@@ -45,6 +45,11 @@ public:
     // again afterwards. Values must be finite (a non-finite value makes the whole solution NaN).
     void ReduceBlock(int rowCount);
 
+    // Takes in the rows other has reduced (the same k): afterwards this problem is that of both
+    // sets of rows, as if other's had been reduced here after this one's. The rows of other's R
+    // go through the blocks, its residual is added.
+    void Merge(const LeastSquares& other);
+
     // The SVD of R, every singular value below relativeCut times the largest set to zero, and the
     // minimum-norm solution; chi-square is the residual carried out of the blocks plus
     // |R x - Q^T y|^2 over the first k rows. Without rows, all coefficients are 0.

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/FitLog.h"
 #include "analysis/Svd.h"
+#include "base/ParallelFor.h"
 
 namespace {
 
@@ -261,6 +263,39 @@ TEST(FitModelsTest, RankDeficientPolynomialsTakeTheShortestPowerCoefficients)
         EXPECT_NEAR(cubic.parameters[j], powers[j], 1e-13) << "c" << j;
     EXPECT_NEAR(ModelValue(cubic, 1.5), 3 + 0.375 * t, 1e-13);
     EXPECT_LT(cubic.series.chiSquare, 1e-26);
+}
+
+// The reduction is shared out over the cores in chunks that depend on the data alone, so the
+// log at 17 digits is the same byte for byte on one core, on a few and on all.
+TEST(FitModelsTest, TheSameNumbersOnAnyNumberOfCores)
+{
+    struct Case {
+        FitModel model;
+        int order;
+        size_t count;
+    };
+    const Case cases[] = {
+        {FitModel::Polynomial, 10, 100000}, {FitModel::Polynomial, 40, 3 * FitChunkRows + 17},
+        {FitModel::Exponential, 0, 2 * FitChunkRows}, {FitModel::Gaussian, 0, 1000},
+        {FitModel::Polynomial, 3, (FitMaxChunks + 3) * FitChunkRows},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> xs(c.count), ys(c.count);
+        for (size_t i = 0; i < c.count; ++i) {
+            xs[i] = -3.0 + 6.0 * double(i) / double(c.count);
+            ys[i] = std::sin(3 * xs[i]) + 0.01 * std::cos(1e4 * xs[i]) - xs[i] * xs[i];
+        }
+        if (c.model != FitModel::Polynomial)
+            for (double& y : ys)
+                y = std::log(std::fabs(y) + 1.0);
+        const auto log = [&](int threads) {
+            return FitLogLines("t", FitModelTo(c.model, c.order, xs, ys, threads), 17);
+        };
+        const std::vector<std::string> one = log(1);
+        EXPECT_EQ(log(3), one) << c.count;
+        EXPECT_EQ(log(AffinityCoreCount()), one) << c.count;
+        EXPECT_EQ(log(64), one) << c.count;
+    }
 }
 
 TEST(FitModelsTest, LinearisesWithTheZeroSubstitute)

@@ -1,0 +1,13 @@
+#include "base/ParallelFor.h"
+
+#include <sched.h>
+
+int AffinityCoreCount()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? count : 1;
+}
