@@ -82,6 +82,7 @@ void olescr::LayoutPass()
                                    [&](const auto& object) { return object->owner == this; });
     if (owned)
         return;
+    const oledoc::LayoutPass pass(document);
     document.objects.SetOwner(this);
     document.objects.RecalculateAll();
     document.objects.RecalculateAll();
@@ -113,6 +114,7 @@ Rect olescr::ScrollExtent() const { return document.objects.PageExtent(); }
 
 void olescr::RefreshLayout()
 {
+    const oledoc::LayoutPass pass(document);
     ForgetVanishedObjects();
     LayoutPass();
     ClearSelection();
@@ -171,6 +173,7 @@ void olescr::scrollContentsBy(int, int)
     const int newV = verticalScrollBar()->value();
     if (newH == hScroll && newV == vScroll)
         return;
+    const oledoc::LayoutPass pass(document);
     ForgetVanishedObjects();
     LayoutPass();
     ClearSelection();
@@ -189,6 +192,7 @@ void olescr::resizeEvent(QResizeEvent* event)
     if (buffer.Resize(viewport()->size(), devicePixelRatioF()))
         InvalidateAll();
     focusRect = {};
+    const oledoc::LayoutPass pass(document);
     LayoutPass();
     document.objects.RecalculateAll();
     const Rect client = ClientRect();
@@ -232,6 +236,7 @@ void olescr::RenderInvalid()
 {
     if (invalid.isEmpty())
         return;
+    const oledoc::LayoutPass pass(document);
     ForgetVanishedObjects();
     LayoutPass();
     const QRect box = invalid.boundingRect() & viewport()->rect();
