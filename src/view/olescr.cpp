@@ -71,7 +71,7 @@ DeviceContext& olescr::MeasuringDC()
 
 Rect olescr::ClientRect() const { return {0, 0, viewport()->width(), viewport()->height()}; }
 
-void olescr::LayoutPass()
+void olescr::LayOut()
 {
     currentPpiX = ppiX;
     currentPpiY = ppiY;
@@ -98,15 +98,15 @@ void olescr::OnUpdate(UpdateHint hint, const visibleobject* object, const Rect& 
 {
     switch (hint) {
     case UpdateHint::Object:
-        LayoutPass();
+        LayOut();
         if (object)
             Invalidate(ToQRect(object->bounds));
         break;
     case UpdateHint::Rectangle:
-        LayoutPass();
+        LayOut();
         Invalidate(ToQRect(rect));
         break;
-    default: InvalidateAll(); break;
+    case UpdateHint::All: InvalidateAll(); break;
     }
 }
 
@@ -116,7 +116,7 @@ void olescr::RefreshLayout()
 {
     const oledoc::LayoutPass pass(document);
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     ClearSelection();
     document.objects.RecalculateAll();
     const Rect extent = ScrollExtent();
@@ -175,7 +175,7 @@ void olescr::scrollContentsBy(int, int)
         return;
     const oledoc::LayoutPass pass(document);
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     ClearSelection();
     hScroll = newH;
     vScroll = newV;
@@ -193,7 +193,7 @@ void olescr::resizeEvent(QResizeEvent* event)
         InvalidateAll();
     focusRect = {};
     const oledoc::LayoutPass pass(document);
-    LayoutPass();
+    LayOut();
     document.objects.RecalculateAll();
     const Rect client = ClientRect();
     const int oldH = hScroll;
@@ -238,7 +238,7 @@ void olescr::RenderInvalid()
         return;
     const oledoc::LayoutPass pass(document);
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     const QRect box = invalid.boundingRect() & viewport()->rect();
     invalid = QRegion();
     if (box.isEmpty())
@@ -274,7 +274,7 @@ void olescr::paintEvent(QPaintEvent* event)
 void olescr::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    LayoutPass();
+    LayOut();
 }
 
 // Selection marks: outlines drawn with the inverted pen, erased with XOR; objects with a picture
@@ -366,7 +366,7 @@ visibleobject* olescr::ChooseOne(const std::map<std::string, visibleobject*>& ob
 void olescr::DeleteSelection()
 {
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     if (selection.empty()) {
         ClearSelection();
         return;

@@ -7,7 +7,7 @@
 // directly, and the widget's paint event only copies it. Client pixels are Qt's
 // device-independent pixels, y down.
 //
-// Every paint, mouse, key and focus handler first lays the view out (LayoutPass), so that
+// Every paint, mouse, key and focus handler first lays the view out (LayOut), so that
 // drawing afterwards shows nothing and changes nothing.
 #include <QAbstractScrollArea>
 #include <QRegion>
@@ -81,8 +81,10 @@ public:
     const QImage& Picture();
 
 protected:
-    // Runs the layout of the view before anything is drawn or hit: owners set.
-    void LayoutPass();
+    // The layout of the view before anything is drawn or hit: the screen's resolution as the
+    // current one, and the objects' owner this view, their bounds recalculated when another
+    // view of the document had them.
+    void LayOut();
     // Paints the page into dc (client pixels, clipped to the invalid part): the base draws every
     // object; AnzaWindow draws the page outline first.
     virtual void DrawPage(DeviceContext& dc);

@@ -36,7 +36,7 @@ Rect Spanned(Point a, Point b) { return Rect{a.x, a.y, b.x, b.y}.Normalized(); }
 void olescr::mousePressEvent(QMouseEvent* event)
 {
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     const Point p = ToPoint(event->position());
     if (event->button() == Qt::LeftButton)
         LeftButtonDown(p);
@@ -47,7 +47,7 @@ void olescr::mousePressEvent(QMouseEvent* event)
 void olescr::mouseMoveEvent(QMouseEvent* event)
 {
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     const Point p = ToPoint(event->position());
     if (event->buttons() & Qt::LeftButton)
         LeftButtonMove(p);
@@ -57,7 +57,7 @@ void olescr::mouseMoveEvent(QMouseEvent* event)
 void olescr::mouseReleaseEvent(QMouseEvent* event)
 {
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     if (event->button() == Qt::LeftButton)
         LeftButtonUp(ToPoint(event->position()));
 }
@@ -69,7 +69,7 @@ void olescr::mouseDoubleClickEvent(QMouseEvent*) {}
 void olescr::keyPressEvent(QKeyEvent* event)
 {
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         const CommandTable* chain[] = {&commands};
         RouteCommand(chain, CommandId::EditDelete);
@@ -252,7 +252,7 @@ void olescr::RightButtonDown(Point p, QPoint global)
 void olescr::RunContextCommand(int command)
 {
     ForgetVanishedObjects();
-    LayoutPass();
+    LayOut();
     RunCommand(document.GetHost(), [&] {
         visibleobject* object = ChooseOne(contextHits);
         if (object && ObjectCommand(*object, command)) {
