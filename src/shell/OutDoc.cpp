@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "base/Failure.h"
@@ -61,18 +62,19 @@ void OutDoc::SaveAs()
                      MessageIcon::Exclamation);
         return;
     }
-    bool written = false;
+    // The wait cursor goes before the message about a failed write.
+    std::optional<Failure> failed;
     {
         WaitCursor wait(host);
         try {
             WriteFileAtomically(target, Text());
-            written = true;
-        } catch (const Failure&) {
+        } catch (const Failure& failure) {
+            failed = failure;
         }
     }
-    if (!written)
+    if (failed)
         host.Message(FormatMessage(MessageId::FileNotWritten, *path), {}, MessageButtons::Ok,
-                     MessageIcon::Exclamation);
+                     MessageIcon::Exclamation, failed->Detail());
 }
 
 int OutDoc::AddView(std::function<void(int)> onUpdate)

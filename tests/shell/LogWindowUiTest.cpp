@@ -83,10 +83,17 @@ TEST(LogWindowTest, SaveAsReportsANameThatCannotBeCreatedAndKeepsNoFile)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, path + "\nThis file name is not valid.");
     EXPECT_FALSE(std::filesystem::exists(path));
+    // A folder that takes no new file: the message names the path, the detail says why.
+    host.files.push_back(std::string("/proc/Output.txt"));
+    log.SaveAs();
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1].text, "/proc/Output.txt\nThe file could not be written.");
+    EXPECT_FALSE(host.messages[1].detail.empty());
+    EXPECT_EQ(host.waitCursorDepth, 0);
     // Cancel writes nothing and says nothing.
     host.files.push_back(std::nullopt);
     log.SaveAs();
-    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages.size(), 2u);
     EXPECT_TRUE(log.Commands().Has(CommandId::FileSave));
     EXPECT_FALSE(log.Commands().IsEnabled(CommandId::FileSave));
 }
