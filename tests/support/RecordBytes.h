@@ -20,6 +20,16 @@ struct RecordBytes {
         bytes.resize(bytes.size() + size - text.size(), 0);
         return *this;
     }
+    // A float as held in memory (little-endian IEEE 754).
+    RecordBytes& Float(float v)
+    {
+        uint8_t raw[4];
+        std::memcpy(raw, &v, 4);
+        bytes.insert(bytes.end(), raw, raw + 4);
+        return *this;
+    }
+    // A little-endian 16-bit word.
+    RecordBytes& Word(uint16_t v) { return (*this)({uint8_t(v & 0xFF), uint8_t(v >> 8)}); }
     // A double as held in memory (little-endian IEEE 754).
     RecordBytes& Double(double v)
     {

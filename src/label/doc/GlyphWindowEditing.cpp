@@ -222,7 +222,9 @@ void GlyphWindow::OnArrowKey(ArrowKey key, bool shift)
     case ArrowKey::Left:
         currentLine->SetAnchorIfUnset();
         if (currentLine->CaretLeft()) {
-            currentFont = currentLine->FontLeftOfCaret();
+            // At the line's start no character is left of the caret: the font stays.
+            if (const saveablefont* left = currentLine->FontLeftOfCaret())
+                currentFont = left;
             InvalidateLine(*currentLine);
         } else if (hasPrevious) {
             MoveToLine(at - 1);
