@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "base/Failure.h"
 #include "label/doc/GlyphDoc.h"
@@ -169,22 +170,24 @@ TEST_F(GlyphDocTest, EveryCutOfAStoredLabelIsTheEndOfTheStream)
         } catch (const Failure& failure) {
             // A class name cut short is a bad class; every other cut is the end of the stream.
             EXPECT_EQ(failure.Kind(), FailureKind::Archive) << length;
-            EXPECT_TRUE(failure.Cause() == ArchiveCause::EndOfFile || failure.Cause() == ArchiveCause::BadClass)
-                << length << ": cause " << failure.Cause();
+            EXPECT_TRUE(failure.GetArchiveCause() == ArchiveCause::EndOfFile ||
+                        failure.GetArchiveCause() == ArchiveCause::BadClass)
+                << length << ": cause " << failure.CauseCode();
         }
     }
 }
 
 namespace {
-int ReadCause(const std::vector<uint8_t>& bytes)
+// The cause a read raises; nothing when the label is read.
+std::optional<ArchiveCause> ReadCause(const std::vector<uint8_t>& bytes)
 {
     try {
         GlyphDoc::Read(bytes);
     } catch (const Failure& failure) {
         EXPECT_EQ(failure.Kind(), FailureKind::Archive);
-        return failure.Cause();
+        return failure.GetArchiveCause();
     }
-    return 0;
+    return std::nullopt;
 }
 
 // A label of one line, with the given phraselet characters, lines list tags and current line tag.
@@ -219,10 +222,10 @@ TEST(GlyphDocRead, HostileLabelsAreRefused)
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        int cause;
+        std::optional<ArchiveCause> cause;
     };
     const std::vector<Case> cases = {
-        {"a well-formed line", OneLineLabel({'a', 0}, 1, 2), 0},
+        {"a well-formed line", OneLineLabel({'a', 0}, 1, 2), std::nullopt},
         {"a line without its marker", OneLineLabel({'a'}, 1, 2), ArchiveCause::Generic},
         {"a marker inside the line", OneLineLabel({'a', 0, 'b', 0}, 1, 2), ArchiveCause::Generic},
         {"a line with no characters", OneLineLabel({}, 1, 2), ArchiveCause::Generic},
