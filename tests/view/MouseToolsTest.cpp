@@ -211,3 +211,34 @@ TEST_F(MouseToolsTest, TheCursorShowsTheToolInUse)
     QTest::mouseRelease(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 600));
     EXPECT_EQ(Client()->cursor().shape(), Qt::ArrowCursor);
 }
+
+// Yes opens the trace's data settings so that it can take another axis; cancelling them puts the
+// axis back, at the end of the list.
+TEST_F(MouseToolsTest, DeletingAnAxisWhoseTraceKeepsItPutsTheAxisBackLast)
+{
+    Click({300, 600});
+    host.answers.push_back(MessageAnswer::Yes);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"FileSettings"});
+    EXPECT_EQ(document->objects.GetAt(document->objects.GetCount()), xAxis);
+    EXPECT_TRUE(Selected().empty());
+}
+
+// Delete with a band and no selection only takes the band away.
+TEST_F(MouseToolsTest, DeleteWithOnlyABandErasesTheBand)
+{
+    Drag({700, 50}, {850, 150});
+    ASSERT_GT(BlackOnRow(50, 690, 860), 0);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(document->objects.GetCount(), 3u);
+    EXPECT_EQ(view->FocusRect(), Rect{});
+    EXPECT_EQ(BlackOnRow(50, 690, 860), 0);
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(MouseToolsTest, TheTraceMenusErrorBarsOpensTheErrorBarDialogOnThatTrace)
+{
+    ContextMenuAt({400, 400}, QStringLiteral("&Error Bars"));
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"ErrorBars"});
+    EXPECT_NE(Object<Trace>("1-damped.dat"), nullptr);
+}
