@@ -189,6 +189,8 @@ bool CMainFrame::OpenFile(const std::string& path)
 
 bool CMainFrame::OnFileSave()
 {
+    if (document->pathName.empty() && saveToClient)
+        return saveToClient();
     if (document->pathName.empty())
         return OnFileSaveAs();
     return SaveFile(document->pathName);

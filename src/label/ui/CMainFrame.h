@@ -36,6 +36,8 @@ public:
     // Embedded: the File menu's Save item becomes "&Update" (command 32768), which runs update.
     // The accelerator Ctrl+S still sends Save.
     void SetEmbedded(std::function<void()> update);
+    // Embedded: Save of a label without a file gives it to the client instead (true when it did).
+    void SetSaveToClient(std::function<bool()> save) { saveToClient = std::move(save); }
     // Replaces the question asked before the label is closed or replaced: true lets it go.
     void SetSaveModified(std::function<bool()> question) { saveModified = std::move(question); }
 
@@ -68,6 +70,7 @@ private:
     QtLabelHost host;
     std::map<LabelCommand, QAction*> actions;
     std::function<bool()> saveModified;
+    std::function<bool()> saveToClient;
     QAction* updateAction = nullptr;
 };
 

@@ -1,5 +1,6 @@
-// glyphora: with options, batch mode on Qt's offscreen platform; the label editor's window
-// otherwise, on a new label or on the label file named.
+// glyphora: with options, batch mode on Qt's offscreen platform; with the embedding switch, the
+// server of one label; with a label file, the label editor's window on it; otherwise it registers
+// its class and ends.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QtGlobal>
@@ -11,6 +12,7 @@
 #include "label/ui/CMainFrame.h"
 #include "label/ui/LabelApplication.h"
 #include "label/ui/LabelBatch.h"
+#include "label/ui/LabelServer.h"
 
 int main(int argc, char** argv)
 {
@@ -34,9 +36,12 @@ int main(int argc, char** argv)
         return label::RunLabelBatch(*parsed.options);
     }
     QApplication application(argc, argv);
+    if (label::HasEmbeddingSwitch(args))
+        return label::RunLabelServer(application);
+    if (!label::OpensLabelFile(args))
+        return label::RegisterAndEnd(application);
     std::unique_ptr<label::CMainFrame> frame = label::CreateLabelEditor(application);
     frame->show();
-    if (args.size() == 1)
-        frame->OpenFile(args.front());
+    frame->OpenFile(args.front());
     return application.exec();
 }

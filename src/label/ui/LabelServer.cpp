@@ -1,0 +1,183 @@
+#include "label/ui/LabelServer.h"
+
+#include <QApplication>
+#include <cstdio>
+
+#include "label/doc/GlyphDoc.h"
+#include "label/doc/LabelPicture.h"
+#include "label/ui/CMainFrame.h"
+#include "label/ui/LabelApplication.h"
+#include "label/ui/QtLabelHost.h"
+#include "platform/EmbeddingRegistration.h"
+#include "platform/FileBytes.h"
+#include "platform/MetafileDC.h"
+#include "platform/RegistrationStore.h"
+#include "platform/qt/PathText.h"
+#include "platform/qt/StdioServer.h"
+
+namespace label {
+
+bool HasEmbeddingSwitch(const std::vector<std::string>& args)
+{
+    std::string line;
+    for (const std::string& arg : args)
+        line += (line.empty() ? "" : " ") + arg;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return false;
+    return (line[start] == '-' || line[start] == '/') && line.compare(start + 1, 9, "Embedding") == 0;
+}
+
+bool OpensLabelFile(const std::vector<std::string>& args)
+{
+    return args.size() == 1 && LowercaseExtension(args.front()) == ".gly";
+}
+
+bool RegisterLabelServer(LabelHost& host, RegistrationStore& store, const std::filesystem::path& program)
+{
+    try {
+        RegisterEmbeddingServer(store, LabelClassName, LabelReadableName, program);
+    } catch (const Failure& failure) {
+        host.Message(LoadLabelString(LabelString::ErrorRegisteringServer), {}, MessageButtons::Ok,
+                     MessageIcon::Exclamation, failure.Detail());
+        return false;
+    }
+    host.Message(LoadLabelString(LabelString::ServerRegistered), {}, MessageButtons::Ok, MessageIcon::Exclamation, {});
+    return true;
+}
+
+int RegisterAndEnd(QApplication& app)
+{
+    // The editor's set-up (fonts, the dialogs' grey); its frame is not needed.
+    CreateLabelEditor(app);
+    QtLabelHost host(nullptr);
+    RegistrationStore store(RegistrationStorePath());
+    return RegisterLabelServer(host, store, PathFromQString(QCoreApplication::applicationFilePath())) ? 0 : 1;
+}
+
+LabelServer::LabelServer(CMainFrame& frame) : frame(frame) {}
+
+void LabelServer::RequireClass(const std::string& className) const
+{
+    if (className != LabelClassName)
+        ThrowNotSupported("glyphora serves " + std::string(LabelClassName) + ", not " + className);
+}
+
+void LabelServer::Create(const std::string& className)
+{
+    RequireClass(className);
+    frame.InitialUpdate();
+    frame.Window().NewLabel();
+    frame.Document().pathName.clear();
+    frame.Document().modified = false;
+}
+
+// A label that does not read is refused; the label shown stays as it was.
+void LabelServer::Edit(const std::string& className, const std::vector<uint8_t>& nativeData)
+{
+    RequireClass(className);
+    frame.InitialUpdate();
+    frame.Window().Load(nativeData);
+    frame.Document().pathName.clear();
+    frame.Document().modified = false;
+}
+
+void LabelServer::SetBounds(const Rect& bounds) { frame.Document().itemBounds = bounds; }
+
+std::vector<uint8_t> LabelServer::GetNativeData() { return frame.Window().NativeData(); }
+
+// The picture's window is the item's bounds; a label whose bounds nobody has set yet gets them
+// from its extent first, since a picture without a window cannot be played.
+Picture LabelServer::GetPicture()
+{
+    if (frame.Document().itemBounds.IsEmpty())
+        UpdateItemExtent();
+    MetafileDC picture(frame.Window().ScreenContext());
+    DrawItemPicture(frame.Window(), picture);
+    return picture.GetPicture();
+}
+
+std::string LabelServer::GetText() { return ItemText(frame.Document()); }
+
+Rect LabelServer::GetBounds() { return frame.Document().itemBounds; }
+
+void LabelServer::Show()
+{
+    frame.show();
+    frame.raise();
+    frame.activateWindow();
+}
+
+// The client closes the label: nothing is asked, the program ends.
+void LabelServer::Close() { QCoreApplication::exit(0); }
+
+void LabelServer::UpdateItemExtent()
+{
+    GlyphWindow& view = frame.Window();
+    frame.Document().objects.RecalculateAll(view);
+    view.UpdateItemExtent(frame.Document().objects.PageExtent(view));
+}
+
+bool LabelServer::SendToClient()
+{
+    const std::vector<uint8_t> nativeData = GetNativeData();
+    const Picture picture = GetPicture();
+    if (!session || !session->SendSaved(nativeData, picture, frame.Document().itemBounds)) {
+        frame.Host().Message(LoadLabelString(LabelString::ErrorUpdatingClient), {}, MessageButtons::Ok,
+                             MessageIcon::Stop, session ? session->LastProblem() : std::string());
+        return false;
+    }
+    frame.Document().modified = false;
+    return true;
+}
+
+bool LabelServer::UpdateClient()
+{
+    UpdateItemExtent();
+    return SendToClient();
+}
+
+bool LabelServer::SaveToClient() { return SendToClient(); }
+
+// Yes updates the client and closes; when the update failed (and said so) the label stays open,
+// so that the edits are not lost unasked.
+bool LabelServer::AskBeforeClosing()
+{
+    if (!frame.Document().pathName.empty())
+        return frame.AskToSave();
+    if (!frame.Document().modified)
+        return true;
+    const MessageAnswer answer =
+        frame.Host().Message(FormatLabelString(LabelString::UpdateBeforeProceeding, frame.DocumentTitle()), {},
+                             MessageButtons::YesNoCancel, MessageIcon::Exclamation, {});
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    if (answer == MessageAnswer::Yes)
+        return UpdateClient();
+    return true;
+}
+
+int RunLabelServer(QApplication& app)
+{
+    std::unique_ptr<CMainFrame> frame = CreateLabelEditor(app);
+    LabelServer server(*frame);
+    int status = 0;
+    StdioServer channel(server, [&status](const std::string& problem) {
+        if (!problem.empty()) {
+            std::fprintf(stderr, "glyphora: %s\n", problem.c_str());
+            status = 1;
+        }
+        QCoreApplication::exit(status);
+    });
+    server.Attach(channel.Session());
+    frame->SetEmbedded([&server] { server.UpdateClient(); });
+    frame->SetSaveToClient([&server] { return server.SaveToClient(); });
+    frame->SetSaveModified([&server] { return server.AskBeforeClosing(); });
+    const int result = app.exec();
+    // The window was closed by its user: the client hears it (nothing is sent once the client
+    // closed the conversation or went).
+    channel.Session().SendClosed();
+    return result != 0 ? result : status;
+}
+
+}  // namespace label
