@@ -9,7 +9,6 @@
 
 #include "label/doc/GlyphDoc.h"
 #include "label/doc/GlyphWindow.h"
-#include "label/doc/LabelHost.h"
 #include "label/ui/BatchSurface.h"
 #include "platform/EmbeddingRegistration.h"
 #include "platform/RegistrationStore.h"
@@ -17,6 +16,7 @@
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtFonts.h"
 #include "support/GuiApplication.h"
+#include "support/ScriptedLabelHost.h"
 #include "support/ScratchDirectory.h"
 
 namespace {
@@ -42,39 +42,26 @@ TEST(LabelServerStartTest, EmbeddingSwitch)
         EXPECT_EQ(label::HasEmbeddingSwitch(args), embedded) << (args.empty() ? "(none)" : args.front());
 }
 
-struct MessageLog : label::LabelHost {
-    MessageAnswer Message(const std::string& text, const std::string&, MessageButtons, MessageIcon,
-                          const std::string& detail) override
-    {
-        texts.push_back(text);
-        details.push_back(detail);
-        return MessageAnswer::Ok;
-    }
-    std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
-    std::optional<int> ChooseAngle(int) override { return std::nullopt; }
-    std::optional<double> ChooseShift(double) override { return std::nullopt; }
-    std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
-    std::vector<std::string> texts;
-    std::vector<std::string> details;
-};
-
 TEST(LabelServerStartTest, RegistrationWritesTheClassAndSaysSo)
 {
     ScratchDirectory scratch;
     RegistrationStore store(fs::path(scratch.Path()) / "PLOTANZA.REG");
-    MessageLog host;
+    ScriptedLabelHost host;
     EXPECT_TRUE(label::RegisterLabelServer(host, store, "/opt/plotanza/glyphora"));
-    EXPECT_EQ(host.texts, (std::vector<std::string>{"Server registered.  Run from OLE Client"}));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Server registered.  Run from OLE Client");
+    EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(RegisteredServer(store, "glyphlabel"), fs::path("/opt/plotanza/glyphora"));
     EXPECT_EQ(store.QueryValue("glyphlabel"), "Glyphora Label");
 
     fs::path blocked = fs::path(scratch.Path()) / "blocked";
     fs::create_directories(blocked);
     RegistrationStore unreadable(blocked);
-    MessageLog refused;
+    ScriptedLabelHost refused;
     EXPECT_FALSE(label::RegisterLabelServer(refused, unreadable, "/opt/plotanza/glyphora"));
-    EXPECT_EQ(refused.texts, (std::vector<std::string>{"Error registering server!"}));
-    EXPECT_FALSE(refused.details.front().empty());
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Error registering server!");
+    EXPECT_FALSE(refused.messages[0].detail.empty());
 }
 
 // A label typed into a view, in its stored form; Enter is "\r". userAngle as the Angle command
