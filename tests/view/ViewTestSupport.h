@@ -140,12 +140,12 @@ protected:
         QMouseEvent move(QEvent::MouseMove, at, Client()->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(Client(), &move);
     }
-    // The colour of client pixel (x, y) of the view's picture.
+    // The colour of client pixel (x, y) of the view's picture: the image pixel under its middle.
     QRgb PixelAt(int x, int y)
     {
         const QImage& picture = view->Picture();
         const double r = picture.devicePixelRatio();
-        return picture.pixel(int(x * r), int(y * r)) & 0xFFFFFF;
+        return picture.pixel(int((x + 0.5) * r), int((y + 0.5) * r)) & 0xFFFFFF;
     }
     bool Enabled(int command) { return view->Commands().IsEnabled(command); }
 
