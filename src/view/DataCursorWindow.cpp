@@ -39,6 +39,11 @@ DataCursorWindow::DataCursorWindow(AnzaWindow& view)
 {
     setWindowTitle(QStringLiteral("Data Cursor"));
     setModal(false);
+    dataSets->setObjectName(QStringLiteral("115"));
+    cursorX->setObjectName(QStringLiteral("111"));
+    cursorY->setObjectName(QStringLiteral("112"));
+    dataX->setObjectName(QStringLiteral("113"));
+    dataY->setObjectName(QStringLiteral("114"));
     for (const std::string& name : readout->Traces().Names())
         dataSets->addItem(ToQString(name));
     auto* top = new QHBoxLayout;
@@ -67,13 +72,8 @@ DataCursorWindow::~DataCursorWindow() = default;
 
 QString DataCursorWindow::FieldText(int control) const
 {
-    switch (control) {
-    case 111: return cursorX->text();
-    case 112: return cursorY->text();
-    case 113: return dataX->text();
-    case 114: return dataY->text();
-    default: return {};
-    }
+    const auto* field = findChild<QLineEdit*>(QString::number(control));
+    return field ? field->text() : QString();
 }
 
 // A trace deleted since the window opened (its mark went with it) closes the window before the

@@ -25,7 +25,8 @@ public:
     void CloseReadout();
 
     const DataReadout& Readout() const { return *readout; }
-    // The controls, by number: 111 cursor x, 112 cursor y, 113 data x, 114 data y.
+    // The text of a field by its control number (also its object name): 111 cursor x, 112 cursor
+    // y, 113 data x, 114 data y; empty for another number.
     QString FieldText(int control) const;
     QComboBox& DataSetList() { return *dataSets; }
 
