@@ -15,3 +15,9 @@ const RuntimeClass* ClassRegistry::Find(const std::string& name) const
     auto it = classes.find(name);
     return it == classes.end() ? nullptr : it->second;
 }
+
+const ClassRegistry& ClassRegistry::Empty()
+{
+    static const ClassRegistry none;
+    return none;
+}

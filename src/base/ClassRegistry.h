@@ -12,6 +12,9 @@ public:
     // The class stored under exactly this name, or null.
     const RuntimeClass* Find(const std::string& name) const;
 
+    // A registry without classes, for reading streams that hold no objects.
+    static const ClassRegistry& Empty();
+
 private:
     std::map<std::string, const RuntimeClass*> classes;
 };

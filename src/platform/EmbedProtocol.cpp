@@ -87,12 +87,6 @@ void Fields(Archive& ar, EmbedMessage& m)
     }
 }
 
-const ClassRegistry& NoClasses()
-{
-    static const ClassRegistry none;
-    return none;
-}
-
 }  // namespace
 
 bool IsRequest(EmbedMessageKind kind) { return kind >= EmbedMessageKind::Hello && kind <= EmbedMessageKind::Close; }
@@ -117,7 +111,7 @@ std::vector<uint8_t> EncodeFrame(const EmbedMessage& message)
 
 EmbedMessage DecodeMessage(std::span<const uint8_t> body)
 {
-    Archive ar(body, NoClasses());
+    Archive ar(body, ClassRegistry::Empty());
     uint8_t kind = 0;
     ar.Byte(kind);
     if (!Known(kind))
@@ -144,7 +138,7 @@ std::optional<EmbedMessage> FrameReader::Next()
     if (Pending() < 4)
         return std::nullopt;
     const std::span<const uint8_t> header(buffer.data() + start, 4);
-    Archive ar(header, NoClasses());
+    Archive ar(header, ClassRegistry::Empty());
     uint32_t length = 0;
     ar.Dword(length);
     if (length == 0 || length > EmbedMessage::MaxFrameBytes)

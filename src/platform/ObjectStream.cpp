@@ -61,8 +61,7 @@ std::vector<uint8_t> ObjectStream::Bytes() const
 
 ObjectStream ObjectStream::Read(std::span<const uint8_t> bytes)
 {
-    static const ClassRegistry noClasses;
-    Archive ar(bytes, noClasses);
+    Archive ar(bytes, ClassRegistry::Empty());
     ObjectStream stream;
     stream.Serialize(ar);
     if (ar.Remaining() != 0)

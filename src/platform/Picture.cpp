@@ -131,12 +131,6 @@ template <size_t I = 0> PictureRecordVariant EmptyRecord(size_t index)
     }
 }
 
-const ClassRegistry& NoClasses()
-{
-    static const ClassRegistry none;
-    return none;
-}
-
 }  // namespace
 
 void Picture::Append(PictureRecordVariant record)
@@ -171,7 +165,7 @@ Picture Picture::Read(std::span<const uint8_t> bytes)
 {
     if (bytes.size() > MaxBytes)
         Invalid("larger than " + std::to_string(MaxBytes) + " bytes");
-    Archive ar(bytes, NoClasses());
+    Archive ar(bytes, ClassRegistry::Empty());
     std::vector<uint8_t> magic;
     ar.Bytes(magic, Magic.size());
     if (!std::equal(magic.begin(), magic.end(), Magic.begin()))
