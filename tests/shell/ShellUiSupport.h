@@ -17,23 +17,9 @@
 #include "support/ScratchDirectory.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
+#include "support/WhenModal.h"
 #include "view/AnzaWindow.h"
 #include "view/PrinterSetup.h"
-
-// Calls act with the next modal dialog once it is shown (polling the event loop).
-inline void WhenModalShown(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
 
 inline GraphViewFactory RealViews(PrinterSetup& printers)
 {

@@ -15,7 +15,7 @@
 #include "platform/qt/ProcessLauncher.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtFonts.h"
-#include "support/GuiApplication.h"
+#include "support/WidgetApplication.h"
 #include "support/ScriptedLabelHost.h"
 #include "support/ScratchDirectory.h"
 

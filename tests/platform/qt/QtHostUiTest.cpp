@@ -13,23 +13,8 @@
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtHost.h"
 #include "shell/PlotanzaHost.h"
+#include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
-
-namespace {
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
-}
 
 TEST(QtHostTest, FilterTextsBecomeNameFilters)
 {
@@ -62,7 +47,7 @@ TEST(QtHostTest, AMessageBoxShowsTheTextCaptionIconAndButtonsAndAnswersTheButton
         QString title, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttonCount = 0;
-        WhenModal([&](QWidget* modal) {
+        WhenModalShown([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
@@ -79,7 +64,7 @@ TEST(QtHostTest, AMessageBoxShowsTheTextCaptionIconAndButtonsAndAnswersTheButton
     }
     // A caption given is shown instead of the title; Escape on Yes/No answers No.
     QString title;
-    WhenModal([&](QWidget* modal) {
+    WhenModalShown([&](QWidget* modal) {
         title = modal->windowTitle();
         qobject_cast<QDialog*>(modal)->reject();
     });
@@ -98,7 +83,7 @@ TEST(QtHostTest, TheSaveDialogHasTheFiltersAndDefaultExtensionAndReturnsThePath)
     request.options = FileDialogOption::OverwritePrompt;
     QStringList filters;
     QString suffix;
-    WhenModal([&](QWidget* modal) {
+    WhenModalShown([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         filters = dialog->nameFilters();
@@ -140,7 +125,7 @@ TEST(QtHostTest, TheFontChooserReturnsTheSizeInTenthsAndTheColour)
 {
     PlotanzaHost host;
     FontChoice initial{FontDescription::Make(-16, "Liberation Sans"), 120, MakeColor(0, 0, 0)};
-    WhenModal([](QWidget* modal) {
+    WhenModalShown([](QWidget* modal) {
         auto* colors = modal->findChild<QComboBox*>("color");
         ASSERT_NE(colors, nullptr);
         colors->setCurrentIndex(colors->findText("Red"));
@@ -159,7 +144,7 @@ TEST(QtHostTest, AFaceKnownBySubstitutionIsListedAsItsFamilyAndKeptWhenUnchanged
     PlotanzaHost host;
     FontChoice initial{FontDescription::Make(-16, "Arial"), 120, MakeColor(0, 0, 0)};
     QString listed;
-    WhenModal([&](QWidget* modal) {
+    WhenModalShown([&](QWidget* modal) {
         listed = modal->findChild<QFontDialog*>()->currentFont().family();
         qobject_cast<QDialog*>(modal)->accept();
     });
