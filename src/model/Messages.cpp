@@ -56,6 +56,7 @@ const std::map<MessageId, std::string>& Table()
         {MessageId::AskToSave, "Save changes to %1?"},
         {MessageId::EnterInteger, "Please enter an integer."},
         {MessageId::EnterPositiveInteger, "Please enter a positive integer."},
+        {MessageId::PrintFailed, "Failed to print."},
     };
     return table;
 }

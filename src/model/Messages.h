@@ -49,6 +49,7 @@ enum class MessageId : int {
     AskToSave = 61446,             // %1 the document's title
     EnterInteger = 61447,
     EnterPositiveInteger = 61448,
+    PrintFailed = 61449,
 };
 
 // The text under id; a number without a text (a value cast from an int) is a programmer error.

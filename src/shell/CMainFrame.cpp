@@ -40,8 +40,10 @@ namespace {
 constexpr int WindowListSize = 9;
 }
 
-CMainFrame::CMainFrame(const Dialogs& dialogs, ProfileStore& profile, GraphViewFactory viewFactory, QWidget* parent)
-    : QMainWindow(parent), dialogs(dialogs), host(dialogs.host), profile(profile), viewFactory(std::move(viewFactory)), recentFiles(profile)
+CMainFrame::CMainFrame(const Dialogs& dialogs, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory,
+                       QWidget* parent)
+    : QMainWindow(parent), dialogs(dialogs), host(dialogs.host), profile(profile), printers(printers),
+      viewFactory(std::move(viewFactory)), recentFiles(profile)
 {
     setObjectName("CMainFrame");
     setWindowTitle(ToQString(LoadString(MessageId::AppTitle)));
@@ -91,7 +93,7 @@ void CMainFrame::AddFrameCommands()
             if (GraphDocument* document = ActiveDocument()) {
                 mdiArea->setActiveSubWindow(&AddFrame(*document));
             } else if (logDocument) {
-                auto* frame = new OutFramWindow(*logDocument);
+                auto* frame = new OutFramWindow(*logDocument, printers);
                 mdiArea->addSubWindow(frame);
                 frame->show();
                 mdiArea->setActiveSubWindow(frame);

@@ -27,14 +27,17 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class PrinterSetup;
 class QMenu;
 class QTimer;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public LogSink {
 public:
-    // dialogs (the host and the object dialogs) and profile must outlive the frame.
-    CMainFrame(const Dialogs& dialogs, ProfileStore& profile, GraphViewFactory viewFactory, QWidget* parent = nullptr);
+    // dialogs (the host and the object dialogs), profile and printers (the print setup the log
+    // prints with) must outlive the frame.
+    CMainFrame(const Dialogs& dialogs, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The application's commands, last in the routing chain (not owned).
@@ -114,6 +117,7 @@ private:
     Dialogs dialogs;
     Host& host;
     ProfileStore& profile;
+    PrinterSetup& printers;
     GraphViewFactory viewFactory;
     QMdiArea* mdiArea = nullptr;
     std::vector<std::unique_ptr<GraphDocument>> documents;

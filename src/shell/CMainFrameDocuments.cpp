@@ -184,7 +184,7 @@ void CMainFrame::CreateLogDocument()
     if (logDocument)
         return;
     logDocument = std::make_unique<OutDoc>(host);
-    auto* frame = new OutFramWindow(*logDocument);
+    auto* frame = new OutFramWindow(*logDocument, printers);
     mdiArea->addSubWindow(frame);
     frame->resize(mdiArea->viewport()->size() / 2);
     frame->show();

@@ -42,6 +42,7 @@ public:
 
     // Save (always disabled), Save As, and the graph commands of the log's menu, disabled.
     const CommandTable& Commands() const { return commands; }
+    Host& GetHost() const { return host; }
 
 private:
     void UpdateAllViews(int hint);

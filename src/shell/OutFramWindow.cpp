@@ -9,9 +9,9 @@
 #include "shell/OutWin.h"
 #include "shell/ToolIcons.h"
 
-OutFramWindow::OutFramWindow(OutDoc& document, QWidget* parent) : QMdiSubWindow(parent)
+OutFramWindow::OutFramWindow(OutDoc& document, PrinterSetup& printers, QWidget* parent) : QMdiSubWindow(parent)
 {
-    view = new OutWin(document, this);
+    view = new OutWin(document, printers, this);
     setWidget(view);
     setWindowTitle(ToQString(document.Title()));
     setAttribute(Qt::WA_DeleteOnClose, false);

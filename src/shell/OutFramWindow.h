@@ -8,10 +8,11 @@
 
 class OutDoc;
 class OutWin;
+class PrinterSetup;
 
 class OutFramWindow : public QMdiSubWindow {
 public:
-    OutFramWindow(OutDoc& document, QWidget* parent = nullptr);
+    OutFramWindow(OutDoc& document, PrinterSetup& printers, QWidget* parent = nullptr);
 
     OutWin& View() { return *view; }
     // "&Close" (32784): hides the log.

@@ -5,12 +5,17 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <algorithm>
 
 #include "model/CommandIds.h"
+#include "model/Messages.h"
+#include "platform/Host.h"
 #include "platform/qt/CodePage.h"
 #include "shell/OutDoc.h"
+#include "view/PrinterSetup.h"
 
 namespace {
 // The two ends in reading order.
@@ -51,7 +56,29 @@ std::string SelectedText(const std::vector<std::string>& lines, TextCell anchor,
     return text + Part(lines[last.row], 0, last.column);
 }
 
-OutWin::OutWin(OutDoc& document, QWidget* parent) : QAbstractScrollArea(parent), document(document)
+bool PrintLines(const std::vector<std::string>& lines, QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(10);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, &printer);
+    const int lineHeight = std::max(1, metrics.height() + metrics.leading());
+    const int perPage = std::max(1, printer.height() / lineHeight);
+    painter.setClipRect(QRect(0, 0, printer.width(), printer.height()));
+    for (size_t row = 0; row < lines.size(); ++row) {
+        const int onPage = int(row % size_t(perPage));
+        if (row > 0 && onPage == 0)
+            printer.newPage();
+        painter.drawText(0, onPage * lineHeight + metrics.ascent(), ToQString(lines[row]));
+    }
+    return painter.end();
+}
+
+OutWin::OutWin(OutDoc& document, PrinterSetup& printers, QWidget* parent)
+    : QAbstractScrollArea(parent), document(document), printers(printers)
 {
     const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     viewport()->setFont(font);
@@ -63,6 +90,7 @@ OutWin::OutWin(OutDoc& document, QWidget* parent) : QAbstractScrollArea(parent),
     viewport()->setBackgroundRole(QPalette::Base);
     viewId = document.AddView([this](int hint) { OnUpdate(hint); });
     commands.Add(CommandId::EditCopy, [this] { Copy(); }, [this] { return !SelectionEmpty(); });
+    commands.Add(CommandId::Print, [this] { Print(); });
     SetScrollSizes();
 }
 
@@ -192,4 +220,15 @@ void OutWin::Copy()
         return;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(ToQString(SelectedText(document.Lines(), selAnchor, selEnd)));
+}
+
+void OutWin::Print()
+{
+    QPrintDialog dialog(&printers.Printer(), this);
+    dialog.setWindowTitle("Print");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    WaitCursor wait(document.GetHost());
+    if (!PrintLines(document.Lines(), printers.Printer()))
+        document.GetHost().Message(LoadString(MessageId::PrintFailed), {}, MessageButtons::Ok, MessageIcon::Exclamation);
 }

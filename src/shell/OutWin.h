@@ -7,6 +7,8 @@
 #include "model/CommandTable.h"
 
 class OutDoc;
+class PrinterSetup;
+class QPrinter;
 
 // A text cell: row indexes the log's lines, column a character position in the row.
 struct TextCell {
@@ -21,13 +23,18 @@ struct TextCell {
 // the last line, rows before the first as its start.
 std::string SelectedText(const std::vector<std::string>& lines, TextCell anchor, TextCell end);
 
+// Prints lines on printer in the fixed-pitch font at 10 points, as many lines to a page as its
+// printable area holds, cut at its right edge. False when the printer could not be started.
+bool PrintLines(const std::vector<std::string>& lines, QPrinter& printer);
+
 class OutWin : public QAbstractScrollArea {
 public:
-    OutWin(OutDoc& document, QWidget* parent = nullptr);
+    // printers is the program's print setup, used by Print.
+    OutWin(OutDoc& document, PrinterSetup& printers, QWidget* parent = nullptr);
     ~OutWin() override;
 
     OutDoc& Document() { return document; }
-    // Copy (enabled while the selection is not empty).
+    // Copy (enabled while the selection is not empty) and Print (the print dialog, then the log).
     const CommandTable& Commands() const { return commands; }
 
     TextCell SelectionAnchor() const { return selAnchor; }
@@ -36,6 +43,7 @@ public:
     int LineHeight() const { return lineHeight; }
     // Puts the selection's text on the clipboard.
     void Copy();
+    void Print();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +59,7 @@ private:
     bool SelectionEmpty() const { return selAnchor == selEnd; }
 
     OutDoc& document;
+    PrinterSetup& printers;
     int viewId = 0;
     int charWidth = 0;   // average character width of the fixed-pitch font, pixels
     int lineHeight = 0;  // its height plus external leading, pixels

@@ -78,7 +78,7 @@ void PlotanzaApp::InitInstance(const std::vector<std::string>& arguments)
     dialogColours = std::make_unique<DialogColours>();
     qApp->installEventFilter(dialogColours.get());
     // 2-7. The main frame with its recent files, shown where it was left.
-    frame = std::make_unique<CMainFrame>(dialogs, profile, viewFactory);
+    frame = std::make_unique<CMainFrame>(dialogs, profile, printers, viewFactory);
     frame->SetApplicationCommands(&commands);
     frame->ShowAtSavedPlacement();
     // 8. The settings new objects take.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "support/ScratchDirectory.h"
 #include "support/ScriptedHost.h"
 #include "support/WidgetApplication.h"
+#include "view/PrinterSetup.h"
 
 namespace {
 const std::vector<std::string> Three = {"hello", "world", "xyz"};
@@ -104,7 +106,8 @@ TEST(LogWindowTest, DraggingSelectsCellsCopyPutsThemOnTheClipboardAndAnAppendedL
     OutDoc log(host);
     for (const std::string& line : Three)
         log.AddLine(line);
-    OutWin view(log);
+    PrinterSetup printers;
+    OutWin view(log, printers);
     view.resize(400, 200);
     view.show();
     const int w = view.CharWidth();
@@ -136,7 +139,8 @@ TEST(LogWindowTest, AnAppendedLineScrollsTheNewestLineToTheBottomAndDragsBelowSc
 {
     ScriptedHost host;
     OutDoc log(host);
-    OutWin view(log);
+    PrinterSetup printers;
+    OutWin view(log, printers);
     view.resize(300, 120);
     view.show();
     for (int i = 0; i < 40; ++i)
@@ -166,7 +170,8 @@ TEST(LogWindowTest, TheFrameHidesInsteadOfClosingAndGivesTheActivationBack)
     area.show();
     auto* other = area.addSubWindow(new QWidget);
     other->show();
-    auto* frame = new OutFramWindow(log);
+    PrinterSetup printers;
+    auto* frame = new OutFramWindow(log, printers);
     area.addSubWindow(frame);
     frame->show();
     area.setActiveSubWindow(frame);
@@ -183,4 +188,30 @@ TEST(LogWindowTest, TheFrameHidesInsteadOfClosingAndGivesTheActivationBack)
     EXPECT_TRUE(frame->isVisible());
     frame->Commands().Run(CommandId::LogClose);
     EXPECT_FALSE(frame->isVisible());
+}
+
+TEST(LogWindowTest, PrintingPutsTheLinesOnAsManyPagesAsTheyNeed)
+{
+    ScratchDirectory folder;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i)
+        lines.push_back("line " + std::to_string(i));
+    const auto pages = [&](const std::vector<std::string>& printed) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        const std::string path = folder.Path() + "/log" + std::to_string(printed.size()) + ".pdf";
+        printer.setOutputFileName(QString::fromStdString(path));
+        EXPECT_TRUE(PrintLines(printed, printer));
+        const std::string pdf = ReadFileBytes(path).value_or("");
+        int count = 0;
+        for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(pages({"one line"}), 1);
+    // 10-point lines on a letter page: some fifty to seventy to a page.
+    const int many = pages(lines);
+    EXPECT_GE(many, 3);
+    EXPECT_LE(many, 4);
 }

@@ -282,7 +282,7 @@ TEST(MainFrameTest, LinesAppendedBeforeTheLogExistsMakeItHiddenAndLogWindowShows
     ScriptedDialogs dialogs;
     MemoryProfile profile;
     PrinterSetup printers;
-    CMainFrame frame(dialogs.With(host), profile, RealViews(printers));
+    CMainFrame frame(dialogs.With(host), profile, printers, RealViews(printers));
     frame.show();
     GraphDocument& graph = frame.NewDocument();
     (void)graph;
@@ -301,6 +301,8 @@ TEST(MainFrameTest, LinesAppendedBeforeTheLogExistsMakeItHiddenAndLogWindowShows
     EXPECT_FALSE(ShownEnabled(frame, "&File", CommandId::FileSave));
     EXPECT_TRUE(ShownEnabled(frame, "&File", CommandId::FileSaveAs));
     EXPECT_FALSE(ShownEnabled(frame, "&Edit", CommandId::EditCopy));
+    EXPECT_TRUE(ShownEnabled(frame, "&File", CommandId::Print));
+    EXPECT_FALSE(ShownEnabled(frame, "&File", CommandId::OpenDataFile));
 
     // Its close box hides it; the graph is active again; Log Window brings the lines back.
     frame.LogFrame()->close();
