@@ -11,10 +11,19 @@
 namespace label {
 
 namespace {
-// A picture coordinate: truncated towards zero, kept within 16 bits.
+// A picture coordinate: truncated towards zero, kept within 16 bits (0 for a stored position
+// that is not a number).
 int Truncate16(double v)
 {
-    return int(std::clamp(std::trunc(v), double(INT16_MIN), double(INT16_MAX)));
+    return std::isnan(v) ? 0 : int(std::clamp(std::trunc(v), double(INT16_MIN), double(INT16_MAX)));
+}
+
+// Pixels of a position in inches. A stored label may hold any float: positions are kept within
+// a million pixels (0 for what is not a number), so the bounds' arithmetic cannot overflow.
+int InchesToPixels(float inches, float pixelsPerInch)
+{
+    const double pixels = double(inches) * pixelsPerInch;
+    return std::isnan(pixels) ? 0 : int(std::lround(std::clamp(pixels, -1e6, 1e6)));
 }
 
 constexpr double Pi = 3.1415926;
@@ -38,8 +47,8 @@ void Line::ComputeBounds(GlyphWindow& view)
     const Rect client = view.ClientRect();
     const int originX = client.left - view.hScrollPos;
     const int originY = client.bottom - view.vScrollPos;
-    const int left = int(std::lround(x * view.pxPerInchX));
-    const int top = -int(std::lround(y * view.pxPerInchY));
+    const int left = InchesToPixels(x, view.pxPerInchX);
+    const int top = -InchesToPixels(y, view.pxPerInchY);
     bounds = {originX + left, originY + top, originX + left + width + 1, originY + top + height};
     caretOffset = current ? offsets[IndexOf(current)] : 0;
 }

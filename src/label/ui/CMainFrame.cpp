@@ -79,14 +79,14 @@ QAction* CMainFrame::AddCommand(QMenu* menu, LabelCommand command, const QList<Q
         menu->addAction(action);
     else
         addAction(action);
-    actions[command] = action;
+    commands[command] = action;
     return action;
 }
 
 QAction* CMainFrame::Action(LabelCommand command) const
 {
-    auto at = actions.find(command);
-    return at == actions.end() ? nullptr : at->second;
+    auto at = commands.find(command);
+    return at == commands.end() ? nullptr : at->second;
 }
 
 void CMainFrame::InitialUpdate()
@@ -114,7 +114,7 @@ void CMainFrame::SetEmbedded(std::function<void()> update)
     file->removeAction(save);
     // Ctrl+S still reaches Save through the window.
     addAction(save);
-    actions[LabelCommand::UpdateClient] = updateAction;
+    commands[LabelCommand::UpdateClient] = updateAction;
 }
 
 std::string CMainFrame::DocumentTitle() const

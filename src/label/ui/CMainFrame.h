@@ -68,7 +68,7 @@ private:
     std::unique_ptr<GlyphDoc> document;
     GlyphView* view;
     QtLabelHost host;
-    std::map<LabelCommand, QAction*> actions;
+    std::map<LabelCommand, QAction*> commands;
     std::function<bool()> saveModified;
     std::function<bool()> saveToClient;
     QAction* updateAction = nullptr;

@@ -1,0 +1,152 @@
+// The label editor's window offscreen: keys reach the label, the menus follow the selection,
+// files are saved and opened, and the embedded File menu.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <filesystem>
+
+#include "label/ui/CMainFrame.h"
+#include "platform/FileBytes.h"
+#include "support/ScratchDirectory.h"
+#include "support/WidgetApplication.h"
+
+using namespace label;
+
+namespace {
+std::string LineText(const GlyphDoc& document, size_t n)
+{
+    std::string text;
+    for (const auto& p : document.lines.lines.at(n)->Characters())
+        if (!p->IsMarker())
+            text.push_back(char(p->character));
+    return text;
+}
+
+// Pixels darker than mid-grey in rect of the view's client area.
+int DarkPixels(GlyphView& view, const QRect& rect)
+{
+    const QImage shot = view.viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 128;
+    return dark;
+}
+
+QStringList MenuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts;
+}
+}  // namespace
+
+class CMainFrameTest : public ::testing::Test {
+protected:
+    CMainFrameTest()
+    {
+        frame.show();
+        frame.View().setFocus();
+    }
+    CMainFrame frame;
+};
+
+TEST_F(CMainFrameTest, TypedKeysReachTheLabelAndAreDrawn)
+{
+    EXPECT_EQ(DarkPixels(frame.View(), QRect(0, 0, 60, 20)), 0);
+    QTest::keyClicks(&frame.View(), "Hi\tx");
+    QTest::keyClick(&frame.View(), Qt::Key_Return);
+    QTest::keyClicks(&frame.View(), "yz");
+    QTest::keyClick(&frame.View(), Qt::Key_Backspace);
+    const GlyphDoc& document = frame.Document();
+    ASSERT_EQ(document.lines.lines.size(), 2u);
+    EXPECT_EQ(LineText(document, 0), "Hi\tx");
+    EXPECT_EQ(LineText(document, 1), "y");
+    EXPECT_TRUE(document.modified);
+    EXPECT_GT(DarkPixels(frame.View(), QRect(0, 0, 60, 20)), 20);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Glyphora - Untitled"));
+}
+
+TEST_F(CMainFrameTest, CutAndCopyFollowTheSelectionAndGiveCrLfText)
+{
+    QTest::keyClicks(&frame.View(), "abc");
+    EXPECT_FALSE(frame.Action(LabelCommand::Copy)->isEnabled());
+    QTest::keyClick(&frame.View(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&frame.View(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_TRUE(frame.Action(LabelCommand::Copy)->isEnabled());
+    EXPECT_TRUE(frame.Action(LabelCommand::Cut)->isEnabled());
+    EXPECT_FALSE(frame.Action(LabelCommand::Paste)->isEnabled());
+    frame.Action(LabelCommand::Copy)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc\r\n"));
+    frame.Action(LabelCommand::Cut)->trigger();
+    EXPECT_EQ(LineText(frame.Document(), 0), "a");
+    EXPECT_FALSE(frame.Action(LabelCommand::Cut)->isEnabled());
+}
+
+TEST_F(CMainFrameTest, TheMenusAreThoseOfTheResources)
+{
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
+    EXPECT_EQ(MenuTexts(menus[0]->menu()),
+              (QStringList{QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As..."), QStringLiteral("E&xit")}));
+    EXPECT_EQ(MenuTexts(menus[1]->menu()), (QStringList{QStringLiteral("Cu&t\tCtrl+X"), QStringLiteral("&Copy\tCtrl+C"),
+                                                        QStringLiteral("&Paste\tCtrl+V")}));
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("Forma&t"));
+    EXPECT_EQ(MenuTexts(menus[2]->menu()),
+              (QStringList{QStringLiteral("&Font"), QStringLiteral("&Angle"), QStringLiteral("&Sub/superscript")}));
+    EXPECT_EQ(MenuTexts(menus[3]->menu()), QStringList{QStringLiteral("&About GLYPHORA...")});
+    EXPECT_EQ(frame.Action(LabelCommand::Cut)->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}));
+}
+
+TEST_F(CMainFrameTest, EmbeddedTheFileMenuUpdatesTheClientAndCtrlSStillSaves)
+{
+    int updates = 0;
+    frame.SetEmbedded([&updates] { ++updates; });
+    QMenu* file = frame.menuBar()->actions().front()->menu();
+    EXPECT_EQ(MenuTexts(file), (QStringList{QStringLiteral("&Update"), QStringLiteral("Save &As..."), QStringLiteral("E&xit")}));
+    frame.Action(LabelCommand::UpdateClient)->trigger();
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(frame.Action(LabelCommand::Save)->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});
+    EXPECT_TRUE(frame.actions().contains(frame.Action(LabelCommand::Save)));
+}
+
+TEST_F(CMainFrameTest, ASavedLabelOpensAgainWithTheSameBytes)
+{
+    ScratchDirectory folder;
+    const std::string path = folder.Path() + "/label.gly";
+    QTest::keyClicks(&frame.View(), "first");
+    QTest::keyClick(&frame.View(), Qt::Key_Return);
+    QTest::keyClicks(&frame.View(), "second");
+    ASSERT_TRUE(frame.SaveFile(path));
+    EXPECT_FALSE(frame.Document().modified);
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Glyphora - label.gly"));
+    const std::optional<std::string> saved = ReadFileBytes(path);
+    ASSERT_TRUE(saved);
+    const std::vector<uint8_t> stored = frame.Window().NativeData();
+    EXPECT_EQ(*saved, std::string(stored.begin(), stored.end()));
+
+    CMainFrame other;
+    other.show();
+    ASSERT_TRUE(other.OpenFile(path));
+    ASSERT_EQ(other.Document().lines.lines.size(), 2u);
+    EXPECT_EQ(LineText(other.Document(), 1), "second");
+    const std::vector<uint8_t> again = other.Window().NativeData();
+    EXPECT_EQ(std::string(again.begin(), again.end()), *saved);
+}
+
+TEST_F(CMainFrameTest, NewStartsAnEmptyLabelAfterAnUnchangedOne)
+{
+    QTest::keyClicks(&frame.View(), "abc");
+    frame.Document().modified = false;
+    ASSERT_TRUE(frame.OnFileNew());
+    ASSERT_EQ(frame.Document().lines.lines.size(), 1u);
+    EXPECT_EQ(LineText(frame.Document(), 0), "");
+    EXPECT_EQ(frame.Document().fonts.size(), 1u);
+}

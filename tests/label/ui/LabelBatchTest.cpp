@@ -1,0 +1,143 @@
+// glyphora's batch mode as scripts use it: the program run on label files, without a display.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "label/doc/GlyphWindow.h"
+#include "support/RecordingWindow.h"
+#include "support/ScriptedLabelHost.h"
+#include "support/ScratchDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string errors;
+};
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LabelBatchTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return (directory / name).string(); }
+
+    // A two-line label with a superscript, stored as the editor stores it.
+    std::string WriteLabel(const std::string& name, int angle)
+    {
+        RecordingWindow window({400, 300});
+        label::GlyphDoc document;
+        label::GlyphWindow view(window, document);
+        view.OnInitialUpdate();
+        for (char c : std::string("x2"))
+            view.OnChar(uint8_t(c));
+        view.OnArrowKey(label::ArrowKey::Left, true);
+        ScriptedLabelHost host;
+        host.shifts.push_back(6.0);
+        host.angles.push_back(angle);
+        view.OnShift(host);
+        view.OnAngle(host);
+        view.OnArrowKey(label::ArrowKey::Right, false);
+        view.OnChar(13);
+        for (char c : std::string("line two"))
+            view.OnChar(uint8_t(c));
+        const std::vector<uint8_t> bytes = view.NativeData();
+        std::ofstream(Path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          std::streamsize(bytes.size()));
+        return Path(name);
+    }
+
+    Outcome Run(const std::string& args) const
+    {
+        const std::string errors = Path("stderr.txt");
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                    std::string(GLYPHORA_BINARY) + " " + args + " 2> " + errors;
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(errors)};
+    }
+
+    ScratchDirectory scratch;
+    const fs::path directory = scratch.Folder();
+};
+
+}  // namespace
+
+TEST_F(LabelBatchTest, AnUneditedLabelIsStoredWithTheSameBytes)
+{
+    const std::string input = WriteLabel("in.gly", 0);
+    const Outcome outcome = Run("--export " + Path("out.gly") + " " + input);
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(Read(Path("out.gly")), Read(input));
+}
+
+TEST_F(LabelBatchTest, ThePictureIsWrittenAsPngSvgAndPdf)
+{
+    const std::string input = WriteLabel("in.gly", 0);
+    const Outcome outcome = Run("--dpi 192 --export " + Path("l.png") + " --export " + Path("l.svg") + " --export " +
+                                Path("l.pdf") + " " + input);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    QImage png(QString::fromStdString(Path("l.png")));
+    ASSERT_FALSE(png.isNull());
+    int dark = 0;
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            dark += qGray(png.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);
+    // The lines' extent plus 5 mm each way, at 192 dots per inch: wider than it is high.
+    EXPECT_GT(png.width(), png.height());
+    EXPECT_NE(Read(Path("l.svg")).find("<svg"), std::string::npos);
+    EXPECT_EQ(Read(Path("l.pdf")).rfind("%PDF", 0), 0u);
+}
+
+TEST_F(LabelBatchTest, ALabelTurnedBy90DegreesGivesAnUprightPicture)
+{
+    const std::string input = WriteLabel("in.gly", 90);
+    ASSERT_EQ(Run("--export " + Path("up.png") + " " + input).status, 0);
+    QImage png(QString::fromStdString(Path("up.png")));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_GT(png.height(), png.width());
+}
+
+TEST_F(LabelBatchTest, ALabelThatCannotBeReadWritesNothing)
+{
+    std::ofstream(Path("broken.gly"), std::ios::binary) << "not a label";
+    const Outcome outcome = Run("--export " + Path("out.gly") + " --export " + Path("out.png") + " " + Path("broken.gly"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors.rfind(Path("broken.gly") + ": Failed to open document.\n", 0), 0u) << outcome.errors;
+    EXPECT_FALSE(fs::exists(Path("out.gly")));
+    EXPECT_FALSE(fs::exists(Path("out.png")));
+
+    const Outcome missing = Run("--export " + Path("out.gly") + " " + Path("missing.gly"));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(fs::exists(Path("out.gly")));
+}
+
+TEST_F(LabelBatchTest, AnOutputThatCannotBeWrittenFailsTheRun)
+{
+    const std::string input = WriteLabel("in.gly", 0);
+    fs::create_directory(Path("folder.gly"));
+    const Outcome outcome = Run("--export " + Path("folder.gly") + " " + input);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.errors.find("Failed to save document."), std::string::npos) << outcome.errors;
+}
+
+TEST_F(LabelBatchTest, AWrongCommandLineShowsTheUsage)
+{
+    for (const char* args : {"--export out.txt in.gly", "--dpi 0 in.gly", "--export", "--export a.gly"}) {
+        const Outcome outcome = Run(args);
+        EXPECT_EQ(outcome.status, 2) << args;
+        EXPECT_NE(outcome.errors.find("usage: glyphora"), std::string::npos) << args;
+    }
+}
