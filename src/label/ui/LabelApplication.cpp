@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "label/ui/CMainFrame.h"
+#include "platform/DesktopEntry.h"
 #include "platform/qt/QtFonts.h"
 
 namespace label {
@@ -14,6 +15,21 @@ std::unique_ptr<CMainFrame> CreateLabelEditor(QApplication& app)
     app.setStyleSheet(QStringLiteral("QDialog, QMessageBox { background-color: rgb(192, 192, 192); color: black; }"));
     QApplication::setApplicationName(QStringLiteral("Glyphora"));
     return std::make_unique<CMainFrame>();
+}
+
+void InstallLabelDesktopIntegration(const std::string& programPath)
+{
+    DesktopFileType type;
+    type.id = "glyphora";
+    type.program.name = "Glyphora";
+    type.program.comment = "Edit text labels for Plotanza graphs";
+    type.program.command = {programPath};
+    type.program.takesFile = true;
+    type.program.categories = {"Graphics", "TextEditor"};
+    type.mimeType = "application/x-glyphora-label";
+    type.typeComment = "GLYPHO Document";
+    type.pattern = "*.gly";
+    InstallDesktopFileType(type);
 }
 
 }  // namespace label

@@ -51,8 +51,12 @@ int RegisterAndEnd(QApplication& app)
     // The editor's set-up (fonts, the dialogs' grey); its frame is not needed.
     CreateLabelEditor(app);
     QtLabelHost host(nullptr);
+    const std::string program = PathFromQString(QCoreApplication::applicationFilePath());
+    // Label files open in the editor from the desktop's file managers too.
+    if (!RunLabelCommand(host, LabelString::ErrorRegisteringServer, [&] { InstallLabelDesktopIntegration(program); }))
+        return 1;
     RegistrationStore store(RegistrationStorePath());
-    return RegisterLabelServer(host, store, PathFromQString(QCoreApplication::applicationFilePath())) ? 0 : 1;
+    return RegisterLabelServer(host, store, program) ? 0 : 1;
 }
 
 LabelServer::LabelServer(CMainFrame& frame) : frame(frame) {}
