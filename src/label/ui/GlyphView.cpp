@@ -190,7 +190,9 @@ void GlyphView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter: window->OnChar(13); break;
     case Qt::Key_Backspace: window->OnChar(8); break;
     default: {
-        const std::string text = FromQString(event->text());
+        // Alt with a key is a menu's mnemonic, not a character (Ctrl with a key gives its control code).
+        const bool menuKey = (event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier);
+        const std::string text = menuKey ? std::string() : FromQString(event->text());
         if (text.empty()) {
             QAbstractScrollArea::keyPressEvent(event);
             return;

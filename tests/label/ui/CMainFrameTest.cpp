@@ -150,3 +150,22 @@ TEST_F(CMainFrameTest, NewStartsAnEmptyLabelAfterAnUnchangedOne)
     EXPECT_EQ(LineText(frame.Document(), 0), "");
     EXPECT_EQ(frame.Document().fonts.size(), 1u);
 }
+
+TEST_F(CMainFrameTest, AcceleratorsReachTheirCommandsBeforeTheLabel)
+{
+    ScratchDirectory folder;
+    const std::string path = folder.Path() + "/keys.gly";
+    ASSERT_TRUE(frame.SaveFile(path));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClicks(&frame.View(), "ab");
+    QTest::keyClick(&frame.View(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&frame.View(), Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("b\r\n"));
+    QTest::keyClick(&frame.View(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(frame.Document().modified);
+    EXPECT_EQ(LineText(frame.Document(), 0), "ab");
+    // Alt with a letter opens a menu; it is no character of the label.
+    QTest::keyClick(&frame.View(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(LineText(frame.Document(), 0), "ab");
+}
