@@ -52,6 +52,16 @@ CMainFrame::CMainFrame() : document(std::make_unique<GlyphDoc>()), host(this)
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     AddCommand(help, LabelCommand::About, {}, [this] { ShowAbout(); });
 
+    // Undo and the pane keys have no handler: accelerators of disabled commands.
+    AddCommand(nullptr, LabelCommand::Undo,
+               {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}, {});
+    AddCommand(nullptr, LabelCommand::NextPane, {QKeySequence(Qt::Key_F6)}, {});
+    AddCommand(nullptr, LabelCommand::PreviousPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}, {});
+    QList<QKeySequence> keys;
+    for (const auto& [command, action] : commands)
+        keys << action->shortcuts();
+    view->SetAccelerators(keys);
+
     connect(view, &GlyphView::Changed, this, &CMainFrame::UpdateState);
     view->setFocus();
     resize(480, 320);

@@ -180,6 +180,8 @@ void GlyphView::resizeEvent(QResizeEvent* event)
 
 void GlyphView::keyPressEvent(QKeyEvent* event)
 {
+    if (accelerators.contains(QKeySequence(event->keyCombination())))
+        return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_Left: window->OnArrowKey(ArrowKey::Left, shift); break;

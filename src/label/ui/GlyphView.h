@@ -3,6 +3,8 @@
 // the label core draws into, with the caret drawn over it. Input goes to the core (GlyphWindow);
 // the widget only translates it.
 #include <QAbstractScrollArea>
+#include <QKeySequence>
+#include <QList>
 #include <memory>
 
 #include "label/doc/GlyphWindow.h"
@@ -38,6 +40,9 @@ public:
 
     // The caret as the widget draws it (client pixels); empty when not shown.
     QRect CaretRect() const;
+    // Keys that belong to the window's accelerators: when their command is disabled they reach
+    // the view, which drops them instead of typing them.
+    void SetAccelerators(QList<QKeySequence> keys) { accelerators = std::move(keys); }
 
 signals:
     // After every input the core handled: the title and the menus may need an update.
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<QtDeviceContext> backBuffer;  // the client area's picture
     std::unique_ptr<GlyphWindow> window;
     bool settingBars = false;
+    QList<QKeySequence> accelerators;
     // The caret: created hidden; visible when created and not hidden.
     bool caretCreated = false;
     int caretHidden = 0;

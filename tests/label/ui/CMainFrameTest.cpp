@@ -168,4 +168,11 @@ TEST_F(CMainFrameTest, AcceleratorsReachTheirCommandsBeforeTheLabel)
     // Alt with a letter opens a menu; it is no character of the label.
     QTest::keyClick(&frame.View(), Qt::Key_Q, Qt::AltModifier);
     EXPECT_EQ(LineText(frame.Document(), 0), "ab");
+    // The keys of disabled commands are not typed either: Paste, Undo, and Copy without a
+    // selection.
+    QTest::keyClick(&frame.View(), Qt::Key_Right);
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+                                         {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_F6, Qt::NoModifier}})
+        QTest::keyClick(&frame.View(), key, modifiers);
+    EXPECT_EQ(LineText(frame.Document(), 0), "ab");
 }
