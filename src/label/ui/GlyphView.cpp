@@ -174,7 +174,7 @@ void GlyphView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     const Size client = ClientSize();
-    window->OnSize(client.width, client.height, isMinimized());
+    window->OnSize(client.width, client.height, QWidget::window()->isMinimized());
     emit Changed();
 }
 
