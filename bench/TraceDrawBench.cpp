@@ -1,10 +1,11 @@
-// Redrawing a trace of 1e6 points, the points computed once and reused: PlotData on a QImage of
+// Redrawing a trace of 1e6 points (the solid line on the image also 1e7: a repaint of the screen's
+// back buffer), the points computed once and reused: PlotData on a QImage of
 // 8.5 x 11 inches at 96 pixels per inch through the Qt surface, and on the tests' recording
 // surface (which keeps every call); and, for comparison, the mapping of the points alone
 // (ComputePoints, the first draw after the axes change).
 //
-// The data is a sine wave of 1e6 points across the full width of a 6 x 4 inch frame, so every
-// device pixel column holds about 2000 points, as in a dense measurement.
+// The data is a sine wave across the full width of a 6 x 4 inch frame, so every device pixel
+// column holds about 2000 points (20000 for 1e7), as in a dense measurement.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -22,7 +23,7 @@
 #include "support/RecordingDC.h"
 
 namespace {
-constexpr int PointCount = 1'000'000;
+constexpr int PointCount = 1'000'000;  // unless a benchmark says
 constexpr int Ppi = 96;
 constexpr Size Page{int(8.5 * Ppi), 11 * Ppi};
 
@@ -49,15 +50,15 @@ struct Plot {
     YAxis yAxis;
     std::unique_ptr<MemTrace> trace;
 
-    explicit Plot(PenStyle style)
+    explicit Plot(PenStyle style, int count = PointCount)
     {
-        std::vector<double> xs(PointCount);
-        std::vector<double> ys(PointCount);
-        for (int i = 0; i < PointCount; ++i) {
+        std::vector<double> xs(static_cast<size_t>(count));
+        std::vector<double> ys(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
             xs[size_t(i)] = i;
-            ys[size_t(i)] = std::sin(i * 0.0005);
+            ys[size_t(i)] = std::sin(i * 0.0005 * PointCount / count);
         }
-        Fix(xAxis, 0.0, PointCount, 6.0f);
+        Fix(xAxis, 0.0, count, 6.0f);
         Fix(yAxis, -1.0, 1.0, 4.0f);
         Trace source;
         source.xAxis = &xAxis;
@@ -93,10 +94,10 @@ struct Plot {
 
 void PrepareDC(DeviceContext& dc) { SetPageMapping(dc, Ppi, Ppi, {0, Page.height}); }
 
-void PlotDataOnImage(benchmark::State& state, PenStyle style)
+void PlotDataOnImage(benchmark::State& state, PenStyle style, int count = PointCount)
 {
     Application();
-    Plot plot(style);
+    Plot plot(style, count);
     QImage image(Page.width, Page.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -106,10 +107,10 @@ void PlotDataOnImage(benchmark::State& state, PenStyle style)
         plot.Redraw(dc);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * PointCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_PlotDataSolidOnImage(benchmark::State& state) { PlotDataOnImage(state, PenStyle::Solid); }
+void BM_PlotDataSolidOnImage(benchmark::State& state) { PlotDataOnImage(state, PenStyle::Solid, int(state.range(0))); }
 void BM_PlotDataDashedOnImage(benchmark::State& state) { PlotDataOnImage(state, PenStyle::Dash); }
 
 void BM_PlotDataSolidOnRecording(benchmark::State& state)
@@ -135,7 +136,7 @@ void BM_ComputePoints(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_PlotDataSolidOnImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlotDataSolidOnImage)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotDataDashedOnImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotDataSolidOnRecording)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputePoints)->Unit(benchmark::kMillisecond);

@@ -7,38 +7,47 @@ namespace {
 
 // Points i .. j - 1 share one coordinate (x for a column, y for a row) and are joined by straight
 // steps along the other, so together they cover the one span from their lowest to their highest
-// point. Keeps the first, lowest, highest and last of them, which cover the same pixels; the
-// run's final group is kept whole, since its last pixel is left out only where no other step
-// reaches it.
+// point. Writes the first, lowest, highest and last of them from run[out] on (a point equal to
+// the one before it left out), which cover the same pixels; returns the new end of the output.
+template <bool column> size_t ReduceGroup(std::vector<Point>& run, size_t i, size_t j, size_t out)
+{
+    const auto along = [](Point p) { return column ? p.y : p.x; };
+    const Point first = run[i];
+    const Point last = run[j - 1];
+    Point low = first;
+    Point high = first;
+    for (size_t k = i; k < j; ++k) {
+        if (along(run[k]) < along(low))
+            low = run[k];
+        if (along(run[k]) > along(high))
+            high = run[k];
+    }
+    // Visit the extreme nearer the first point first.
+    const bool lowFirst = along(first) - along(low) <= along(high) - along(first);
+    for (const Point p : {first, lowFirst ? low : high, lowFirst ? high : low, last})
+        if (out == 0 || run[out - 1] != p)
+            run[out++] = p;
+    return out;
+}
+
+// Groups of more than GroupKept points are reduced; the run's final group is kept whole, since
+// its last pixel is left out only where no other step reaches it.
+constexpr size_t GroupKept = 4;
+
 template <bool column> void CollapseGroups(std::vector<Point>& run)
 {
     const auto same = [](Point a, Point b) { return column ? a.x == b.x : a.y == b.y; };
-    const auto along = [](Point p) { return column ? p.y : p.x; };
     size_t out = 0;
     size_t i = 0;
     while (i < run.size()) {
         size_t j = i + 1;
         while (j < run.size() && same(run[j], run[i]))
             ++j;
-        if (j - i <= 4 || j == run.size()) {
+        if (j - i <= GroupKept || j == run.size()) {
             std::copy(run.begin() + std::ptrdiff_t(i), run.begin() + std::ptrdiff_t(j), run.begin() + std::ptrdiff_t(out));
             out += j - i;
         } else {
-            const Point first = run[i];
-            const Point last = run[j - 1];
-            Point low = first;
-            Point high = first;
-            for (size_t k = i; k < j; ++k) {
-                if (along(run[k]) < along(low))
-                    low = run[k];
-                if (along(run[k]) > along(high))
-                    high = run[k];
-            }
-            // Visit the extreme nearer the first point first.
-            const bool lowFirst = along(first) - along(low) <= along(high) - along(first);
-            for (const Point p : {first, lowFirst ? low : high, lowFirst ? high : low, last})
-                if (out == 0 || run[out - 1] != p)
-                    run[out++] = p;
+            out = ReduceGroup<column>(run, i, j, out);
         }
         i = j;
     }
@@ -261,21 +270,38 @@ void DeviceContext::Polyline(std::span<const Point> points)
 
 // A segment continues the run when it starts where the run ends; repeated device points are
 // dropped, which leaves the pixels drawn unchanged.
+//
+// With a pen whose runs are collapsed, each column group is reduced as soon as a point of another
+// column closes it, exactly as the column pass of CollapseStraightRuns would reduce it: the run
+// then holds at most a few points per device column (plus its open group) however many points
+// are drawn, and the pass at Flush finds nothing more to reduce in the columns.
 void DeviceContext::AddSegment(Point from, Point to)
 {
     if (run.empty() || run.back() != from) {
         Flush();
         run.push_back(from);
+        columnGroupStart = 0;
     }
-    if (to != run.back())
-        run.push_back(to);
+    if (to == run.back())
+        return;
+    if (to.x != run.back().x) {
+        if (run.size() - columnGroupStart > GroupKept && CollapsesRuns())
+            run.resize(ReduceGroup<true>(run, columnGroupStart, run.size(), columnGroupStart));
+        columnGroupStart = run.size();
+    }
+    run.push_back(to);
+}
+
+bool DeviceContext::CollapsesRuns() const
+{
+    const bool copies = state.rop == RasterOp::CopyPen || state.rop == RasterOp::NotCopyPen;
+    return copies && state.pen.Style() == int16_t(PenStyle::Solid);
 }
 
 void DeviceContext::Flush()
 {
     if (run.size() >= 2 && state.pen.Style() != int16_t(PenStyle::Null) && state.rop != RasterOp::Nop) {
-        const bool copies = state.rop == RasterOp::CopyPen || state.rop == RasterOp::NotCopyPen;
-        if (copies && state.pen.Style() == int16_t(PenStyle::Solid))
+        if (CollapsesRuns())
             CollapseStraightRuns(run);
         DevicePolyline(run);
     }

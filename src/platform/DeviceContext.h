@@ -11,7 +11,8 @@
 // Consecutive LineTo calls (and polylines continuing where the last one ended) are collected into
 // one device polyline, drawn when anything else is drawn, the state changes or Flush is called.
 // With a solid pen drawn by copying, many points in one pixel column or row are cut down to those
-// that reach the same pixels (a dense trace then draws as a few points per column).
+// that reach the same pixels (a dense trace then draws as a few points per column); columns are
+// cut down while the points come, so a run never holds many more points than device columns.
 // Concrete surfaces call Flush in their destructor.
 #include <cstdint>
 #include <memory>
@@ -265,6 +266,8 @@ private:
     // Adds the segment from -> to (device pixels) to the collected run.
     void AddSegment(Point from, Point to);
     static void CollapseStraightRuns(std::vector<Point>& run);
+    // Whether the current pen and raster operation let runs be collapsed (solid, copied).
+    bool CollapsesRuns() const;
     template <typename T, typename V> V Exchange(T& field, V value);
 
     DeviceCaps caps;
@@ -273,6 +276,7 @@ private:
     std::vector<State> saved;
     std::vector<Point> run;      // device pixels of the collected polyline
     bool runAtPosition = false;  // run.back() is the current position, set by the last LineTo
+    size_t columnGroupStart = 0; // the first point of the run's last column group
 };
 
 // Pixels per inch of a device from its resolution and physical size: HORZRES * 25.4 / HORZSIZE

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "support/RecordingDC.h"
 
 namespace {
@@ -95,6 +98,68 @@ TEST_F(DeviceContextTest, DenseColumnsOfSolidCopiedLinesCollapse)
         dc.Flush();
         ASSERT_EQ(dc.DevicePolylines().size(), 1u);
         EXPECT_EQ(dc.DevicePolylines()[0], c.collapses ? collapsed : dense) << int(c.style) << int(c.rop);
+    }
+}
+
+// The collapse of a whole run at once, written out plainly: maximal groups of one shared
+// coordinate (columns, then rows) of more than four points, the run's last group excepted, become
+// first, nearer extreme, farther extreme, last, without a point equal to the one before.
+std::vector<Point> CollapsedAtOnce(std::vector<Point> run)
+{
+    for (const bool column : {true, false}) {
+        const auto key = [column](Point p) { return column ? p.x : p.y; };
+        const auto along = [column](Point p) { return column ? p.y : p.x; };
+        std::vector<Point> out;
+        for (size_t i = 0, j = 0; i < run.size(); i = j) {
+            for (j = i + 1; j < run.size() && key(run[j]) == key(run[i]);)
+                ++j;
+            if (j - i <= 4 || j == run.size()) {
+                out.insert(out.end(), run.begin() + std::ptrdiff_t(i), run.begin() + std::ptrdiff_t(j));
+                continue;
+            }
+            Point low = run[i], high = run[i];
+            for (size_t k = i; k < j; ++k) {
+                if (along(run[k]) < along(low))
+                    low = run[k];
+                if (along(run[k]) > along(high))
+                    high = run[k];
+            }
+            const bool lowFirst = along(run[i]) - along(low) <= along(high) - along(run[i]);
+            for (const Point p : {run[i], lowFirst ? low : high, lowFirst ? high : low, run[j - 1]})
+                if (out.empty() || out.back() != p)
+                    out.push_back(p);
+        }
+        run = out;
+    }
+    return run;
+}
+
+TEST_F(DeviceContextTest, ColumnsCollapsedWhileDrawnEqualTheWholeRunCollapsed)
+{
+    std::mt19937 random(11);
+    struct Case {
+        int points, width, height;  // a random walk within width x height device pixels
+    };
+    const Case cases[] = {{50, 3, 40}, {2000, 8, 8}, {5000, 40, 3}, {20000, 100, 200}, {300, 1, 50}};
+    for (const Case& c : cases) {
+        std::uniform_int_distribution<int> stepX(-1, 1), stepY(-3, 3);
+        std::vector<Point> points{{0, 0}};
+        for (int i = 1; i < c.points; ++i) {
+            const Point last = points.back();
+            points.push_back({std::clamp(last.x + (random() % 5 == 0 ? stepX(random) : 0), 0, c.width - 1),
+                              std::clamp(last.y + stepY(random), 0, c.height - 1)});
+        }
+        std::vector<Point> deduplicated;
+        for (const Point p : points)
+            if (deduplicated.empty() || deduplicated.back() != p)
+                deduplicated.push_back(p);
+        dc.Clear();
+        dc.MoveTo(points[0].x, points[0].y);
+        for (size_t i = 1; i < points.size(); ++i)
+            dc.LineTo(points[i].x, points[i].y);
+        dc.Flush();
+        ASSERT_EQ(dc.DevicePolylines().size(), 1u) << c.points;
+        EXPECT_EQ(dc.DevicePolylines()[0], CollapsedAtOnce(deduplicated)) << c.points;
     }
 }
 
