@@ -250,21 +250,19 @@ void Axis::Recalculate()
     AutoLimits();
 }
 
-void Axis::Draw(DeviceContext& dc)
+void Axis::Draw(DeviceContext& dc) { DrawAxis(dc); }
+
+void Axis::Print(DeviceContext& dc)
 {
-    if (bounds == Rect{})
-        ComputeBounds();
+    AutoLimits();
+    ComputeScale();
     DrawAxis(dc);
 }
 
-void Axis::Print(DeviceContext& dc) { DrawAxis(dc); }
-
-void Axis::DrawAxis(DeviceContext& dc)
+void Axis::DrawAxis(DeviceContext& dc) const
 {
     const int saved = dc.SaveDC();
     const PenDescription previousPen = dc.SelectPen(Stock::BlackPen());
-    AutoLimits();
-    ComputeScale();
     const AxisMapping mapping = AxisMapping::Of(*this);
     const Point from = mapping.OriginLogical();
     const Point to = mapping.AlongLogical(length);

@@ -37,7 +37,9 @@ public:
     // Clears the title's back pointer (the document's list owns the title).
     ~Axis() override;
 
+    // The line, ticks and labels as the last Recalculate laid them out; changes nothing.
     void Draw(DeviceContext& dc) override;
+    // AutoLimits and ComputeScale for the device being printed on, then as Draw.
     void Print(DeviceContext& dc) override;
     // The band of 0.2 inch either side of the line, through the owner's mapping; left as it was
     // without an owner.
@@ -134,7 +136,7 @@ protected:
     void MakeCountedName(const char* prefix, int& counter);
 
 private:
-    void DrawAxis(DeviceContext& dc);
+    void DrawAxis(DeviceContext& dc) const;
     // Logical points of the band around the line, before conversion to client pixels.
     Rect BandLogical() const;
     void NotifyViews();

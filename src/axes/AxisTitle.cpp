@@ -147,9 +147,14 @@ void AxisTitle::Draw(DeviceContext& dc)
 {
     if (!axis)
         return;
+    Recalculate();
+    OutputText(dc);
+}
+
+void AxisTitle::Recalculate()
+{
     UpdatePosition();
     ComputeBounds();
-    OutputText(dc);
 }
 
 void AxisTitle::Print(DeviceContext& dc)

@@ -31,12 +31,15 @@ public:
 
     // The axis's name followed by " Title"; not made unique.
     void MakeDefaultName() override;
-    // UpdatePosition, ComputeBounds, then the text; nothing without an axis.
+    // Recalculate (which after a layout pass finds everything as it is), then the text; nothing
+    // without an axis.
     void Draw(DeviceContext& dc) override;
     // The text at the position as it is; nothing without an axis.
     void Print(DeviceContext& dc) override;
     // The rotated text box through the owner's mapping; left as it was without an owner or axis.
     void ComputeBounds() override;
+    // UpdatePosition, then ComputeBounds: the title follows its axis.
+    void Recalculate() override;
     // The Axis Title dialog on text, distance, font and colour, taken on OK; then, confirmed or
     // not, UpdatePosition and ComputeBounds.
     bool EditProperties(const Dialogs& dialogs) override;

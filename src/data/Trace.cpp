@@ -383,8 +383,17 @@ void Trace::ComputeBounds()
 
 void Trace::Recalculate()
 {
+    BindColumns();
     ComputeBounds();
-    RefreshAxisLimits();
+    if (PointsCurrent())
+        RefreshAxisLimits();
+    else
+        ComputePoints();
+}
+
+bool Trace::PointsCurrent() const
+{
+    return pointsValid && xAxis && yAxis && xAxis->SameMapping(xAxisCache) && yAxis->SameMapping(yAxisCache);
 }
 
 bool Trace::IsIndependentOf(const visibleobject* other) const

@@ -84,15 +84,21 @@ public:
     // counter advancing until the document reports the name free; the whole path when it holds
     // no separator; "Untitled" without a file.
     void MakeDefaultName() override;
-    // BindColumns, then PlotData with the trace's pen, the origin at the trace origin.
+    // PlotData with the trace's pen, the origin at the trace origin. After a layout pass
+    // (Recalculate) it changes nothing and asks nothing.
     void Draw(DeviceContext& dc) override;
-    // As Draw, with the pen lineWidth wide (one device pixel for 0) and a transparent background.
+    // BindColumns, then as Draw with the pen lineWidth wide (one device pixel for 0) and a
+    // transparent background.
     void Print(DeviceContext& dc) override;
     // The frame spanned by the two axes, through the owner's mapping; unchanged without owner or
     // axes.
     void ComputeBounds() override;
-    // ComputeBounds, then axisLimits from the axes.
+    // The trace's part of a view's layout pass: BindColumns (which tells the person about a
+    // column the file lacks), ComputeBounds, then the points computed when they are not current
+    // (ComputePoints, which lays out the axes' automatic limits first), axisLimits from the axes.
     void Recalculate() override;
+    // True when the points were computed for the axes' mapping as it is now.
+    bool PointsCurrent() const;
     // The data settings dialog (File Settings) on the trace itself, then ComputeBounds; Cancel
     // restores the trace from a backup (AssignTrace), keeping axes made or formatted meanwhile.
     // False without a file or when cancelled.
@@ -111,8 +117,8 @@ public:
     bool OnContextCommand(int command, const Dialogs& dialogs) override;
 
     // Draws line, symbols and cursor mark on dc, whose logical (0, 0) is the trace origin,
-    // clipped to the frame. Computes the points when the axes' mapping changed; draws nothing
-    // when they cannot be computed.
+    // clipped to the frame. Computes the points when they are not current (never after a
+    // layout pass); draws nothing when they cannot be computed.
     virtual void PlotData(DeviceContext& dc);
     // SyncLocation, then fetches the columns, lowering a column number the file lacks to its
     // last column with text 109 shown through the owner's document.

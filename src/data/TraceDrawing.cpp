@@ -39,9 +39,7 @@ void Trace::ClipToFrame(DeviceContext& dc) const
 
 void Trace::Draw(DeviceContext& dc)
 {
-    BindColumns();
     const int saved = dc.SaveDC();
-    ComputeBounds();
     PrepareOrigin(dc);
     if (pen)
         dc.SelectPen(*pen);
@@ -66,8 +64,8 @@ void Trace::PlotData(DeviceContext& dc)
     if (!xAxis || !yAxis)
         return;
     ClipToFrame(dc);
-    const bool current = pointsValid && xAxis->SameMapping(xAxisCache) && yAxis->SameMapping(yAxisCache);
-    if (!current && !ComputePoints())
+    // After a layout pass the points are current; drawn without one, they are computed here.
+    if (!PointsCurrent() && !ComputePoints())
         return;
     if (pen)
         DrawLine(dc);

@@ -28,13 +28,4 @@ void HeadlessPageView::PrepareDC(DeviceContext& dc) const
     SetPageMapping(dc, double(viewScale) * ppiX, double(viewScale) * ppiY, {0, client.height});
 }
 
-void HeadlessPageView::RefreshLayout()
-{
-    if (!document)
-        return;
-    document->objects.SetOwner(this);
-    // Twice, as the window's layout does: objects recalculated early (a trace before its axes)
-    // then see what the later ones computed.
-    document->objects.RecalculateAll();
-    document->objects.RecalculateAll();
-}
+void HeadlessPageView::RefreshLayout() { LayOutPage(); }

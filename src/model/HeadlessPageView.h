@@ -25,7 +25,7 @@ public:
     oledoc* GetDocument() override { return document; }
     // Nothing to repaint without a window.
     void OnUpdate(UpdateHint, const visibleobject*, const Rect&) override {}
-    // Sets the owners and recalculates every object (bounds, automatic limits) twice.
+    // The layout pass (LayOutPage).
     void RefreshLayout() override;
 
 private:

@@ -24,6 +24,17 @@ class PageView {
 public:
     virtual ~PageView() = default;
 
+    // The layout pass that every paint, hit test, mouse, key and focus handler of the view runs
+    // first: currentPpiX/Y become this view's resolution, every object of the document gets this
+    // view as owner and is recalculated (bounds, automatic limits, bound columns, computed
+    // points), twice so that an object recalculated before those it depends on (a trace before
+    // its axes) sees what they computed, all within one oledoc::LayoutPass. A question or notice
+    // the layout raises (a column the data file lacks) is asked here, through the document's
+    // host. Afterwards the objects' bounds are this view's, and drawing them on this view's
+    // mapping shows the page as laid out: it changes nothing and asks nothing, however often it
+    // runs. Nothing happens without a document.
+    void LayOutPage();
+
     // Sets the page mapping on dc: 1000 logical units per inch at the view scale, y up, the
     // page's bottom-left corner at (client left - HScroll, client bottom - VScroll).
     virtual void PrepareDC(DeviceContext& dc) const = 0;

@@ -76,16 +76,11 @@ void olescr::LayOut()
     currentPpiX = ppiX;
     currentPpiY = ppiY;
     // With several views on one document the last one laid out owns the bounds; this view takes
-    // them back before it draws or hits anything. Twice, so that an object recalculated before
-    // the ones it depends on (a trace before its axes) sees what they computed.
+    // them back before it draws or hits anything.
     const bool owned = std::all_of(document.objects.begin(), document.objects.end(),
                                    [&](const auto& object) { return object->owner == this; });
-    if (owned)
-        return;
-    const oledoc::LayoutPass pass(document);
-    document.objects.SetOwner(this);
-    document.objects.RecalculateAll();
-    document.objects.RecalculateAll();
+    if (!owned)
+        LayOutPage();
 }
 
 void olescr::ForgetVanishedObjects()

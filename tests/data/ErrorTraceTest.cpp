@@ -75,6 +75,7 @@ protected:
     {
         RecordingDC dc(measuring.Caps(), {960, 960});
         view.PrepareDC(dc);
+        trace.Recalculate();  // its part of the layout pass a view runs before it paints
         trace.Draw(dc);
         std::vector<Point> points;
         for (const RecordedCall& call : dc.Calls()) {

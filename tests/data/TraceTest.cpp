@@ -48,6 +48,7 @@ protected:
     {
         auto dc = std::make_unique<RecordingDC>(measuring.Caps(), Size{960, 960});
         view.PrepareDC(*dc);
+        trace.Recalculate();  // its part of the layout pass a view runs before it paints
         trace.Draw(*dc);
         dc->Flush();
         return dc;

@@ -65,6 +65,7 @@ protected:
     {
         RecordingDC dc(measuring.Caps(), {960, 960});
         view.PrepareDC(dc);
+        trace.Recalculate();  // its part of the layout pass a view runs before it paints
         trace.Draw(dc);
     }
 
