@@ -5,7 +5,7 @@
 #include "base/NumberFormat.h"
 #include "platform/FileBytes.h"
 
-void WriteData(Trace& trace, const std::string& path)
+std::string TraceDataText(Trace& trace)
 {
     trace.BindColumns();
     const int32_t count = trace.GetPointCount();
@@ -17,5 +17,7 @@ void WriteData(Trace& trace, const std::string& path)
         text += FormatRoundTrip(trace.yColumn->GetValue(i));
         text += "\r\n";
     }
-    WriteFileAtomically(path, text);
+    return text;
 }
+
+void WriteData(Trace& trace, const std::string& path) { StagedFile(path, TraceDataText(trace)).Commit(); }

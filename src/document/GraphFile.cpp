@@ -80,7 +80,7 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& d
 
 void SaveGraphFile(AnzaDoc& document, const std::string& path)
 {
-    WriteFileAtomically(path, StoreGraph(document));
+    StagedFile(path, StoreGraph(document)).Commit();
     document.SetPathName(path);
     document.SetModifiedFlag(false);
 }

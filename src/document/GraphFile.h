@@ -28,6 +28,6 @@ std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs
 // read and an archive failure when its content is malformed; nothing is left half-built.
 std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs);
 
-// Writes the graph to path through a temporary file renamed into place, so a failure keeps the
-// previous file. Sets the document's path and clears its modified flag on success.
+// Writes the graph to path as one whole file (StagedFile), so a failure keeps the previous file.
+// Sets the document's path and clears its modified flag on success.
 void SaveGraphFile(AnzaDoc& document, const std::string& path);

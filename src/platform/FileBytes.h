@@ -1,21 +1,68 @@
 #pragma once
-// Whole-file reading and crash-safe writing. Failures raise FailureKind::File with the path and
-// the system's reason in the detail.
+// Whole-file reading and crash-safe writing. Failures raise FailureKind::File whose detail names
+// the path and gives the system's reason ("No space left on device").
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The extension of path with its dot, in lower case ("Graph.PNZ" gives ".pnz"); empty without one.
 std::string LowercaseExtension(const std::filesystem::path& path);
 
-// The bytes of the file, or nothing when it does not exist (or a directory on its path does
-// not). Raises FileCause::Generic when it exists but cannot be read.
+// The bytes of the regular file at path, or nothing when it does not exist (or a directory on
+// its path does not). Raises FileCause::Generic when it exists but cannot be read, and
+// FileCause::InvalidFile when it is not a regular file (a FIFO, a device, a directory: reading
+// those could block or never end).
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
-// Replaces the file's content with bytes: writes a temporary file in the same directory, flushes
-// it and renames it over the target, so a failure leaves the previous file as it was. Creates
-// missing directories; keeps the permission bits of the file it replaces (a new file gets
-// those the umask allows); follows a symbolic
-// link to its target. Raises FileCause::Generic on any failure.
+// An output written in full before it takes the place of its target, so that neither a failure
+// nor a kill leaves a cut-off file or destroys the previous one.
+//
+// A regular (or missing) target: the bytes go to a temporary file in the target's folder, named
+// ".<name>.plotanza-XXXXXX" (hidden, recognisable), which is written, synced and closed with every
+// result checked; Commit renames it over the target and syncs the folder. The temporary file
+// gets the permission bits of the file it replaces (a new file those the umask allows). A
+// symbolic link is followed: the file it points to is replaced and the link stays.
+// A target that exists and is not a regular file (a device, a FIFO) is never replaced: Commit
+// writes the bytes into it in place, checking every write. A directory or socket is refused.
+// Missing folders are not created. Raises FileCause::Generic on any failure; a failed or
+// uncommitted output removes its temporary file.
+class StagedFile {
+public:
+    StagedFile(const std::filesystem::path& target, std::string bytes);
+    StagedFile(StagedFile&&) = default;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    StagedFile& operator=(StagedFile&&) = delete;
+
+    // Puts the output in place. Call once.
+    void Commit();
+    // The file that is replaced or written (the target with its links followed).
+    const std::filesystem::path& Target() const { return target; }
+
+private:
+    // The temporary file's name; the file is removed with it unless released. A member, so
+    // that a constructor that fails after creating the file removes it too.
+    class Temporary {
+    public:
+        Temporary() = default;
+        Temporary(Temporary&& other) noexcept : name(std::exchange(other.name, std::string())) {}
+        Temporary& operator=(Temporary&&) = delete;
+        ~Temporary();
+        std::string name;  // empty: none
+    };
+
+    std::filesystem::path target;
+    std::string bytes;  // kept only for a target written in place
+    Temporary temporary;
+    bool inPlace = false;
+};
+
+// StagedFile(path, bytes).Commit(), after creating the folders missing on path (for the
+// program's own stores under the configuration folder).
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes bytes to the open file descriptor fd (standard output for "-"), checking every write;
+// name is the name shown in a failure.
+void WriteToDescriptor(int fd, std::string_view bytes, const std::string& name);

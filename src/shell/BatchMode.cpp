@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -35,18 +37,38 @@ constexpr int LayoutDpi = 96;
 
 bool IsGraphFile(const std::string& path) { return LowercaseExtension(path) == ".pnz"; }
 
-// The log lines of a run, to a file or standard output, flushed line by line.
+// The log lines of a run: on standard output as they come (flushed line by line), or kept for
+// the log file, which is one of the run's outputs.
 class StreamLog : public LogSink {
 public:
-    explicit StreamLog(std::FILE* stream) : stream(stream) {}
+    explicit StreamLog(bool toStandardOutput) : toStandardOutput(toStandardOutput) {}
     void AppendToLog(const std::string& line) override
     {
-        std::fprintf(stream, "%s\n", line.c_str());
-        std::fflush(stream);
+        if (!toStandardOutput) {
+            kept += line + '\n';
+            return;
+        }
+        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fflush(stdout);
     }
+    std::string kept;
 
 private:
-    std::FILE* stream;
+    bool toStandardOutput;
+};
+
+// An output of the run: a file staged beside its target, or bytes for standard output ("-").
+struct PendingOutput {
+    std::optional<StagedFile> file;
+    std::string standardOutput;
+
+    void Commit()
+    {
+        if (file)
+            file->Commit();
+        else
+            WriteToDescriptor(STDOUT_FILENO, standardOutput, "standard output");
+    }
 };
 
 // The batch host, which answers the file chooser with the file a step gives it.
@@ -116,44 +138,41 @@ public:
         measuring = std::make_unique<QtDeviceContext>(painter);
     }
 
-    ~BatchRun()
-    {
-        if (logFile)
-            std::fclose(logFile);
-    }
-
+    // Every output of the run (exports, --write-data, the log file) is prepared in full while
+    // the run goes on and put in place only at its end, and only when every input opened and
+    // every step succeeded: a failed run writes nothing.
     int Run()
     {
-        if (!OpenLog())
-            return 1;
+        log = std::make_unique<StreamLog>(options.logPath == "-");
+        log->digits = options.digits;
         ReadSettings();
         if (!LoadInputs())
             return 1;
         for (const BatchStep& step : options.steps)
-            if (step.kind != BatchStep::Kind::Export)
+            if (step.kind != BatchStep::Kind::Export && !failed)
                 RunStep(step);
         for (const BatchStep& step : options.steps)
-            if (step.kind == BatchStep::Kind::Export)
+            if (step.kind == BatchStep::Kind::Export && !failed)
                 RunStep(step);
-        return failed ? 1 : 0;
+        if (!failed && options.logPath != "-")
+            failed = !RunCommand(host, [&] { Stage(options.logPath, std::move(log->kept)); }, options.logPath,
+                                 MessageId::FailedToSaveDocument);
+        if (failed)
+            return 1;
+        for (PendingOutput& output : outputs)
+            if (!RunCommand(host, [&] { output.Commit(); }, {}, MessageId::FailedToSaveDocument))
+                return 1;
+        return 0;
     }
 
 private:
-    bool OpenLog()
+    // Prepares bytes as the output path ("-": standard output).
+    void Stage(const std::string& path, std::string bytes)
     {
-        std::FILE* stream = stdout;
-        if (options.logPath != "-") {
-            logFile = std::fopen(options.logPath.c_str(), "w");
-            if (!logFile) {
-                host.Message(LoadString(MessageId::FileError), options.logPath, MessageButtons::Ok,
-                             MessageIcon::Warning);
-                return false;
-            }
-            stream = logFile;
-        }
-        log = std::make_unique<StreamLog>(stream);
-        log->digits = options.digits;
-        return true;
+        if (path == "-")
+            outputs.push_back({std::nullopt, std::move(bytes)});
+        else
+            outputs.push_back({StagedFile(path, std::move(bytes)), {}});
     }
 
     void ReadSettings()
@@ -251,12 +270,14 @@ private:
             traceName = replaced.name;
             break;
         }
-        case Kind::WriteData: WriteData(CurrentTrace(), step.text); break;
+        case Kind::WriteData: Stage(step.text, TraceDataText(CurrentTrace())); break;
         case Kind::Export:
-            if (IsGraphFile(step.text))
-                SaveGraphFile(*document, step.text);
-            else
-                ExportPage(*document, step.text, options.dpi);
+            if (IsGraphFile(step.text)) {
+                Stage(step.text, StoreGraph(*document));
+                document->SetPathName(step.text);
+            } else {
+                Stage(step.text, PageFileBytes(*document, step.text, options.dpi));
+            }
             break;
         }
     }
@@ -268,8 +289,8 @@ private:
     QImage screen;
     QPainter painter;
     std::unique_ptr<QtDeviceContext> measuring;
-    std::FILE* logFile = nullptr;
     std::unique_ptr<StreamLog> log;
+    std::vector<PendingOutput> outputs;
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<HeadlessPageView> view;
     std::string traceName;

@@ -1,6 +1,6 @@
 #include "view/PageExport.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -28,63 +28,66 @@ void Paint(AnzaDoc& document, QPainter& painter, double pixelsPerInch, int devic
     dc.Flush();
 }
 
-// Raises a file failure unless path can be created or replaced.
-void CheckWritable(const std::string& path)
+// A painter on device that must start and end, or the picture is not complete.
+template <class Draw>
+void PaintOn(QPaintDevice& device, const std::string& path, Draw draw)
 {
-    QFile probe(QString::fromStdString(path));
-    const bool existed = probe.exists();
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-        ThrowFile(FileCause::Generic, "cannot write " + path + ": " + probe.errorString().toStdString());
-    probe.close();
-    if (!existed)
-        probe.remove();
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Failure(FailureKind::Resource, "cannot draw the page for " + path);
+    draw(painter);
+    if (!painter.end())
+        throw Failure(FailureKind::Resource, "cannot draw the page for " + path);
 }
 
-void ExportPng(AnzaDoc& document, const std::string& path, int dpi, const PageSizeInches& page)
+std::string PngBytes(AnzaDoc& document, const std::string& path, int dpi, const PageSizeInches& page)
 {
     QImage image(int(page.width * dpi), int(page.height * dpi), QImage::Format_RGB32);
+    if (image.isNull())
+        ThrowMemory("a page of " + std::to_string(dpi) + " dots per inch for " + path);
     image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
     image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
     image.fill(Qt::white);
+    PaintOn(image, path, [&](QPainter& painter) { Paint(document, painter, dpi, image.height()); });
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        ThrowMemory("the PNG picture for " + path);
+    return bytes.toStdString();
+}
+
+std::string PdfBytes(AnzaDoc& document, const std::string& path, const PageSizeInches& page)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPainter painter(&image);
-        Paint(document, painter, dpi, image.height());
+        QPdfWriter writer(&buffer);
+        writer.setResolution(VectorResolution);
+        writer.setPageSize(QPageSize(QSizeF(page.width, page.height), QPageSize::Inch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        PaintOn(writer, path, [&](QPainter& painter) {
+            Paint(document, painter, VectorResolution, int(page.height * VectorResolution));
+        });
     }
-    if (!image.save(QString::fromStdString(path), "PNG"))
-        ThrowFile(FileCause::Generic, "cannot write " + path);
+    return bytes.toStdString();
 }
 
-void ExportPdf(AnzaDoc& document, const std::string& path, const PageSizeInches& page)
+std::string SvgBytes(AnzaDoc& document, const std::string& path, const PageSizeInches& page)
 {
-    CheckWritable(path);
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setResolution(VectorResolution);
-    writer.setPageSize(QPageSize(QSizeF(page.width, page.height), QPageSize::Inch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        ThrowFile(FileCause::Generic, "cannot write " + path);
-    Paint(document, painter, VectorResolution, int(page.height * VectorResolution));
-    if (!painter.end())
-        ThrowFile(FileCause::Generic, "cannot write " + path);
-}
-
-void ExportSvg(AnzaDoc& document, const std::string& path, const PageSizeInches& page)
-{
-    CheckWritable(path);
     const QSize size(int(page.width * VectorResolution), int(page.height * VectorResolution));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setFileName(QString::fromStdString(path));
+    generator.setOutputDevice(&buffer);
     generator.setResolution(VectorResolution);
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(QString::fromStdString(document.GetPathName()));
-    QPainter painter;
-    if (!painter.begin(&generator))
-        ThrowFile(FileCause::Generic, "cannot write " + path);
-    Paint(document, painter, VectorResolution, size.height());
-    if (!painter.end())
-        ThrowFile(FileCause::Generic, "cannot write " + path);
+    PaintOn(generator, path, [&](QPainter& painter) { Paint(document, painter, VectorResolution, size.height()); });
+    return bytes.toStdString();
 }
 }
 
@@ -116,21 +119,30 @@ void PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, doub
     currentPpiX = float(pixelsPerInchX);
     currentPpiY = float(pixelsPerInchY);
     SetPageMapping(dc, pixelsPerInchX, pixelsPerInchY, {0, deviceHeight});
-    const oledoc::LayoutPass pass(document);
     for (const auto& object : document.objects)
         object->Print(dc);
 }
 
-void ExportPage(AnzaDoc& document, const std::string& path, int dpi)
+bool IsPageFormat(const std::string& path)
+{
+    const std::string extension = LowercaseExtension(path);
+    return extension == ".png" || extension == ".pdf" || extension == ".svg";
+}
+
+std::string PageFileBytes(AnzaDoc& document, const std::string& path, int dpi)
 {
     const PageSizeInches page = DefaultPageSize();
     const std::string extension = LowercaseExtension(path);
     if (extension == ".png")
-        ExportPng(document, path, dpi, page);
-    else if (extension == ".pdf")
-        ExportPdf(document, path, page);
-    else if (extension == ".svg")
-        ExportSvg(document, path, page);
-    else
-        ThrowNotSupported("export to " + path);
+        return PngBytes(document, path, dpi, page);
+    if (extension == ".pdf")
+        return PdfBytes(document, path, page);
+    if (extension == ".svg")
+        return SvgBytes(document, path, page);
+    ThrowNotSupported("cannot export " + path + ": the page is written as .png, .pdf or .svg");
+}
+
+void ExportPage(AnzaDoc& document, const std::string& path, int dpi)
+{
+    StagedFile(path, PageFileBytes(document, path, dpi)).Commit();
 }

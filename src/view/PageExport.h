@@ -20,7 +20,13 @@ PageSizeInches DefaultPageSize();
 void PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY,
                int deviceHeight);
 
-// Writes the printed page to path as its extension says: ".png" (rendered at dpi dots per
-// inch), ".pdf" or ".svg" (vector). Raises a file failure when the file cannot be written and
-// a not-supported failure for another extension.
+// Whether ExportPage and PageFileBytes can write a file named path (by its extension).
+bool IsPageFormat(const std::string& path);
+
+// The printed page as the bytes of the file format that path's extension names: ".png"
+// (rendered at dpi dots per inch), ".pdf" or ".svg" (vector). Raises a not-supported failure for
+// another extension, naming the formats there are.
+std::string PageFileBytes(AnzaDoc& document, const std::string& path, int dpi);
+
+// Writes PageFileBytes to path as one whole file (StagedFile): a failure keeps a previous file.
 void ExportPage(AnzaDoc& document, const std::string& path, int dpi);

@@ -9,64 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/BatchProgram.h"
 #include "support/GuiApplication.h"
-#include "support/ScratchDirectory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string errors;
-};
-
-class BatchModeTest : public ::testing::Test {
-protected:
-    BatchModeTest()
-    {
-        // The program's settings come from a configuration folder of the test's own.
-        setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
-    }
-
-    std::string Path(const std::string& name) const { return (directory / name).string(); }
-
-    std::string Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(Path(name), std::ios::binary) << text;
-        return Path(name);
-    }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    // Runs plotanza with args, with no display and no platform chosen.
-    Outcome Run(const std::string& args) const
-    {
-        const std::string errors = Path("stderr.txt");
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                    std::string(PLOTANZA_BINARY) + " " + args + " 2> " + errors;
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(errors)};
-    }
-
-    ScratchDirectory scratch;
-    const fs::path directory = scratch.Folder();
-};
-
-// A rising line from (0, 0) to (10, 10).
-std::string LineData()
-{
-    std::string text = "x y\n";
-    for (int i = 0; i <= 10; ++i)
-        text += std::to_string(i) + " " + std::to_string(i) + "\n";
-    return text;
-}
+class BatchModeTest : public BatchProgramTest {};
 
 bool IsDark(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)).lightness() < 128; }
 
