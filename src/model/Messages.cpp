@@ -57,6 +57,7 @@ const std::map<MessageId, std::string>& Table()
         {MessageId::EnterInteger, "Please enter an integer."},
         {MessageId::EnterPositiveInteger, "Please enter a positive integer."},
         {MessageId::PrintFailed, "Failed to print."},
+        {MessageId::EnterNonzeroNumber, "Please enter a number other than 0."},
     };
     return table;
 }

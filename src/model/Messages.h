@@ -50,6 +50,7 @@ enum class MessageId : int {
     EnterInteger = 61447,
     EnterPositiveInteger = 61448,
     PrintFailed = 61449,
+    EnterNonzeroNumber = 61450,
 };
 
 // The text under id; a number without a text (a value cast from an int) is a programmer error.

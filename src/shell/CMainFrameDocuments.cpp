@@ -128,7 +128,7 @@ ActiveViewState CMainFrame::ViewStateOf(const GraphDocument& document) const
 GraphDocument& CMainFrame::Adopt(std::unique_ptr<AnzaDoc> doc, const std::string& path)
 {
     documents.push_back(std::make_unique<GraphDocument>(
-        std::move(doc), path, path.empty() ? ++untitledCount : 0, host,
+        std::move(doc), path, path.empty() ? ++untitledCount : 0, host, *this,
         [this](const GraphDocument& document) { return ViewStateOf(document); }));
     GraphDocument& document = *documents.back();
     GraphFrame& frame = AddFrame(document);

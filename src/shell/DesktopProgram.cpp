@@ -47,7 +47,7 @@ int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& ar
     if (!RunCommand(host, [&] { profile = std::make_unique<IniProfile>(PlotanzaProfilePath()); }))
         return 1;
     PrinterSetup printers;
-    PlotanzaDialogs dialogs;
+    PlotanzaDialogs dialogs(host);
     PlotanzaApp app(dialogs.With(host), *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
         auto* window = new AnzaWindow(document, printers, AppSettings().scale, parent);
         GraphView view;

@@ -5,6 +5,7 @@
 #include "analysis/WriteData.h"
 #include "axes/Axis.h"
 #include "data/Trace.h"
+#include "document/AnalysisCommands.h"
 #include "document/AnzaDoc.h"
 #include "document/DocumentDialogs.h"
 #include "document/Choosers.h"
@@ -14,11 +15,14 @@
 #include "model/CommandIds.h"
 #include "model/Messages.h"
 #include "platform/Host.h"
+#include "shell/dialogs/AnalysisWindows.h"
+#include "view/AnzaWindow.h"
 #include "view/PageExport.h"
 
 GraphDocument::GraphDocument(std::unique_ptr<AnzaDoc> document, std::string path, int untitledNumber, Host& host,
-                             ActiveView activeView)
-    : document(std::move(document)), untitledNumber(untitledNumber), host(host), activeView(std::move(activeView))
+                             LogSink& log, ActiveView activeView)
+    : document(std::move(document)), untitledNumber(untitledNumber), host(host), log(log),
+      activeView(std::move(activeView))
 {
     this->document->SetPathName(path);
     AddCommands();
@@ -106,9 +110,30 @@ void GraphDocument::AddCommands()
             return;
         }
     });
-    // The fit, interpolation, integration and smoothing commands open their dialogs first; the
-    // dialogs come with issue 11, and until then these commands are not handled (disabled).
-    // Data Zoom and Data Unzoom are the page view's.
+    // Interpolate and Integrate open modeless windows over the active page view; Data Zoom and
+    // Data Unzoom are the page view's.
+    commands.Add(
+        CommandId::Interpolate,
+        [this] {
+            if (auto* view = dynamic_cast<AnzaWindow*>(ActiveViewNow().view))
+                (new InterpolateWindow(*view, log))->show();
+        },
+        anyTrace);
+    commands.Add(
+        CommandId::Integrate,
+        [this] {
+            const ActiveViewState active = ActiveViewNow();
+            if (auto* view = dynamic_cast<AnzaWindow*>(active.view))
+                (new IntegrateWindow(*view, log, active.focusRect))->show();
+        },
+        anyTrace);
+    for (const auto& [command, model] : {std::pair{CommandId::FitPolynomial, FitModel::Polynomial},
+                                        {CommandId::FitPower, FitModel::Power},
+                                        {CommandId::FitExponential, FitModel::Exponential},
+                                        {CommandId::FitGaussian, FitModel::Gaussian}})
+        commands.Add(
+            command, [this, &doc, model] { RunFitCommand(doc, model, ActiveViewNow().focusRect, log); }, anyTrace);
+    commands.Add(CommandId::Smooth, [&doc] { RunSmoothCommand(doc); }, anyTrace);
     commands.Add(CommandId::RereadData, [&doc] { doc.RereadData(); }, anyTrace);
     commands.Add(
         CommandId::WriteData,

@@ -11,6 +11,7 @@
 
 class AnzaDoc;
 class Host;
+class LogSink;
 class PageView;
 
 // What the document's commands need of the active page view: the view itself (for new traces,
@@ -24,10 +25,11 @@ struct ActiveViewState {
 class GraphDocument {
 public:
     // document is the graph; path its file (empty for a new graph, which is titled
-    // "Planza" + untitledNumber). activeView tells the state of the document's active view.
+    // "Planza" + untitledNumber). The analyses write to log. activeView tells the state of the
+    // document's active view.
     using ActiveView = std::function<ActiveViewState(const GraphDocument&)>;
     GraphDocument(std::unique_ptr<AnzaDoc> document, std::string path, int untitledNumber, Host& host,
-                  ActiveView activeView);
+                  LogSink& log, ActiveView activeView);
     ~GraphDocument();
 
     AnzaDoc& Doc() { return *document; }
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<AnzaDoc> document;
     int untitledNumber;
     Host& host;
+    LogSink& log;
     ActiveViewState ActiveViewNow() const { return activeView(*this); }
 
     ActiveView activeView;

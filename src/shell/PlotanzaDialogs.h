@@ -1,13 +1,34 @@
 #pragma once
-// The object dialogs of the desktop program. The choosers Select Data Set (550), Select Axis
-// (600) and Format Object (1200) are the page view's; the format dialogs, the Error Bar dialog
-// and the analysis dialogs come with issue 11: until then they are not shown and the commands
-// that need them end as if cancelled.
-#include "document/BatchDialogs.h"
+// The object dialogs of the desktop program, each modal over the window in front. The choosers
+// Select Data Set (550), Select Axis (600) and Format Object (1200) are the page view's; the
+// format and analysis dialogs are in shell/dialogs. Their font and colour choosers are the host's.
+#include "document/DocumentDialogs.h"
 
-class PlotanzaDialogs : public BatchDialogs {
+class Host;
+class QWidget;
+
+class PlotanzaDialogs : public ProgramDialogs {
 public:
+    explicit PlotanzaDialogs(Host& host) : host(host) {}
+
+    std::optional<AxisFormat> FormatAxes(const FormatAxesInitial& initial, const FormatAxesActions& actions) override;
+    std::optional<tickstruct> FormatTicks(const std::string& axisName, const tickstruct& initial,
+                                          const std::function<tickstruct(const tickstruct&)>& automaticLayout) override;
+    std::optional<TitleFormat> FormatTitle(const TitleFormat& initial) override;
+    std::optional<TraceFormat> FileSettings(const FileSettingsInitial& initial,
+                                            const FileSettingsActions& actions) override;
+    std::optional<LineFormat> LineSettings(const LineFormat& initial) override;
     std::optional<std::string> SelectDataSet(const std::vector<std::string>& names) override;
     std::optional<std::string> SelectAxis(const std::vector<std::string>& names) override;
     std::optional<std::string> ChooseObject(const std::vector<std::string>& names) override;
+    std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) override;
+    std::optional<FitRequest> Fit(const FitRequest& initial) override;
+    std::optional<int> SmoothWindow(int initial, int limit) override;
+
+private:
+    Host& host;
 };
+
+// The window a dialog opens over: the modal dialog in front (a nested dialog), else the active
+// window.
+QWidget* DialogParent();

@@ -1,0 +1,70 @@
+#pragma once
+// The modal dialogs of the analyses: Polynomial Fit (109), the fit dialog of the other models
+// (110, captioned "Power Fit", "Exponential Fit" or "Gaussian Fit"), Smooth (112) and Error Bar
+// (116). Each field is checked on OK with the framework's messages and keeps the dialog open,
+// with the focus on the field, when refused.
+#include <QDialog>
+#include <optional>
+
+#include "document/DocumentDialogs.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class FitDialog : public QDialog {
+public:
+    FitDialog(const FitRequest& initial, QWidget* parent);
+
+    const std::optional<FitRequest>& Confirmed() const { return confirmed; }
+
+    void accept() override;
+
+private:
+    FitRequest request;
+    QLineEdit* order = nullptr;  // the polynomial's only
+    QLineEdit* points;
+    QLineEdit* start;
+    QLineEdit* end;
+    QButtonGroup* sampling;
+    int pointLimit;
+    std::optional<FitRequest> confirmed;
+};
+
+class SmoothDialog : public QDialog {
+public:
+    SmoothDialog(int initial, int limit, QWidget* parent);
+
+    const std::optional<int>& Confirmed() const { return confirmed; }
+
+    void accept() override;
+
+private:
+    int limit;
+    QLineEdit* window;
+    std::optional<int> confirmed;
+};
+
+class ErrorBarDialog : public QDialog {
+public:
+    ErrorBarDialog(const ErrorBarChoice& initial, const ErrorBarChange& change, QWidget* parent);
+
+    const std::optional<ErrorBarChoice>& Confirmed() const { return confirmed; }
+
+    void accept() override;
+
+private:
+    void Show();
+
+    ErrorBarChoice choice;
+    const ErrorBarChange& change;
+    QLabel* errorFile;
+    QComboBox* column;
+    std::optional<ErrorBarChoice> confirmed;
+};
+
+// Reads an integer field within minimum .. maximum; nothing (after the refusal) otherwise.
+std::optional<int> CheckedInteger(QDialog& dialog, QLineEdit& field, int minimum, int maximum);
+// Reads a number field within minimum .. maximum; nothing (after the refusal) otherwise.
+std::optional<double> CheckedNumber(QDialog& dialog, QLineEdit& field, double minimum, double maximum);

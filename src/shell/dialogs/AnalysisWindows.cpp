@@ -1,0 +1,146 @@
+#include "shell/dialogs/AnalysisWindows.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "analysis/Integrate.h"
+#include "analysis/Interpolate.h"
+#include "data/Trace.h"
+#include "document/AnzaDoc.h"
+#include "model/CommandBoundary.h"
+#include "platform/qt/CodePage.h"
+#include "shell/dialogs/AnalysisDialogs.h"
+#include "shell/dialogs/FormFields.h"
+#include "view/AnzaWindow.h"
+
+namespace {
+constexpr double RangeLimit = 1e100;
+}
+
+AnalysisWindow::AnalysisWindow(AnzaWindow& view, LogSink& log, const char* caption, int listControl,
+                               const char* listLabel)
+    : QDialog(&view, Qt::Tool), view(view), log(log), traces(view.Document())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    dataSets = new QComboBox(this);
+    dataSets->setObjectName(QString::number(listControl));
+    dataSets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const std::string& name : traces.Names())
+        dataSets->addItem(ToQString(name));
+    dataSets->setCurrentIndex(dataSets->findText(ToQString(traces.ChosenName())));
+    connect(dataSets, &QComboBox::activated, this, [this] { traces.Choose(FromQString(dataSets->currentText())); });
+    auto* row = new QGridLayout;
+    auto* label = new QLabel(listLabel, this);
+    label->setBuddy(dataSets);
+    row->addWidget(label, 0, 0);
+    row->addWidget(dataSets, 0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+}
+
+Trace* AnalysisWindow::StillChosen()
+{
+    Trace* trace = traces.Revalidate(view.Document());
+    if (!trace) {
+        close();
+        return nullptr;
+    }
+    if (ToQString(traces.ChosenName()) != dataSets->currentText()) {
+        dataSets->clear();
+        for (const std::string& name : traces.Names())
+            dataSets->addItem(ToQString(name));
+        dataSets->setCurrentIndex(dataSets->findText(ToQString(traces.ChosenName())));
+    }
+    return trace;
+}
+
+InterpolateWindow::InterpolateWindow(AnzaWindow& view, LogSink& log)
+    : AnalysisWindow(view, log, "Interpolate Data", 105, "&Data to Interpolate:")
+{
+    auto* grid = new QGridLayout;
+    x = AddEdit(*this, *grid, 106, "&X:", 0, 0);
+    order = AddEdit(*this, *grid, 107, "&Order:", 1, 0);
+    grid->addWidget(new QLabel("Y: ", this), 2, 0);
+    result = AddStatic(*this, 108);
+    grid->addWidget(result, 2, 1);
+    x->setText("0");
+    order->setText("2");
+    auto* interp = new QPushButton("&Interp", this);
+    interp->setObjectName("109");
+    interp->setDefault(true);
+    auto* closeButton = new QPushButton("&Close", this);
+    closeButton->setObjectName("2");
+    grid->addWidget(interp, 3, 0);
+    grid->addWidget(closeButton, 3, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+    connect(interp, &QPushButton::clicked, this, [this] { RunCommand(this->view.Document().GetHost(), [this] { Compute(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void InterpolateWindow::Compute()
+{
+    Trace* trace = StillChosen();
+    if (!trace)
+        return;
+    const std::optional<double> at = CheckedNumber(*this, *x, -RangeLimit, RangeLimit);
+    if (!at)
+        return;
+    const std::optional<int> typedOrder =
+        CheckedInteger(*this, *order, 1, std::max(1, InterpolationOrderLimit(*trace)));
+    if (!typedOrder)
+        return;
+    std::optional<InterpolationResult> computed;
+    view.WithClientDC([&](DeviceContext& dc) {
+        view.PrepareDC(dc);
+        computed = InterpolateCommand(*trace, *at, *typedOrder, dc, log);
+    });
+    result->setText(computed ? ToQString(computed->text) : QString());
+}
+
+IntegrateWindow::IntegrateWindow(AnzaWindow& view, LogSink& log, const Rect& focusRect)
+    : AnalysisWindow(view, log, "Integrate Data", 130, "&Data to Integrate:")
+{
+    auto* grid = new QGridLayout;
+    start = AddEdit(*this, *grid, 132, "&Start X:", 0, 0);
+    end = AddEdit(*this, *grid, 133, "&End X:", 1, 0);
+    grid->addWidget(new QLabel("Integration:", this), 2, 0);
+    result = AddStatic(*this, 134);
+    grid->addWidget(result, 2, 1);
+    start->setText("0");
+    end->setText("0");
+    if (const Trace* first = traces.Chosen())
+        if (const std::optional<IntegrationLimits> limits = LimitsFromFocusRect(*first, focusRect)) {
+            start->setText(ShowNumber(limits->start));
+            end->setText(ShowNumber(limits->end));
+        }
+    auto* integrate = new QPushButton("&Integrate", this);
+    integrate->setObjectName("131");
+    integrate->setDefault(true);
+    auto* closeButton = new QPushButton("&Close", this);
+    closeButton->setObjectName("2");
+    grid->addWidget(integrate, 3, 0);
+    grid->addWidget(closeButton, 3, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+    connect(integrate, &QPushButton::clicked, this, [this] { RunCommand(this->view.Document().GetHost(), [this] { Compute(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void IntegrateWindow::Compute()
+{
+    Trace* trace = StillChosen();
+    if (!trace)
+        return;
+    const std::optional<double> from = CheckedNumber(*this, *start, -RangeLimit, RangeLimit);
+    if (!from)
+        return;
+    const std::optional<double> to = CheckedNumber(*this, *end, -RangeLimit, RangeLimit);
+    if (!to)
+        return;
+    result->setText(ToQString(IntegrateCommand(*trace, *from, *to, log).text));
+}

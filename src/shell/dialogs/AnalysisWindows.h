@@ -1,0 +1,57 @@
+#pragma once
+// The modeless windows of the Data menu over the traces of a graph as they were when the window
+// opened (TraceSnapshot): Interpolate Data (104) and Integrate Data (111). Each computes on its
+// button through the core's step (InterpolateCommand, IntegrateCommand), shows the result and
+// writes it to the log; a window whose traces have all left the graph closes. They are tool
+// windows of the page view and close with it.
+#include <QDialog>
+#include <optional>
+
+#include "document/TraceSnapshot.h"
+#include "platform/Geometry.h"
+
+class AnzaWindow;
+class LogSink;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class AnalysisWindow : public QDialog {
+public:
+    AnalysisWindow(AnzaWindow& view, LogSink& log, const char* caption, int listControl, const char* listLabel);
+
+    QComboBox& DataSets() { return *dataSets; }
+
+protected:
+    // The chosen trace still in the graph (the list follows Revalidate), or null after the
+    // window closed.
+    Trace* StillChosen();
+
+    AnzaWindow& view;
+    LogSink& log;
+    TraceSnapshot traces;
+    QComboBox* dataSets;
+};
+
+class InterpolateWindow : public AnalysisWindow {
+public:
+    InterpolateWindow(AnzaWindow& view, LogSink& log);
+    void Compute();
+
+private:
+    QLineEdit* x;
+    QLineEdit* order;
+    QLabel* result;
+};
+
+class IntegrateWindow : public AnalysisWindow {
+public:
+    // The limits start from the view's focus rectangle when it is not empty.
+    IntegrateWindow(AnzaWindow& view, LogSink& log, const Rect& focusRect);
+    void Compute();
+
+private:
+    QLineEdit* start;
+    QLineEdit* end;
+    QLabel* result;
+};

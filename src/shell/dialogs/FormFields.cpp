@@ -1,0 +1,125 @@
+#include "shell/dialogs/FormFields.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+#include "data/TextToDouble.h"
+#include "model/AppSettings.h"
+#include "platform/qt/CodePage.h"
+#include "shell/DefaultsDialog.h"
+
+namespace {
+constexpr double CentimetresPerInch = 2.54;
+// Texts are read up to 19 characters (20 with the terminator).
+constexpr qsizetype ReadLimit = 19;
+
+bool Centimetres() { return AppSettings().units == 1; }
+
+std::string Typed(const QLineEdit& field) { return FromQString(field.text().left(ReadLimit)); }
+
+// The C locale, made once for the process's number reading.
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    return c;
+}
+}
+
+QString WithUnitSuffix(const char* label)
+{
+    return QString(label) + ToQString(LoadString(Centimetres() ? MessageId::UnitCentimetres : MessageId::UnitInches));
+}
+
+QString ShowLength(double inches) { return ShowNumber(Centimetres() ? inches * CentimetresPerInch : inches); }
+
+double ShownToInches(double shown) { return Centimetres() ? shown / CentimetresPerInch : shown; }
+
+double ReadLength(const QLineEdit& field) { return ShownToInches(ReadNumber(field)); }
+
+QString ShowNumber(double value) { return QString::fromStdString(GeneralNumber(value)); }
+
+double ReadNumber(const QLineEdit& field)
+{
+    const std::string text = Typed(field);
+    return strtod_l(text.c_str(), nullptr, CLocale());
+}
+
+std::optional<double> ReadWholeNumber(const QLineEdit& field)
+{
+    const std::optional<double> value = TextToDouble(FromQString(field.text().trimmed()));
+    return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+bool ReadsAsNumber(const QLineEdit& field)
+{
+    const std::string text = Typed(field);
+    char* end = nullptr;
+    strtod_l(text.c_str(), &end, CLocale());
+    return end != text.c_str();
+}
+
+int ReadInteger(const QLineEdit& field)
+{
+    const std::string text = Typed(field);
+    const long value = strtol_l(text.c_str(), nullptr, 10, CLocale());
+    return int(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+QLineEdit* AddEdit(QDialog& dialog, QGridLayout& grid, int control, const QString& label, int row, int column)
+{
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QString::number(control));
+    edit->setMaxLength(int(ReadLimit));
+    auto* text = new QLabel(label, &dialog);
+    text->setBuddy(edit);
+    grid.addWidget(text, row, column);
+    grid.addWidget(edit, row, column + 1);
+    return edit;
+}
+
+QLabel* AddStatic(QDialog& dialog, int control, const QString& text)
+{
+    auto* label = new QLabel(text, &dialog);
+    label->setObjectName(QString::number(control));
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance("-0.000000e+000"));
+    return label;
+}
+
+void Refuse(QWidget& dialog, QWidget* control, const std::string& message)
+{
+    QMessageBox::warning(&dialog, ToQString(LoadString(MessageId::AppTitle)), ToQString(message));
+    if (!control)
+        return;
+    control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+}
+
+std::string NumberBetween(double minimum, double maximum)
+{
+    std::string text = LoadString(MessageId::EnterNumberBetween);
+    text.replace(text.find("%1"), 2, GeneralNumber(minimum));
+    text.replace(text.find("%2"), 2, GeneralNumber(maximum));
+    return text;
+}
+
+QDialogButtonBox* AddOkCancel(QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("1");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("2");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+void FocusOk(QDialogButtonBox& buttons) { buttons.button(QDialogButtonBox::Ok)->setFocus(); }

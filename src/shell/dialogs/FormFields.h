@@ -1,0 +1,56 @@
+#pragma once
+// What every format dialog of the program shares: the display unit (lengths are kept in inches
+// and shown in centimetres when the "Units" setting is 1), the unit suffix of a label, numbers
+// shown with six significant digits and read as the C library reads them, the warning box of a
+// refused OK with the focus on the offending control, and the focus on OK after a nested dialog.
+// Controls carry their resource number as object name, so tests find them by it.
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "model/Messages.h"
+
+class QDialog;
+class QGridLayout;
+class QLabel;
+
+// The label text followed by " (cm):" or " (in.):" for the unit in force.
+QString WithUnitSuffix(const char* label);
+// A length in inches as shown in the unit in force.
+QString ShowLength(double inches);
+// A length shown in the unit in force, in inches.
+double ShownToInches(double shown);
+// The number typed into field, read as a length in the unit in force, in inches.
+double ReadLength(const QLineEdit& field);
+// A number with six significant digits in the C locale.
+QString ShowNumber(double value);
+// The leading number of the field's first 19 characters as the C library's atof reads it
+// (anything after it ignored; nothing numeric gives 0), whatever the desktop's locale.
+double ReadNumber(const QLineEdit& field);
+// The leading integer as atoi reads it (nothing numeric gives 0; clamped to the int range).
+int ReadInteger(const QLineEdit& field);
+// The number when the whole text (blanks around it allowed) is one, as the framework's field
+// check reads it; nothing otherwise.
+std::optional<double> ReadWholeNumber(const QLineEdit& field);
+// The same reading, and whether the text starts with a number at all.
+bool ReadsAsNumber(const QLineEdit& field);
+
+// A line edit of at most 19 characters named by its resource number, with its label (buddy)
+// placed at row, column and the edit beside it.
+QLineEdit* AddEdit(QDialog& dialog, QGridLayout& grid, int control, const QString& label, int row, int column);
+// A static text named by its resource number.
+QLabel* AddStatic(QDialog& dialog, int control, const QString& text = {});
+
+// The warning box of a refused OK (the program's caption, exclamation icon), then the focus on
+// control with its text selected.
+void Refuse(QWidget& dialog, QWidget* control, const std::string& message);
+// "Please enter a number between %1 and %2." with both ends shown.
+std::string NumberBetween(double minimum, double maximum);
+
+// The OK and Cancel buttons; their accepted and rejected signals go to the dialog's accept and
+// reject.
+QDialogButtonBox* AddOkCancel(QDialog& dialog);
+// After a nested dialog closed: the focus on OK.
+void FocusOk(QDialogButtonBox& buttons);

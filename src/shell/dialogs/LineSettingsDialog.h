@@ -1,0 +1,50 @@
+#pragma once
+// Line Settings (dialog 900): whether a trace draws a line, symbols or both; the line's type,
+// width (or thin, one pixel) and colour; the symbol font, size and colour, and the symbol
+// character from a list of the codes 32 to 255 drawn in the symbol font.
+#include <QDialog>
+#include <optional>
+
+#include "data/TraceDialogs.h"
+#include "platform/Host.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class LineSettingsDialog : public QDialog {
+public:
+    LineSettingsDialog(const LineFormat& initial, Host& host, QWidget* parent);
+
+    const std::optional<LineFormat>& Confirmed() const { return confirmed; }
+
+    void accept() override;
+
+private:
+    void LinePart(bool on);
+    void SymbolPart(bool on);
+    void ShowSymbols();
+    void TypeChosen(int index);
+    void WidthEdited();
+    void ThinClicked();
+    void ChooseColor();
+    void ChooseFont();
+
+    LineFormat working;
+    Host& host;
+    QButtonGroup* draws;
+    QComboBox* type;
+    QLineEdit* width;
+    QPushButton* color;
+    QCheckBox* thin;
+    QLabel* face;
+    QLabel* size;
+    QComboBox* symbols;
+    QPushButton* font;
+    QDialogButtonBox* buttons;
+    std::optional<LineFormat> confirmed;
+};

@@ -1,0 +1,379 @@
+// The format dialogs on a real graph: each opened by the core's edit operation of an axis, title
+// or trace, typed into and confirmed or cancelled, with the model checked afterwards.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "axes/Axis.h"
+#include "axes/AxisTitle.h"
+#include "model/AppSettings.h"
+#include "shell/PlotanzaDialogs.h"
+#include "support/GraphPageTest.h"
+#include "support/WidgetApplication.h"
+
+namespace {
+// Calls act with the next modal widget of type T once it is in front (polling the event loop).
+template <class T>
+void WhenShown(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*shown);
+        }
+    });
+    timer->start();
+}
+
+template <class T = QLineEdit>
+T& Control(QWidget& dialog, int id)
+{
+    T* control = dialog.findChild<T*>(QString::number(id));
+    EXPECT_NE(control, nullptr) << id;
+    return *control;
+}
+
+void Type(QWidget& dialog, int id, const QString& text)
+{
+    QLineEdit& field = Control(dialog, id);
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Delete);
+    QTest::keyClicks(&field, text);
+}
+
+void Press(QWidget& dialog, int id) { Control<QAbstractButton>(dialog, id).click(); }
+
+// Presses OK expecting a refusal: the message shown; the dialog must stay open.
+QString PressRefusedOk(QDialog& dialog)
+{
+    QString shown;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+        shown = box.text();
+        box.accept();
+    });
+    Press(dialog, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    return shown;
+}
+
+class FormatDialogsTest : public GraphPageTest {
+protected:
+    FormatDialogsTest() : program(dialogs.With(host)) { AppSettings() = Settings{}; }
+    ~FormatDialogsTest() override { AppSettings() = Settings{}; }
+
+    // A trace on new axes over a file of three columns: 2 5 9, 10 40 20, 5 6 7.
+    Trace& AddTrace(const std::string& name = "T")
+    {
+        Trace& trace = Append(Trace::MakeWithNewAxes(&view, AddFile(name + ".dat", "2 10 5\n5 40 6\n9 20 7\n")));
+        trace.name = name;
+        document.Refresh();
+        return trace;
+    }
+
+    PlotanzaDialogs dialogs{host};
+    Dialogs program;
+};
+}
+
+TEST_F(FormatDialogsTest, FormatAxesShowsAndStoresLengthsInTheUnitAndKeepsItsTextsWhole)
+{
+    struct Case {
+        int units;
+        const char* shownLength;
+        const char* typed;
+        float stored;
+    };
+    for (const Case c : {Case{0, "6", "4.5", 4.5f}, Case{1, "15.24", "10", 3.937008f}}) {
+        AppSettings().units = c.units;
+        Trace& trace = AddTrace("T" + std::to_string(c.units));
+        Axis& axis = *trace.xAxis;
+        axis.length = 6.0f;
+        WhenShown<QDialog>([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Format Axes");
+            EXPECT_EQ(Control(dialog, 111).text(), c.shownLength);
+            EXPECT_EQ(Control<QLabel>(dialog, 301).text(), "2");
+            EXPECT_EQ(Control<QLabel>(dialog, 302).text(), "9");
+            EXPECT_EQ(Control<QCheckBox>(dialog, 107).checkState(), Qt::Checked);
+            Type(dialog, 111, c.typed);
+            Type(dialog, 108, QString("Time %1").arg(c.units));
+            Press(dialog, 1);
+        });
+        EXPECT_TRUE(axis.EditProperties(program));
+        EXPECT_NEAR(axis.length, c.stored, 1e-5) << c.units;
+        EXPECT_EQ(axis.name, "Time " + std::to_string(c.units));
+    }
+}
+
+TEST_F(FormatDialogsTest, FormatAxesRefusesEqualLimitsAndUsedNamesAndCancelRestoresTheAutoLayout)
+{
+    Trace& trace = AddTrace();
+    Axis& axis = *trace.yAxis;
+    axis.autoLimits = 0;
+    axis.start = 0.0;
+    axis.end = 100.0;
+    axis.ComputeScale();
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(Control<QCheckBox>(dialog, 107).checkState(), Qt::Unchecked);
+        EXPECT_EQ(Control(dialog, 1105).text(), "100");
+        Type(dialog, 1104, "5");
+        Type(dialog, 1105, "5");
+        EXPECT_EQ(PressRefusedOk(dialog), "Starting and ending limits can not be the same");
+        EXPECT_EQ(dialog.focusWidget(), &Control(dialog, 1104));
+        Type(dialog, 1105, "50");
+        Type(dialog, 108, "T");
+        EXPECT_EQ(PressRefusedOk(dialog), "T  is already in use.  Choose another name.");
+        EXPECT_EQ(dialog.focusWidget(), &Control(dialog, 108));
+        // Auto lays the axis out at once; Cancel puts everything back.
+        Press(dialog, 107);
+        EXPECT_EQ(Control<QCheckBox>(dialog, 107).checkState(), Qt::Checked);
+        EXPECT_EQ(axis.autoLimits, 1);
+        Press(dialog, 2);
+    });
+    EXPECT_FALSE(axis.EditProperties(program));
+    EXPECT_EQ(axis.autoLimits, 0);
+    EXPECT_EQ(axis.start, 0.0);
+    EXPECT_EQ(axis.end, 100.0);
+}
+
+TEST_F(FormatDialogsTest, FormatAxesTypingAStartNotAboveZeroDisablesLogAndOkLeavesTheAxisLinear)
+{
+    Trace& trace = AddTrace();
+    Axis& axis = *trace.yAxis;
+    axis.autoLimits = 0;
+    axis.start = 1.0;
+    axis.end = 100.0;
+    axis.SetLogScale(1);
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_TRUE(Control<QCheckBox>(dialog, 117).isEnabled());
+        EXPECT_TRUE(Control<QCheckBox>(dialog, 117).isChecked());
+        Type(dialog, 1104, "0");
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 117).isEnabled());
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(axis.EditProperties(program));
+    EXPECT_EQ(axis.logScale, 0);
+    EXPECT_EQ(axis.start, 0.0);
+}
+
+TEST_F(FormatDialogsTest, FormatTicksRefusesAZeroSpacingAndAnIntervalBelowOneAndStoresLengthsInInches)
+{
+    AppSettings().units = 1;
+    Trace& trace = AddTrace();
+    Axis& axis = *trace.xAxis;
+    const tickstruct before = axis.ticks;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QString("Format Ticks- ") + QString::fromStdString(axis.name));
+        EXPECT_TRUE(Control<QCheckBox>(dialog, 833).isChecked());
+        Type(dialog, 814, "0");
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 833).isChecked());
+        EXPECT_EQ(PressRefusedOk(dialog), "Please enter a number other than 0.");
+        EXPECT_EQ(dialog.focusWidget(), &Control(dialog, 814));
+        Type(dialog, 814, "0.5");
+        Type(dialog, 815, "0");
+        EXPECT_EQ(PressRefusedOk(dialog), "Please enter a positive integer.");
+        EXPECT_EQ(dialog.focusWidget(), &Control(dialog, 815));
+        Type(dialog, 815, "2");
+        Type(dialog, 820, "0.508");
+        Press(dialog, 832);
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(axis.EditTicks(program));
+    EXPECT_EQ(axis.ticks.autoTicks, 0);
+    EXPECT_EQ(axis.ticks.spacing, 0.5);
+    EXPECT_EQ(axis.ticks.labelInterval, 2);
+    EXPECT_NEAR(axis.ticks.majorLength, 0.2f, 1e-6);
+    EXPECT_FLOAT_EQ(axis.ticks.minorLength, before.minorLength);
+    EXPECT_EQ(axis.ticks.showLabels, 0);
+}
+
+TEST_F(FormatDialogsTest, FormatTicksAutoDigitsBlanksTheDigitsAndAutomaticTicksPreviewsTheLayout)
+{
+    Trace& trace = AddTrace();
+    Axis& axis = *trace.xAxis;
+    const tickstruct before = axis.ticks;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        Press(dialog, 825);  // automatic digits off: the stored count shows
+        EXPECT_EQ(Control(dialog, 824).text(), QString::number(before.digits));
+        Press(dialog, 825);
+        EXPECT_EQ(Control(dialog, 824).text(), "   ");
+        Type(dialog, 814, "3");
+        Type(dialog, 822, "9");
+        Press(dialog, 833);
+        EXPECT_TRUE(Control<QCheckBox>(dialog, 833).isChecked());
+        EXPECT_EQ(Control(dialog, 814).text().toStdString(), std::to_string(int(before.spacing)));
+        Press(dialog, 2);
+    });
+    EXPECT_FALSE(axis.EditTicks(program));
+    EXPECT_EQ(axis.ticks.spacing, before.spacing);
+    EXPECT_EQ(axis.ticks.labelOffsetX, before.labelOffsetX);
+}
+
+TEST_F(FormatDialogsTest, AxisTitleStoresTheDistanceInInchesAndRefusesOneOutOfRange)
+{
+    AppSettings().units = 1;
+    Trace& trace = AddTrace();
+    Axis& axis = *trace.yAxis;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Axis Title");
+        Type(dialog, 138, "Pressure");
+        Type(dialog, 141, "12");
+        EXPECT_EQ(PressRefusedOk(dialog), "Please enter a number between -10 and 10.");
+        Type(dialog, 141, "x");
+        EXPECT_EQ(PressRefusedOk(dialog), "Please enter a number.");
+        EXPECT_EQ(dialog.focusWidget(), &Control(dialog, 141));
+        Type(dialog, 141, "1.0");
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(axis.EditTitle(program));
+    ASSERT_NE(axis.title, nullptr);
+    EXPECT_EQ(axis.title->text, "Pressure");
+    EXPECT_NEAR(axis.title->distance, 0.3937f, 1e-4);
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(Control(dialog, 141).text(), "1");
+        Press(dialog, 2);
+    });
+    EXPECT_FALSE(axis.EditTitle(program));
+}
+
+TEST_F(FormatDialogsTest, FileSettingsOffersEveryColumnRefusesAUsedNameAndOkTakesTheChoices)
+{
+    AppSettings().units = 1;
+    Trace& other = AddTrace("Other");
+    Trace& trace = AddTrace();
+    Axis* const xAxis = trace.xAxis;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        QComboBox& xColumn = Control<QComboBox>(dialog, 1101);
+        EXPECT_EQ(xColumn.count(), 4);
+        EXPECT_EQ(Control<QLabel>(dialog, 1100).text(), "3");
+        EXPECT_EQ(Control<QLabel>(dialog, 426).text(), "3");
+        // Column 0 is the point numbers 1 .. 3.
+        xColumn.setCurrentIndex(0);
+        emit xColumn.activated(0);
+        EXPECT_EQ(Control<QLabel>(dialog, 306).text(), "1");
+        EXPECT_EQ(Control<QLabel>(dialog, 303).text(), "3");
+        // Another X axis shows its origin in centimetres.
+        QComboBox& xAxes = Control<QComboBox>(dialog, 410);
+        other.xAxis->x = 2.0f;
+        xAxes.setCurrentIndex(xAxes.findText(QString::fromStdString(other.xAxis->name)));
+        emit xAxes.activated(xAxes.currentIndex());
+        EXPECT_EQ(Control(dialog, 423).text(), "5.08");
+        Type(dialog, 406, "Other");
+        EXPECT_EQ(PressRefusedOk(dialog), "Other  is already in use.  Choose another name.");
+        EXPECT_EQ(dialog.focusWidget(), &Control(dialog, 406));
+        Type(dialog, 406, "Renamed");
+        Press(dialog, 110);
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(trace.EditProperties(program));
+    EXPECT_EQ(trace.name, "Renamed");
+    EXPECT_EQ(trace.xColumnNumber, 0);
+    EXPECT_EQ(trace.xAxis, other.xAxis);
+    EXPECT_NE(trace.xAxis, xAxis);
+    EXPECT_NEAR(trace.x, 2.0f, 1e-5);
+    EXPECT_EQ(trace.sortOnX, 1);
+}
+
+TEST_F(FormatDialogsTest, FileSettingsCancelAfterNewKeepsTheAxisButTheTraceOnItsOldOne)
+{
+    Trace& trace = AddTrace();
+    Axis* const xAxis = trace.xAxis;
+    const size_t objects = document.objects.GetCount();
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        // "Edit..." with no axis selected does nothing.
+        Control<QComboBox>(dialog, 412).setCurrentIndex(-1);
+        Press(dialog, 417);
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        WhenShown<QDialog>([&](QDialog& format) {
+            EXPECT_EQ(format.windowTitle(), "Format Axes");
+            Type(format, 108, "Fresh");
+            Press(format, 1);
+        });
+        Press(dialog, 414);
+        EXPECT_EQ(Control<QComboBox>(dialog, 410).currentText(), "Fresh");
+        EXPECT_EQ(Control<QComboBox>(dialog, 412).findText("Fresh") >= 0, true);
+        Type(dialog, 406, "Changed");
+        Press(dialog, 2);
+    });
+    EXPECT_FALSE(trace.EditProperties(program));
+    EXPECT_EQ(document.objects.GetCount(), objects + 1);
+    EXPECT_EQ(trace.xAxis, xAxis);
+    EXPECT_EQ(trace.name, "T");
+}
+
+TEST_F(FormatDialogsTest, LineSettingsPatternsAreThinAWidthIsSolidAndOkMakesThePen)
+{
+    struct Case {
+        int units;
+        const char* width;
+        int penWidth;
+        float lineWidth;
+    };
+    for (const Case c : {Case{0, "0.5", 500, 0.5f}, Case{1, "1", 394, 0.3937008f}}) {
+        AppSettings().units = c.units;
+        Trace& trace = AddTrace("L" + std::to_string(c.units));
+        WhenShown<QDialog>([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Line Settings");
+            QComboBox& type = Control<QComboBox>(dialog, 903);
+            type.setCurrentIndex(1);
+            emit type.activated(1);
+            EXPECT_EQ(Control(dialog, 904).text(), "0");
+            EXPECT_TRUE(Control<QCheckBox>(dialog, 907).isChecked());
+            Type(dialog, 904, "0.02");
+            EXPECT_FALSE(Control<QCheckBox>(dialog, 907).isChecked());
+            EXPECT_EQ(type.currentIndex(), 0);
+            // Switching parts keeps the five types once.
+            Press(dialog, 910);
+            Press(dialog, 911);
+            Press(dialog, 909);
+            EXPECT_EQ(type.count(), 5);
+            Type(dialog, 904, c.width);
+            Press(dialog, 1);
+        });
+        EXPECT_TRUE(trace.EditLine(program));
+        ASSERT_TRUE(trace.pen.has_value());
+        EXPECT_EQ(trace.pen->Style(), 0);
+        EXPECT_EQ(trace.pen->Width(), c.penWidth) << c.units;
+        EXPECT_NEAR(trace.lineWidth, c.lineWidth, 1e-6) << c.units;
+        EXPECT_FALSE(trace.symbolFont.has_value());
+    }
+}
+
+TEST_F(FormatDialogsTest, LineSettingsListsTheSymbolsInTheSymbolFontAndLineRemovesThem)
+{
+    Trace& trace = AddTrace();
+    trace.symbolFont = FontDescription::Make(-150, "Wingdings");
+    trace.symbolChar = 108;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_TRUE(Control<QAbstractButton>(dialog, 911).isChecked());
+        QComboBox& symbols = Control<QComboBox>(dialog, 913);
+        EXPECT_EQ(symbols.count(), 224);
+        EXPECT_EQ(symbols.currentIndex(), 76);
+        EXPECT_EQ(symbols.font().family(), QFont("Wingdings").family());
+        EXPECT_EQ(Control<QLabel>(dialog, 828).text(), "Wingdings");
+        symbols.setCurrentIndex(0);
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(trace.EditLine(program));
+    EXPECT_EQ(trace.symbolChar, 32);
+    ASSERT_TRUE(trace.symbolFont.has_value());
+    EXPECT_EQ(trace.symbolFont->Height(), -150);
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        Press(dialog, 909);
+        EXPECT_EQ(Control<QComboBox>(dialog, 913).count(), 0);
+        EXPECT_FALSE(Control<QComboBox>(dialog, 913).isEnabled());
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(trace.EditLine(program));
+    EXPECT_FALSE(trace.symbolFont.has_value());
+    EXPECT_TRUE(trace.pen.has_value());
+}
