@@ -27,6 +27,8 @@
 #include "platform/qt/QtFonts.h"
 #include "shell/BatchFit.h"
 #include "view/PageExport.h"
+#include "document/VisibleOLE.h"
+#include "platform/qt/ProcessLauncher.h"
 
 namespace {
 // Resolution of the screen the objects are laid out for; their printed pictures do not depend
@@ -132,6 +134,9 @@ public:
         for (const BatchStep& step : options.steps)
             if (step.kind != BatchStep::Kind::Export)
                 RunStep(step);
+        // A graph whose labels could not all be made is not written.
+        if (labelFailed)
+            return 1;
         for (const BatchStep& step : options.steps)
             if (step.kind == BatchStep::Kind::Export)
                 RunStep(step);
@@ -207,6 +212,7 @@ private:
             host, [&] { Do(step); }, step.kind == BatchStep::Kind::Export ? step.text : std::string(),
             MessageId::FailedToSaveDocument);
         failed = failed || !ok;
+        labelFailed = labelFailed || (!ok && step.kind == BatchStep::Kind::Label);
     }
 
     // The trace the analyses use: the one --trace named, else the first.
@@ -252,6 +258,7 @@ private:
             break;
         }
         case Kind::WriteData: WriteData(CurrentTrace(), step.text); break;
+        case Kind::Label: EmbedLabel(step); break;
         case Kind::Export:
             if (IsGraphFile(step.text))
                 SaveGraphFile(*document, step.text);
@@ -259,6 +266,18 @@ private:
                 ExportPage(*document, step.text, options.dpi);
             break;
         }
+    }
+
+    // The stored label through a label server, as the window's insertion makes it.
+    void EmbedLabel(const BatchStep& step)
+    {
+        const std::optional<std::string> bytes = ReadFileBytes(step.text);
+        if (!bytes)
+            ThrowFile(FileCause::NotFound, step.text);
+        if (!launcher)
+            launcher = std::make_unique<ProcessLauncher>(ProcessLauncher::Registered(), ProcessLauncher::DefaultLimit);
+        VisibleOLE::Embed(*document, *view, *launcher, "glyphlabel", {bytes->begin(), bytes->end()}, float(step.a),
+                          float(step.b));
     }
 
     const BatchOptions& options;
@@ -273,7 +292,9 @@ private:
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<HeadlessPageView> view;
     std::string traceName;
+    std::unique_ptr<ProcessLauncher> launcher;
     bool failed = false;
+    bool labelFailed = false;
 };
 }
 
