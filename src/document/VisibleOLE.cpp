@@ -235,10 +235,9 @@ void VisibleOLE::ComputeBounds()
     bounds.top = bounds.bottom - height;
 }
 
+// The bounds come from the layout pass before painting; drawing only replays the kept picture.
 void VisibleOLE::Draw(DeviceContext& dc)
 {
-    if (bounds == Rect{})
-        ComputeBounds();
     if (const auto& picture = item->Kept().picture)
         picture->Play(dc, PictureBoxLogical(), angle);
 }
