@@ -4,6 +4,7 @@
 #include "data/ColumnFile.h"
 #include "data/TraceClasses.h"
 #include "document/AnzaDoc.h"
+#include "document/VisibleOLE.h"
 #include "base/Archive.h"
 #include "base/ClassRegistry.h"
 #include "base/Failure.h"
@@ -23,6 +24,7 @@ const ClassRegistry& GraphClasses()
         r.Add(visiblelist::Class());
         RegisterTraceClasses(r);
         RegisterAxesClasses(r);
+        r.Add(VisibleOLE::Class());
         return r;
     }();
     return registry;
@@ -36,10 +38,6 @@ std::string StoreGraph(AnzaDoc& document)
     return std::string(bytes.begin(), bytes.end());
 }
 
-namespace {
-// Objects that a record referred to but no list owned (possible only in a file written by
-// another program): data files join files, page objects join objects, the rest is dropped, so
-// that every reference a trace or an axis holds stays valid.
 void AdoptLeftovers(AnzaDoc& document, std::vector<std::unique_ptr<CObject>> leftovers)
 {
     for (auto& object : leftovers) {
@@ -51,7 +49,6 @@ void AdoptLeftovers(AnzaDoc& document, std::vector<std::unique_ptr<CObject>> lef
             document.objects.AddIfAbsent(std::unique_ptr<visibleobject>(page));
         }
     }
-}
 }
 
 std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs)

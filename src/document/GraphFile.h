@@ -8,11 +8,17 @@
 #include <vector>
 
 class AnzaDoc;
+class CObject;
 class ClassRegistry;
 struct Dialogs;
 
 // The classes a graph file may hold, by their stored names.
 const ClassRegistry& GraphClasses();
+
+// Objects that a record referred to but no list owned (in a file written by another program, or
+// everything a pasted object refers to): data files join files, page objects join objects, the
+// rest is dropped, so that every reference a trace or an axis holds stays valid.
+void AdoptLeftovers(AnzaDoc& document, std::vector<std::unique_ptr<CObject>> leftovers);
 
 // The graph as the bytes of its file.
 std::string StoreGraph(AnzaDoc& document);

@@ -29,6 +29,8 @@
 #include "platform/qt/QtFonts.h"
 #include "shell/BatchFit.h"
 #include "view/PageExport.h"
+#include "document/VisibleOLE.h"
+#include "platform/qt/ProcessLauncher.h"
 
 namespace {
 // Resolution of the screen the objects are laid out for; their printed pictures do not depend
@@ -271,6 +273,7 @@ private:
             break;
         }
         case Kind::WriteData: Stage(step.text, TraceDataText(CurrentTrace())); break;
+        case Kind::Label: EmbedLabel(step); break;
         case Kind::Export:
             if (IsGraphFile(step.text)) {
                 Stage(step.text, StoreGraph(*document));
@@ -280,6 +283,18 @@ private:
             }
             break;
         }
+    }
+
+    // The stored label through a label server, as the window's insertion makes it.
+    void EmbedLabel(const BatchStep& step)
+    {
+        const std::optional<std::string> bytes = ReadFileBytes(step.text);
+        if (!bytes)
+            ThrowFile(FileCause::NotFound, step.text);
+        if (!launcher)
+            launcher = std::make_unique<ProcessLauncher>(ProcessLauncher::Registered(), ProcessLauncher::DefaultLimit);
+        VisibleOLE::Embed(*document, *view, *launcher, "glyphlabel", {bytes->begin(), bytes->end()}, float(step.a),
+                          float(step.b));
     }
 
     const BatchOptions& options;
@@ -294,6 +309,7 @@ private:
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<HeadlessPageView> view;
     std::string traceName;
+    std::unique_ptr<ProcessLauncher> launcher;
     bool failed = false;
 };
 }

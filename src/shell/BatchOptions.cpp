@@ -104,6 +104,12 @@ std::optional<std::string> TakeValue(const std::string& option, const std::strin
             return "--error-bars takes COLUMN or COLUMN:FILE with a column from 0 to 20";
         options.steps.push_back(
             {Kind::ErrorBars, colon == std::string::npos ? std::string() : value.substr(colon + 1), FitModel::Polynomial, *column});
+    } else if (option == "--label") {
+        const size_t at = value.rfind('@');
+        const auto position = at == std::string::npos ? std::nullopt : ParsePair(value.substr(at + 1), ',');
+        if (!position || at == 0)
+            return "--label takes FILE.gly@X,Y with the page position of its bottom-left corner in inches";
+        options.steps.push_back({Kind::Label, value.substr(0, at), FitModel::Polynomial, 0, position->first, position->second});
     } else if (option == "--log") {
         options.logPath = value;
     } else if (option == "--digits") {
@@ -130,6 +136,7 @@ const char* BatchUsage()
            "  --smooth W            moving average over W points\n"
            "  --error-bars C[:FILE] error bars from column C of FILE (default: the trace's data file)\n"
            "  --write-data OUT      write the trace's x-y data as two-column text\n"
+           "  --label FILE@X,Y      embed the label FILE (.gly) with its bottom-left corner at X, Y inches\n"
            "  --export OUT          write the graph as OUT's extension says: .png, .pdf, .svg or .pnz\n"
            "Settings:\n"
            "  --range A:B           X range of the fits (default: the X column's minimum and maximum)\n"

@@ -10,15 +10,16 @@
 #include "analysis/FitModels.h"
 
 struct BatchStep {
-    enum class Kind { Trace, Fit, Interpolate, Integrate, Smooth, ErrorBars, WriteData, Export };
+    enum class Kind { Trace, Fit, Interpolate, Integrate, Smooth, ErrorBars, WriteData, Export, Label };
     Kind kind;
     std::string text;        // Trace: the name; ErrorBars: the error file (empty: the trace's
-                             // own file); WriteData, Export: the output path
+                             // own file); WriteData, Export: the output path; Label: the
+                             // stored label
     FitModel model = FitModel::Polynomial;
     int number = 0;          // Fit: polynomial order; Interpolate: order; Smooth: window;
                              // ErrorBars: column
-    double a = 0.0;          // Interpolate: x; Integrate: start
-    double b = 0.0;          // Integrate: end
+    double a = 0.0;          // Interpolate: x; Integrate: start; Label: x inches
+    double b = 0.0;          // Integrate: end; Label: y inches
 };
 
 struct BatchOptions {

@@ -11,13 +11,15 @@
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
 #include "platform/DeviceContext.h"
+#include "platform/qt/ProcessLauncher.h"
 #include "view/DataCursorWindow.h"
 #include "view/PagePrinting.h"
 #include "view/PrinterSetup.h"
 #include "view/ViewScaleDialog.h"
 
 AnzaWindow::AnzaWindow(AnzaDoc& document, PrinterSetup& printers, float initialScale, QWidget* parent)
-    : olescr(document, initialScale, parent), graph(document), printers(printers)
+    : olescr(document, initialScale, parent), graph(document), printers(printers),
+      launcher(std::make_unique<ProcessLauncher>(ProcessLauncher::Registered(), ProcessLauncher::DefaultLimit))
 {
     SetUpGraphCommands();
     connect(&printers, &PrinterSetup::PageChanged, this, &AnzaWindow::TakePageSize);
@@ -37,6 +39,12 @@ void AnzaWindow::SetUpGraphCommands()
     table.Add(CommandId::DataZoom, [this] { OnDataZoom(); },
               [this] { return !(FocusRect() == Rect{}) && Selection().empty(); });
     table.Add(CommandId::DataUnzoom, [this] { OnDataUnzoom(); }, [this] { return CanUnzoom(graph); });
+    table.Add(CommandId::InsertLabel, [this] { OnInsertObject("glyphlabel"); },
+              [this] { return !(FocusRect() == Rect{}); });
+    table.Add(CommandId::InsertObject, [this] { OnInsertNewObject(); });
+    table.Add(CommandId::EditCopy, [this] { OnCopy(); }, [this] { return !FocusRect().IsEmpty(); });
+    table.Add(CommandId::EditCut, [this] { OnCut(); }, [this] { return !FocusRect().IsEmpty(); });
+    table.Add(CommandId::EditPaste, [this] { OnPaste(); }, [this] { return CanPaste(); });
 }
 
 void AnzaWindow::TakePageSize()

@@ -2,12 +2,15 @@
 // The graph's page view: the generic page view with the page of the printer drawn as a dotted
 // outline, the data readout windows, and the graph commands of the view (View Scale, Print,
 // Print Preview, Data Readout, Data Zoom, Data Unzoom, Delete).
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "view/olescr.h"
 
 class AnzaDoc;
 class DataCursorWindow;
+class EmbeddingLauncher;
 class PrinterSetup;
 
 class AnzaWindow : public olescr {
@@ -30,6 +33,19 @@ public:
     void OnDataReadout();
     void OnDataZoom();
     void OnDataUnzoom();
+    // Makes a new embedded object of className in the focus rectangle through its server
+    // (Insert Glyphora Label with "glyphlabel"); "Error createing new object!" when it fails,
+    // "Server is still busy." when the server did not answer in time.
+    void OnInsertObject(const std::string& className);
+    // Copy: the selection in the program's own format, as pictures and as what the objects put
+    // there themselves; "Error copying to clipboard!" when it fails. Cut: Copy, then Delete.
+    // Paste: the program's own format at the focus rectangle, or else an embedded object.
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    bool CanPaste() const;
+    // Insert New Object: the registered server classes to choose from, then OnInsertObject.
+    void OnInsertNewObject();
 
     // The open data readout windows, oldest first.
     const std::vector<DataCursorWindow*>& Readouts() const { return readouts; }
@@ -48,6 +64,8 @@ protected:
     void OnMouseMoved(Point p) override;
     void DeleteObjects(std::vector<visibleobject*> objects) override;
     bool ObjectCommand(visibleobject& object, int command) override;
+    // On a selected embedded object: opens it in its server for editing.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     friend class DataCursorWindow;
@@ -60,4 +78,6 @@ private:
     int pageWidth = 0;   // screen pixels at scale 1
     int pageHeight = 0;
     std::vector<DataCursorWindow*> readouts;
+    // Starts the servers registered for embedded objects' classes.
+    std::unique_ptr<EmbeddingLauncher> launcher;
 };

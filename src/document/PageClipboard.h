@@ -1,0 +1,30 @@
+#pragma once
+// The program's own clipboard format "Plotanza": page objects travel between graphs and between
+// running programs as bytes:
+//   WORD n, the number of bytes that follow;
+//   n bytes: an archive holding one object array (WORD count, then count object references, the
+//   objects in selection order; everything they refer to is written in full at its first
+//   reference).
+// Positions in it are relative to a corner chosen by the copying view (page inches).
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class AnzaDoc;
+class PageView;
+class visibleobject;
+
+// The format's name.
+inline constexpr const char* PrivateClipboardFormat = "Plotanza";
+
+// The bytes of objects placed relative to (cornerX, cornerY) inches; the objects are where they
+// were afterwards, also when storing fails. A selection whose archive exceeds 65535 bytes does
+// not fit the length word: Failure(Archive, Generic), nothing made.
+std::vector<uint8_t> StorePrivateClipboard(const std::vector<visibleobject*>& objects, float cornerX, float cornerY);
+
+// Reads the format's bytes into document shown by view: the objects are appended in array
+// order, owned by view, moved by (cornerX, cornerY) inches; the files and axes they refer to
+// join the document; names are made unique. Returns the pasted objects. Raises an archive
+// failure for malformed bytes; the document is then unchanged.
+std::vector<visibleobject*> PastePrivateClipboard(AnzaDoc& document, PageView* view, std::span<const uint8_t> bytes,
+                                                  float cornerX, float cornerY);

@@ -1,0 +1,89 @@
+#include "document/PageClipboard.h"
+
+#include <gtest/gtest.h>
+
+#include "axes/XAxis.h"
+#include "axes/YAxis.h"
+#include "base/Archive.h"
+#include "base/Failure.h"
+#include "support/GraphPageTest.h"
+
+namespace {
+
+class PageClipboardTest : public GraphPageTest {
+protected:
+    template <class A> A& AddAxis(float x, float y)
+    {
+        auto axis = std::make_unique<A>(&view, 0.0, 10.0, 3.0f, x, y);
+        A& added = *axis;
+        document.objects.AddIfAbsent(std::move(axis));
+        return added;
+    }
+};
+
+TEST_F(PageClipboardTest, TwoAxesKeepTheirPlacementAndMoveByTheDifferenceOfTheCorners)
+{
+    XAxis& xAxis = AddAxis<XAxis>(1.0f, 1.5f);
+    YAxis& yAxis = AddAxis<YAxis>(1.25f, 2.0f);
+    xAxis.name = "X";
+    yAxis.name = "Y";
+    // Copied with the band's corner at (1, 1), pasted with a band at (4, 3).
+    const std::vector<uint8_t> bytes = StorePrivateClipboard({&xAxis, &yAxis}, 1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(xAxis.x, 1.0f);
+    EXPECT_FLOAT_EQ(yAxis.y, 2.0f);
+
+    AnzaDoc other{ui};
+    const std::vector<visibleobject*> pasted = PastePrivateClipboard(other, &view, bytes, 4.0f, 3.0f);
+    ASSERT_EQ(pasted.size(), 2u);
+    ASSERT_EQ(other.objects.GetCount(), 2u);
+    EXPECT_NE(dynamic_cast<XAxis*>(pasted[0]), nullptr);
+    EXPECT_NE(dynamic_cast<YAxis*>(pasted[1]), nullptr);
+    EXPECT_FLOAT_EQ(pasted[0]->x, 4.0f);
+    EXPECT_FLOAT_EQ(pasted[0]->y, 3.5f);
+    EXPECT_FLOAT_EQ(pasted[1]->x, 4.25f);
+    EXPECT_FLOAT_EQ(pasted[1]->y, 4.0f);
+    EXPECT_EQ(pasted[0]->name, "X");
+
+    // Into the same graph: the copies get names of their own.
+    const std::vector<visibleobject*> again = PastePrivateClipboard(document, &view, bytes, 1.0f, 1.0f);
+    ASSERT_EQ(document.objects.GetCount(), 4u);
+    EXPECT_NE(again[0]->name, "X");
+}
+
+TEST_F(PageClipboardTest, BytesAreTheLengthWordThenTheArchiveOfTheArray)
+{
+    XAxis& xAxis = AddAxis<XAxis>(2.0f, 2.0f);
+    const std::vector<uint8_t> bytes = StorePrivateClipboard({&xAxis}, 2.0f, 2.0f);
+    std::vector<uint8_t> expected;
+    {
+        xAxis.Offset(-2.0f, -2.0f);
+        Archive ar(expected);
+        std::vector<visibleobject*> array{&xAxis};
+        ar.ReferenceArray(array);
+        xAxis.Offset(2.0f, 2.0f);
+    }
+    ASSERT_EQ(bytes.size(), expected.size() + 2);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, int(expected.size()));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2, bytes.end()), expected);
+    // The array: WORD 1, then the new-class tag 0xFFFF, schema WORD 0, the name "XAxis".
+    const std::vector<uint8_t> head{1, 0, 0xFF, 0xFF, 0, 0, 5, 0, 'X', 'A', 'x', 'i', 's'};
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 2 + long(head.size())), head);
+}
+
+TEST_F(PageClipboardTest, CutShortBytesLeaveTheDocumentAsItWas)
+{
+    XAxis& xAxis = AddAxis<XAxis>(2.0f, 2.0f);
+    const std::vector<uint8_t> bytes = StorePrivateClipboard({&xAxis}, 0.0f, 0.0f);
+    AnzaDoc other{ui};
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        std::vector<uint8_t> shortened(bytes.begin(), bytes.begin() + long(cut));
+        if (cut >= 2) {
+            shortened[0] = uint8_t((cut - 2) & 0xFF);
+            shortened[1] = uint8_t((cut - 2) >> 8);
+        }
+        EXPECT_THROW(PastePrivateClipboard(other, &view, shortened, 0.0f, 0.0f), Failure) << cut;
+        EXPECT_EQ(other.objects.GetCount(), 0u);
+    }
+}
+
+}  // namespace
