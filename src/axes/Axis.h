@@ -98,8 +98,8 @@ public:
     void ApplyTicks(const tickstruct& confirmed);
     // The label font chooser; false when cancelled. Needs an owner view.
     bool EditLabelFont(const Dialogs& dialogs);
-    // Makes the title when there is none (added to the document's list, then the document is
-    // refreshed) and opens its dialog; its result. Needs an owner view with a document.
+    // Makes the title when there is none (added to the document's list), refreshes the document
+    // and opens the title's dialog; its result. Needs an owner view with a document.
     bool EditTitle(const Dialogs& dialogs);
     // Removes the title from the document's list and deletes it.
     void DeleteTitle();

@@ -163,11 +163,10 @@ bool Axis::EditTitle(const Dialogs& dialogs)
 {
     oledoc* document = Document();
     assert(document && "Axis::EditTitle: give the axis an owner view showing its document first");
-    if (!title) {
-        auto made = std::make_unique<AxisTitle>(owner, *this);
-        document->objects.AddIfAbsent(std::move(made));
-        document->Refresh();
-    }
+    if (!title)
+        document->objects.AddIfAbsent(std::make_unique<AxisTitle>(owner, *this));
+    // Also for a title that exists: it is laid out where the axis is now before its dialog opens.
+    document->Refresh();
     title->owner = owner;
     return title->EditProperties(dialogs);
 }

@@ -162,8 +162,9 @@ bool AnzaDoc::DeleteSelection(std::vector<visibleobject*> selection)
         for (const visibleobject* object : selection)
             names.push_back(object->name);
         const std::optional<std::string> picked = GetDialogs().document.ChooseObject(names);
+        SetModifiedFlag();  // whenever there was a selection, as after every delete
         if (!picked)
-            return false;
+            return true;
         for (visibleobject* object : selection) {
             if (object->name == *picked) {
                 DeleteOne(object);

@@ -17,10 +17,16 @@ void visiblelist::Serialize(Archive& ar)
     ar.OwnedList(elements);
 }
 
-void visiblelist::AddIfAbsent(std::unique_ptr<visibleobject> object)
+bool visiblelist::AddIfAbsent(std::unique_ptr<visibleobject> object)
 {
-    assert(object && !Contains(object.get()) && "visiblelist::AddIfAbsent: check Contains before handing over");
+    assert(object && "visiblelist::AddIfAbsent: hand over an object");
+    if (Contains(object.get())) {
+        // The list owns it already; the second handle is let go without deleting the object.
+        [[maybe_unused]] visibleobject* const owned = object.release();
+        return false;
+    }
     elements.push_back(std::move(object));
+    return true;
 }
 
 std::unique_ptr<visibleobject> visiblelist::Remove(const visibleobject* object)

@@ -15,8 +15,9 @@ public:
     // Record: the object list (WORD count, then one reference per element).
     void Serialize(Archive& ar) override;
 
-    // Appends object; an object already in the list is a programmer error (see Contains).
-    void AddIfAbsent(std::unique_ptr<visibleobject> object);
+    // Appends object unless the very object is in the list already; then the list keeps it where
+    // it is (and owns it as before) and the handle given is let go. True when it was appended.
+    bool AddIfAbsent(std::unique_ptr<visibleobject> object);
     // Unlinks object and hands it back; null when it is not in the list.
     std::unique_ptr<visibleobject> Remove(const visibleobject* object);
     bool Contains(const visibleobject* object) const;

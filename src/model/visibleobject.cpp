@@ -29,8 +29,9 @@ void visibleobject::Draw(DeviceContext&) {}
 
 void visibleobject::DrawIfExposed(DeviceContext& dc, const Rect& invalid)
 {
-    const Rect a = bounds.Normalized();
-    const Rect b = invalid.Normalized();
+    // An inverted rectangle (right < left or bottom < top) is empty and meets nothing.
+    const Rect& a = bounds;
+    const Rect& b = invalid;
     const bool meets = std::max(a.left, b.left) < std::min(a.right, b.right) &&
                        std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
     if (meets)

@@ -33,7 +33,8 @@ public:
     virtual void MakeDefaultName();
     // Draws on the screen with the page mapping prepared.
     virtual void Draw(DeviceContext& dc);
-    // Draw, when bounds meet invalid (client pixels).
+    // Draw, when bounds and invalid (client pixels) have a non-empty intersection; an empty or
+    // inverted rectangle meets nothing.
     virtual void DrawIfExposed(DeviceContext& dc, const Rect& invalid);
     // Draws on a printed page; an object that does not override it is not printed.
     virtual void Print(DeviceContext& dc);

@@ -335,3 +335,38 @@ TEST_F(AnzaDocTest, MalformedGraphFilesAreRefused)
 }
 
 }  // namespace
+
+namespace {
+// Two objects selected, "delete all?" answered No, and the object chooser cancelled: nothing
+// is deleted, and the document is marked modified as after every delete with a selection.
+TEST_F(AnzaDocTest, DeleteNoThenCancelDeletesNothingAndMarksModified)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    Trace* trace = document->FirstTrace();
+    Axis* axis = trace->xAxis;
+    document->SetModifiedFlag(false);
+    host.answers.push_back(MessageAnswer::No);
+    dialogs.objectChoices = {std::nullopt};
+    EXPECT_TRUE(document->DeleteSelection({trace, axis}));
+    EXPECT_TRUE(document->objects.Contains(trace));
+    EXPECT_TRUE(document->objects.Contains(axis));
+    EXPECT_TRUE(document->IsModified());
+}
+
+// The title dialog opens on a refreshed document also when the title exists already.
+TEST_F(AnzaDocTest, EditTitleRefreshesWhenTheTitleExists)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    Axis* axis = document->FirstTrace()->xAxis;
+    ASSERT_FALSE(axis->EditTitle(ui));  // made, then cancelled
+    ASSERT_NE(axis->title, nullptr);
+    axis->title->name = axis->name;  // a name another object carries
+    std::string nameWhileOpen;
+    dialogs.formatTitle = [&](const TitleFormat&) {
+        nameWhileOpen = axis->title->name;
+        return std::nullopt;
+    };
+    axis->EditTitle(ui);
+    EXPECT_EQ(nameWhileOpen, axis->name + ".");
+}
+}

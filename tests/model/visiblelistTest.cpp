@@ -7,6 +7,7 @@
 #include "model/PageView.h"
 #include "model/oledoc.h"
 #include "model/scaleableobject.h"
+#include "support/RecordingDC.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 
@@ -230,3 +231,50 @@ TEST(oledocTest, RefreshMakesNamesUniqueAndRefreshesViews)
 }
 
 }  // namespace
+
+namespace {
+// A page object that counts its drawings.
+class Counted : public visibleobject {
+public:
+    explicit Counted(Rect b) { bounds = b; }
+    void Draw(DeviceContext&) override { ++drawn; }
+    int drawn = 0;
+};
+
+TEST(visiblelistTest, AddIfAbsentSkipsAnObjectAlreadyInTheList)
+{
+    visiblelist list;
+    auto owned = std::make_unique<Probe>("a");
+    Probe* a = owned.get();
+    EXPECT_TRUE(list.AddIfAbsent(std::move(owned)));
+    EXPECT_TRUE(list.AddIfAbsent(std::make_unique<Probe>("b")));
+    // A second handle on the same object: the list keeps it once, where it was, and still owns it.
+    EXPECT_FALSE(list.AddIfAbsent(std::unique_ptr<visibleobject>(a)));
+    EXPECT_EQ(list.GetCount(), 2u);
+    EXPECT_EQ(list.GetAt(1), a);
+    EXPECT_EQ(a->name, "a");
+}
+
+TEST(visibleobjectTest, DrawIfExposedNeedsAnOverlapAndSkipsInvertedBounds)
+{
+    struct Case {
+        const char* label;
+        Rect bounds;
+        Rect invalid;
+        bool drawn;
+    } const cases[] = {
+        {"overlapping", {10, 10, 50, 50}, {40, 40, 100, 100}, true},
+        {"touching edges only", {10, 10, 50, 50}, {50, 10, 100, 50}, false},
+        {"apart", {10, 10, 50, 50}, {60, 60, 100, 100}, false},
+        {"inverted bounds over the invalid area", {50, 50, 10, 10}, {0, 0, 100, 100}, false},
+        {"inverted invalid area", {10, 10, 50, 50}, {100, 100, 0, 0}, false},
+        {"empty bounds", {20, 20, 20, 40}, {0, 0, 100, 100}, false},
+    };
+    for (const Case& c : cases) {
+        Counted object(c.bounds);
+        RecordingDC dc(RecordingDC::ScreenCaps(2, 2), {192, 192});
+        object.DrawIfExposed(dc, c.invalid);
+        EXPECT_EQ(object.drawn, c.drawn ? 1 : 0) << c.label;
+    }
+}
+}
