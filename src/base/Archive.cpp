@@ -72,7 +72,9 @@ void Archive::Bool(bool& v)
 void Archive::String(std::string& v)
 {
     if (IsStoring()) {
-        assert(v.size() <= 0x7FFF && "Archive::String: stored strings hold at most 32767 characters");
+        if (v.size() > MaxStringLength)
+            ThrowNotSupported("a text of " + std::to_string(v.size()) + " characters; an archive holds at most " +
+                              std::to_string(MaxStringLength));
         if (v.size() < 0xFF) {
             uint8_t n = uint8_t(v.size());
             Byte(n);
@@ -163,9 +165,15 @@ void Archive::WriteObject(const CObject* object)
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
+void Archive::RequireEnd() const
+{
+    if (Remaining() != 0)
+        ThrowArchive(ArchiveCause::Generic, std::to_string(Remaining()) + " bytes after the last record");
+}
+
 const RuntimeClass& Archive::ReadClassDescription()
 {
-    if (counter > MaxIndex)
+    if (counter >= MaxIndex)
         ThrowArchive(ArchiveCause::BadIndex, "class description beyond the last index");
     uint16_t schema = 0;
     uint16_t length = 0;
@@ -209,6 +217,8 @@ CObject* Archive::ReadObject()
 
     if (nesting >= MaxNesting)
         ThrowArchive(ArchiveCause::Generic, "objects nested too deeply");
+    if (counter >= MaxIndex)
+        ThrowArchive(ArchiveCause::BadIndex, "more objects than an archive can store");
     std::unique_ptr<CObject> made = runtimeClass->create();
     CObject* object = made.get();
     createdAt.emplace(object, created.size());

@@ -31,8 +31,11 @@ public:
     static constexpr int MaxNesting = 256;
     // Longest run-time class name a reader accepts.
     static constexpr size_t MaxClassNameLength = 63;
-    // Last index a writer hands out (0x7FFD); the counter may not pass 0x7FFE.
+    // Last index a writer hands out (0x7FFD); the counter may not pass 0x7FFE. The reader keeps
+    // the same limit for classes and objects, so that whatever loads can be stored again.
     static constexpr uint32_t MaxIndex = 0x7FFE;
+    // Longest string the WORD length can give.
+    static constexpr size_t MaxStringLength = 0xFFFF;
 
     // A storing archive appending to output.
     explicit Archive(std::vector<uint8_t>& output);
@@ -57,7 +60,8 @@ public:
     void Bool(bool& v);
 
     // A string: BYTE length 0..254, or BYTE 0xFF then WORD length; then the characters.
-    // Storing a string longer than 32767 characters is a programmer error.
+    // Storing a string longer than MaxStringLength raises a not-supported failure: its length
+    // cannot be written.
     void String(std::string& v);
 
     // size bytes copied as they are. Loading never raises: when the stream ends inside the
@@ -145,6 +149,9 @@ public:
 
     // Loading: bytes not yet read.
     size_t Remaining() const { return input.size() - position; }
+    // Loading: raises an archive failure unless every byte was read (a stream that goes on
+    // after its records is not the stream that was written).
+    void RequireEnd() const;
 
 private:
     template <class T>

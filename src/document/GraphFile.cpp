@@ -56,6 +56,7 @@ std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs
     auto document = std::make_unique<AnzaDoc>(dialogs);
     Archive ar(bytes, GraphClasses());
     document->Serialize(ar);
+    ar.RequireEnd();
     AdoptLeftovers(*document, ar.TakeUnadopted());
     document->Refresh();
     return document;

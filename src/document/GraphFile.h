@@ -25,7 +25,7 @@ std::string StoreGraph(AnzaDoc& document);
 
 // Reads a graph from the bytes of its file into a new document: the data files are read as
 // their records are and names are made unique. Raises an archive failure when the bytes are
-// malformed; nothing is left half-built.
+// malformed or go on after the two lists; nothing is left half-built.
 std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs);
 
 // Reads the graph file at path into a new document: the data files are read as their records

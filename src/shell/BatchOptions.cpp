@@ -5,6 +5,8 @@
 #include <map>
 
 namespace {
+bool IsOption(const std::string& arg) { return arg.size() > 2 && arg.rfind("--", 0) == 0; }
+
 std::optional<int> ParseInt(const std::string& text, int minimum, int maximum)
 {
     int value = 0;
@@ -127,6 +129,8 @@ std::optional<std::string> TakeValue(const std::string& option, const std::strin
 const char* BatchUsage()
 {
     return "usage: plotanza [options] INPUT...\n"
+           "       plotanza --help | -h | --version\n"
+           "Options take their value as the next argument or after '=' (--log=out.txt).\n"
            "  INPUT                 a graph file (.pnz) or a data file; several data files go into one graph\n"
            "Steps, run in command-line order after the inputs are loaded (exports last):\n"
            "  --trace NAME          the trace the next steps use (default: the first trace)\n"
@@ -135,7 +139,7 @@ const char* BatchUsage()
            "  --integrate A:B       integrate from X = A to B\n"
            "  --smooth W            moving average over W points\n"
            "  --error-bars C[:FILE] error bars from column C of FILE (default: the trace's data file)\n"
-           "  --write-data OUT      write the trace's x-y data as two-column text\n"
+           "  --write-data OUT      write the trace's x-y data as two-column text (-: standard output)\n"
            "  --label FILE@X,Y      embed the label FILE (.gly) with its bottom-left corner at X, Y inches\n"
            "  --export OUT          write the graph as OUT's extension says: .png, .pdf, .svg or .pnz\n"
            "Settings:\n"
@@ -146,27 +150,58 @@ const char* BatchUsage()
            "  --dpi N               resolution of PNG exports (default 96)\n"
            "  --yes                 answer every question Yes/OK instead of No/Cancel\n"
            "  --log OUT             where the log lines go (default -, standard output)\n"
-           "  --digits N            significant digits of the numbers in the log (default 6, up to 17)\n";
+           "  --digits N            significant digits of the numbers in the log (default 6, up to 17)\n"
+           "Outputs are written only when every input opened and every step succeeded.\n"
+           "Exit status: 0 done, 1 an input, step or output failed, 2 a wrong command line.\n";
 }
+
+bool IsBatchCommandLine(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args)
+        if (IsOption(arg) || arg == "-h")
+            return true;
+    return false;
+}
+
+std::string BatchVersion() { return std::string("plotanza ") + PLOTANZA_VERSION; }
 
 ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
 {
+    using Request = ParsedBatch::Request;
+    const auto wrong = [](std::string error) { return ParsedBatch{Request::Wrong, std::nullopt, std::move(error)}; };
     BatchOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) {
+        if (arg == "--help" || arg == "-h")
+            return {Request::Help, std::nullopt, {}};
+        if (arg == "--version")
+            return {Request::Version, std::nullopt, {}};
+        if (!IsOption(arg)) {
             options.inputs.push_back(arg);
-        } else if (arg == "--use-x") {
-            options.fitUseX = true;
-        } else if (arg == "--yes") {
-            options.answerYes = true;
-        } else if (i + 1 >= args.size()) {
-            return {std::nullopt, arg + " needs a value"};
-        } else if (auto error = TakeValue(arg, args[++i], options)) {
-            return {std::nullopt, *error};
+            continue;
         }
+        const size_t equals = arg.find('=');
+        const std::string option = arg.substr(0, equals);
+        if (option == "--use-x" || option == "--yes") {
+            if (equals != std::string::npos)
+                return wrong(option + " takes no value");
+            (option == "--use-x" ? options.fitUseX : options.answerYes) = true;
+            continue;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 >= args.size()) {
+            return wrong(option + " needs a value");
+        } else if (IsOption(args[i + 1])) {
+            return wrong(option + " needs a value, not the option " + args[i + 1]);
+        } else {
+            value = args[++i];
+        }
+        if (auto error = TakeValue(option, value, options))
+            return wrong(*error);
     }
     if (options.inputs.empty())
-        return {std::nullopt, "no input"};
-    return {options, {}};
+        return wrong("no input");
+    return {Request::Run, options, {}};
 }

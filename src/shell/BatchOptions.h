@@ -35,13 +35,27 @@ struct BatchOptions {
     int digits = 6;                                     // significant digits of logged numbers
 };
 
-// The options of args (without the program name), or an error text for a command line that
-// cannot be run.
+// The options of args (without the program name), or what else the command line asks for.
+// An option takes its value as the next argument ("--log out.txt"), which must not look like an
+// option (start with "--"), or after "=" ("--log=out.txt"), where any value is taken as it is.
 struct ParsedBatch {
+    enum class Request {
+        Run,      // options holds the run
+        Help,     // --help or -h: print the usage to standard output
+        Version,  // --version: print the version to standard output
+        Wrong,    // error says what is wrong with the command line
+    };
+    Request request = Request::Wrong;
     std::optional<BatchOptions> options;
     std::string error;
 };
 ParsedBatch ParseBatchOptions(const std::vector<std::string>& args);
 
-// The usage text printed for a wrong command line.
+// Whether args ask for batch mode (or its help or version) rather than the desktop program:
+// one of them is an option ("--" and more) or "-h".
+bool IsBatchCommandLine(const std::vector<std::string>& args);
+
+// The usage text, printed for --help and after a wrong command line.
 const char* BatchUsage();
+// "plotanza VERSION", printed for --version.
+std::string BatchVersion();

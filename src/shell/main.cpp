@@ -12,15 +12,18 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    bool anyOption = false;
-    for (const std::string& arg : args)
-        anyOption = anyOption || arg.rfind("--", 0) == 0;
-    if (!anyOption)
+    if (!IsBatchCommandLine(args))
         return RunDesktopProgram(argc, argv, args);
     const ParsedBatch parsed = ParseBatchOptions(args);
-    if (!parsed.options) {
+    switch (parsed.request) {
+    case ParsedBatch::Request::Help: std::fputs(BatchUsage(), stdout); return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParsedBatch::Request::Version:
+        std::printf("%s\n", BatchVersion().c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case ParsedBatch::Request::Wrong:
         std::fprintf(stderr, "plotanza: %s\n%s", parsed.error.c_str(), BatchUsage());
         return 2;
+    case ParsedBatch::Request::Run: break;
     }
     // Batch mode never needs a display, and its error stream carries the system's messages only:
     // Qt's notes about the environment (no runtime directory, no session bus) are dropped.

@@ -138,6 +138,8 @@ TEST(ArchiveTest, StringPrefixes)
         {254, {0xFE}},
         {255, {0xFF, 0xFF, 0x00}},
         {32767, {0xFF, 0xFF, 0x7F}},
+        {32768, {0xFF, 0x00, 0x80}},
+        {65535, {0xFF, 0xFF, 0xFF}},
     };
     const ClassRegistry registry = Registry();
     for (const Case& c : cases) {
@@ -152,6 +154,20 @@ TEST(ArchiveTest, StringPrefixes)
         EXPECT_EQ(back, text);
         EXPECT_EQ(in.Remaining(), 0u);
     }
+}
+
+TEST(ArchiveTest, AStringLongerThanTheWordLengthIsRefusedWhenStored)
+{
+    std::string text(65536, 'a');
+    Bytes out;
+    Archive ar(out);
+    try {
+        ar.String(text);
+        FAIL() << "stored a string of 65536 characters";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Kind(), FailureKind::NotSupported);
+    }
+    EXPECT_TRUE(out.empty()) << "no wrapped length is written";
 }
 
 TEST(ArchiveTest, PrefixByte0xFFAlwaysMeansWordLength)
@@ -446,6 +462,39 @@ TEST(ArchiveTest, WriterIndexLimit)
                   ar.Reference(p);
               }),
               ArchiveCause::BadIndex);
+}
+
+TEST(ArchiveTest, TheReaderRefusesMoreObjectsThanTheWriterStores)
+{
+    // As many objects as the writer stores: the class takes index 1, the nodes 2 .. 0x7FFD.
+    std::vector<Node> nodes(0x7FFD - 1);
+    Bytes most;
+    {
+        Archive ar(most);
+        for (Node& node : nodes) {
+            Node* p = &node;
+            ar.Reference(p);
+        }
+    }
+    const ClassRegistry registry = Registry();
+    const auto loadAll = [&](const Bytes& bytes, size_t references) {
+        return ArchiveCauseOf([&] {
+            Archive in(bytes, registry);
+            for (size_t i = 0; i < references; ++i) {
+                Node* p = nullptr;
+                in.Reference(p);
+            }
+        });
+    };
+    EXPECT_EQ(loadAll(most, nodes.size()), std::nullopt);
+
+    Bytes oneObjectMore = most;
+    oneObjectMore.insert(oneObjectMore.end(), {0x01, 0x80, 0x07, 0x00, 0x00, 0x00});  // class 1, value 7, null
+    EXPECT_EQ(loadAll(oneObjectMore, nodes.size() + 1), ArchiveCause::BadIndex);
+
+    Bytes oneClassMore = most;
+    oneClassMore.insert(oneClassMore.end(), {0xFF, 0xFF, 0x00, 0x00, 0x04, 0x00, 'N', 'o', 'd', 'e'});
+    EXPECT_EQ(loadAll(oneClassMore, nodes.size() + 1), ArchiveCause::BadIndex);
 }
 
 TEST(ArchiveTest, StoringANonStorableObjectIsNotSupported)

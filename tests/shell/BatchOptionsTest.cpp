@@ -125,3 +125,48 @@ TEST(BatchOptionsTest, WrongCommandLinesAreRefusedWithAReason)
         EXPECT_EQ(parsed.error, c.error) << c.line;
     }
 }
+
+TEST(BatchOptionsTest, HelpVersionAndValuesAfterAnEqualsSign)
+{
+    using Request = ParsedBatch::Request;
+    const struct {
+        const char* line;
+        Request request;
+        const char* logPath;  // for a run
+    } cases[] = {
+        {"--help", Request::Help, ""},
+        {"-h a.dat", Request::Help, ""},
+        {"a.dat --version", Request::Version, ""},
+        {"--log=out.txt a.dat", Request::Run, "out.txt"},
+        {"--log=--odd a.dat", Request::Run, "--odd"},
+        {"--log - a.dat", Request::Run, "-"},
+        {"--log --export a.png a.dat", Request::Wrong, ""},
+        {"--yes=1 a.dat", Request::Wrong, ""},
+    };
+    for (const auto& c : cases) {
+        const ParsedBatch parsed = Parse(c.line);
+        EXPECT_EQ(parsed.request, c.request) << c.line;
+        if (c.request == Request::Run) {
+            ASSERT_TRUE(parsed.options) << c.line;
+            EXPECT_EQ(parsed.options->logPath, c.logPath) << c.line;
+        }
+    }
+    EXPECT_EQ(Parse("--log --export a.png a.dat").error, "--log needs a value, not the option --export");
+    const ParsedBatch negative = Parse("--range -1:2 a.dat");
+    ASSERT_TRUE(negative.options) << negative.error;
+    EXPECT_EQ(negative.options->fitRange, (std::pair<double, double>{-1.0, 2.0}));
+    EXPECT_EQ(BatchVersion(), "plotanza 0.1");
+}
+
+TEST(BatchOptionsTest, WhichCommandLinesAreBatchMode)
+{
+    const struct {
+        std::vector<std::string> args;
+        bool batch;
+    } cases[] = {
+        {{}, false}, {{"graph.pnz"}, false}, {{"-e"}, false}, {{"/e"}, false}, {{"-"}, false},
+        {{"-h"}, true}, {{"--help"}, true}, {{"--export", "a.png", "a.dat"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBatchCommandLine(c.args), c.batch) << (c.args.empty() ? "" : c.args[0]);
+}
