@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -78,6 +79,19 @@ GraphFrame& CMainFrame::AddFrame(GraphDocument& document)
     });
     frame->resize(mdiArea->viewport()->size() * 3 / 4);
     frame->show();
+    // The area's own placement can put a window beside an unmaximised one and so partly outside
+    // the area; such a window is cascaded from the top-left corner, one title bar per window shown.
+    const QRect area = mdiArea->viewport()->rect();
+    if (!frame->isMaximized() && !area.contains(frame->geometry())) {
+        const auto windows = mdiArea->subWindowList();
+        const int others = int(std::count_if(windows.begin(), windows.end(), [frame](QMdiSubWindow* window) {
+            return window != frame && window->isVisible();
+        }));
+        const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+        const int roomX = std::max(1, area.width() - frame->width() + 1);
+        const int roomY = std::max(1, area.height() - frame->height() + 1);
+        frame->move(others * step % roomX, others * step % roomY);
+    }
     NumberFrames(document);
     return *frame;
 }

@@ -89,6 +89,29 @@ TEST(MainFrameTest, TheRequestSwitchInEitherCaseStartsWithoutAGraph)
     }
 }
 
+TEST(MainFrameTest, GraphsOpenedBesideTheShownLogLieWhollyInsideTheWindowArea)
+{
+    // Started with "-e" the log is the only, unmaximised, child: graphs opened afterwards (as a
+    // second start hands them over) are placed where the whole window can be seen.
+    ShellFixture shell;
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    frame.OpenDocumentFile(Example("damped.pnz"));
+    frame.OpenDocumentFile(Example("damped-fit.pnz"));
+    frame.OpenDocumentFile(Example("damped-errors.pnz"));
+    const QRect area = frame.MdiArea().viewport()->rect();
+    int graphs = 0;
+    for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+        if (auto* graph = dynamic_cast<GraphFrame*>(window)) {
+            ++graphs;
+            EXPECT_TRUE(area.contains(graph->geometry()))
+                << graph->windowTitle().toStdString() << " at " << graph->geometry().x() << ","
+                << graph->geometry().y() << " size " << graph->width() << "x" << graph->height() << " in "
+                << area.width() << "x" << area.height();
+        }
+    EXPECT_EQ(graphs, 3);
+}
+
 TEST(MainFrameTest, AGraphOnTheCommandLineOpensAndGoesFirstInTheRecentFiles)
 {
     ShellFixture shell;
