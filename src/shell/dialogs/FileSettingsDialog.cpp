@@ -210,8 +210,7 @@ void FileSettingsDialog::accept()
 {
     const TraceFormat values = Typed();
     if (const std::optional<DialogRefusal> refusal = actions.check(values)) {
-        Refuse(*this, findChild<QWidget*>(QString::number(refusal->control)),
-               FormatMessage(refusal->message, refusal->argument));
+        Refuse(*this, *refusal);
         return;
     }
     confirmed = values;

@@ -104,6 +104,12 @@ void Refuse(QWidget& dialog, QWidget* control, const std::string& message)
         edit->selectAll();
 }
 
+void Refuse(QWidget& dialog, const DialogRefusal& refusal)
+{
+    Refuse(dialog, dialog.findChild<QWidget*>(QString::number(refusal.control)),
+           FormatMessage(refusal.message, refusal.argument));
+}
+
 std::string NumberBetween(double minimum, double maximum)
 {
     std::string text = LoadString(MessageId::EnterNumberBetween);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "model/Dialogs.h"
 #include "model/Messages.h"
 
 class QDialog;
@@ -46,6 +47,9 @@ QLabel* AddStatic(QDialog& dialog, int control, const QString& text = {});
 // The warning box of a refused OK (the program's caption, exclamation icon), then the focus on
 // control with its text selected.
 void Refuse(QWidget& dialog, QWidget* control, const std::string& message);
+// The same for a refusal of the core's checks: its message with its argument, the focus on the
+// child of dialog named by the refusal's control number.
+void Refuse(QWidget& dialog, const DialogRefusal& refusal);
 // "Please enter a number between %1 and %2." with both ends shown.
 std::string NumberBetween(double minimum, double maximum);
 

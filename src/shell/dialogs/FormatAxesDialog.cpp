@@ -127,8 +127,7 @@ void FormatAxesDialog::accept()
 {
     const AxisFormat values = Typed();
     if (const std::optional<DialogRefusal> refusal = actions.check(values)) {
-        Refuse(*this, findChild<QWidget*>(QString::number(refusal->control)),
-               FormatMessage(refusal->message, refusal->argument));
+        Refuse(*this, *refusal);
         return;
     }
     confirmed = values;
