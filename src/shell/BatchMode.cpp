@@ -15,19 +15,18 @@
 #include "document/EditErrorBars.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
-#include "document/BatchDialogs.h"
 #include "model/AppSettings.h"
 #include "model/CommandBoundary.h"
 #include "base/Failure.h"
 #include "document/GraphFile.h"
 #include "model/HeadlessPageView.h"
-#include "platform/BatchHost.h"
 #include "platform/FileBytes.h"
 #include "platform/IniProfile.h"
 #include "platform/LogSink.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtFonts.h"
 #include "shell/BatchFit.h"
+#include "shell/BatchRunDialogs.h"
 #include "view/PageExport.h"
 #include "document/VisibleOLE.h"
 #include "platform/qt/ProcessLauncher.h"
@@ -73,56 +72,6 @@ struct PendingOutput {
     }
 };
 
-// The batch host, which answers the file chooser with the file a step gives it.
-class BatchRunHost : public BatchHost {
-public:
-    using BatchHost::BatchHost;
-
-    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override
-    {
-        if (pendingFile)
-            return std::exchange(pendingFile, std::nullopt);
-        return BatchHost::ChooseFile(request);
-    }
-
-    std::optional<std::string> pendingFile;  // the answer of the next file chooser
-};
-
-// The batch dialogs, which also answer the Error Bar dialog with the column (and error file) of
-// an --error-bars step.
-class BatchRunDialogs : public BatchDialogs {
-public:
-    explicit BatchRunDialogs(BatchRunHost& host) : host(host) {}
-
-    struct ErrorBarRequest {
-        int column = 0;
-        std::string file;  // empty: keep the dialog's error file
-    };
-    std::optional<ErrorBarRequest> errorBars;
-
-    std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) override
-    {
-        if (!errorBars)
-            return BatchDialogs::ErrorBars(initial, change);
-        ErrorBarChoice choice = initial;
-        if (!errorBars->file.empty()) {
-            host.pendingFile = errorBars->file;
-            const std::optional<ErrorBarChoice> changed = change();
-            host.pendingFile.reset();
-            if (!changed)
-                ThrowFile(FileCause::NotFound, errorBars->file);
-            choice = *changed;
-        }
-        if (errorBars->column > choice.columnCount)
-            ThrowUsage("the error file has no column " + std::to_string(errorBars->column));
-        choice.column = errorBars->column;
-        return choice;
-    }
-
-private:
-    BatchRunHost& host;
-};
-
 // The batch run over one document, with a headless view laid out on a screen-like image.
 class BatchRun {
 public:
@@ -142,7 +91,8 @@ public:
 
     // Every output of the run (exports, --write-data, the log file) is prepared in full while
     // the run goes on and put in place only at its end, and only when every input opened and
-    // every step succeeded: a failed run writes nothing.
+    // every step succeeded: a failed run writes nothing. 2 when a dialog refused a step's
+    // values, as for a wrong command line.
     int Run()
     {
         log = std::make_unique<StreamLog>(options.logPath == "-");
@@ -160,7 +110,7 @@ public:
             failed = !RunCommand(host, [&] { Stage(options.logPath, std::move(log->kept)); }, options.logPath,
                                  MessageId::FailedToSaveDocument);
         if (failed)
-            return 1;
+            return dialogs.refusal ? 2 : 1;
         for (PendingOutput& output : outputs)
             if (!RunCommand(host, [&] { output.Commit(); }, {}, MessageId::FailedToSaveDocument))
                 return 1;
@@ -274,6 +224,13 @@ private:
         }
         case Kind::WriteData: Stage(step.text, TraceDataText(CurrentTrace())); break;
         case Kind::Label: EmbedLabel(step); break;
+        case Kind::AxisLog:
+        case Kind::AxisLimits:
+        case Kind::AxisTitle:
+        case Kind::Color:
+        case Kind::LineStyle:
+        case Kind::LineWidth:
+        case Kind::Symbol: RunFormatStep(*document, CurrentTrace(), step, dialogs); break;
         case Kind::Export:
             if (IsGraphFile(step.text)) {
                 Stage(step.text, StoreGraph(*document));

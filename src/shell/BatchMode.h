@@ -4,5 +4,6 @@
 // to the error stream as "caption: text". A QGuiApplication must exist.
 #include "shell/BatchOptions.h"
 
-// Runs options; 0 when every input was opened and every output written, 1 otherwise.
+// Runs options; 0 when every input was opened and every output written, 2 when a format dialog
+// refused a step's values, 1 otherwise.
 int RunBatch(const BatchOptions& options);

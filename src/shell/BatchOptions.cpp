@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "platform/Color.h"
+#include "platform/PenDescription.h"
+
 namespace {
 bool IsOption(const std::string& arg) { return arg.size() > 2 && arg.rfind("--", 0) == 0; }
 
@@ -36,6 +39,26 @@ std::optional<std::pair<double, double>> ParsePair(const std::string& text, char
     if (!a || !b)
         return std::nullopt;
     return {{*a, *b}};
+}
+
+// "RRGGBB" (six hexadecimal digits) as a colour.
+std::optional<Color> ParseColor(const std::string& text)
+{
+    unsigned value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.size() != 6 || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return MakeColor(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+}
+
+// The options that format an axis of the current trace: "--x-..." and "--y-...".
+std::optional<BatchAxis> AxisOf(const std::string& option, const std::string& rest)
+{
+    if (option == "--x-" + rest)
+        return BatchAxis::X;
+    if (option == "--y-" + rest)
+        return BatchAxis::Y;
+    return std::nullopt;
 }
 
 // Parses the value of one option into options; an error text when it is not valid.
@@ -112,6 +135,41 @@ std::optional<std::string> TakeValue(const std::string& option, const std::strin
         if (!position || at == 0)
             return "--label takes FILE.gly@X,Y with the page position of its bottom-left corner in inches";
         options.steps.push_back({Kind::Label, value.substr(0, at), FitModel::Polynomial, 0, position->first, position->second});
+    } else if (const auto axis = AxisOf(option, "limits")) {
+        const auto limits = ParsePair(value);
+        if (!limits)
+            return option + " takes two numbers, as A:B";
+        BatchStep step{Kind::AxisLimits, {}, FitModel::Polynomial, 0, limits->first, limits->second};
+        step.axis = *axis;
+        options.steps.push_back(step);
+    } else if (const auto axis = AxisOf(option, "title")) {
+        BatchStep step{Kind::AxisTitle, value};
+        step.axis = *axis;
+        options.steps.push_back(step);
+    } else if (option == "--color") {
+        const auto color = ParseColor(value);
+        if (!color)
+            return "--color takes a colour as RRGGBB, six hexadecimal digits";
+        options.steps.push_back({Kind::Color, {}, FitModel::Polynomial, int(*color)});
+    } else if (option == "--line-style") {
+        static const std::map<std::string, PenStyle> styles = {
+            {"solid", PenStyle::Solid},      {"dash", PenStyle::Dash},
+            {"dot", PenStyle::Dot},          {"dashdot", PenStyle::DashDot},
+            {"dashdotdot", PenStyle::DashDotDot}, {"none", PenStyle::Null}};
+        const auto style = styles.find(value);
+        if (style == styles.end())
+            return "--line-style takes solid, dash, dot, dashdot, dashdotdot or none";
+        options.steps.push_back({Kind::LineStyle, {}, FitModel::Polynomial, int(style->second)});
+    } else if (option == "--line-width") {
+        const auto width = ParseNumber(value);
+        if (!width || *width < 0.0 || *width > MaximumLineWidthInches)
+            return "--line-width takes a width in inches from 0 (thin) to 32.767";
+        options.steps.push_back({Kind::LineWidth, {}, FitModel::Polynomial, 0, *width});
+    } else if (option == "--symbol") {
+        const auto code = ParseInt(value, 32, 255);
+        if (!code)
+            return "--symbol takes a character code of the symbol font from 32 to 255";
+        options.steps.push_back({Kind::Symbol, {}, FitModel::Polynomial, *code});
     } else if (option == "--log") {
         options.logPath = value;
     } else if (option == "--digits") {
@@ -142,6 +200,13 @@ const char* BatchUsage()
            "  --write-data OUT      write the trace's x-y data as two-column text (-: standard output)\n"
            "  --label FILE@X,Y      embed the label FILE (.gly) with its bottom-left corner at X, Y inches\n"
            "  --export OUT          write the graph as OUT's extension says: .png, .pdf, .svg or .pnz\n"
+           "  --x-log, --y-log      a logarithmic X or Y axis for the trace (limits above 0)\n"
+           "  --x-limits A:B        fixed X axis limits from A to B with automatic ticks (--y-limits for Y)\n"
+           "  --x-title TEXT        the X axis title (--y-title for Y)\n"
+           "  --color RRGGBB        the colour of the trace's line and symbols, as six hexadecimal digits\n"
+           "  --line-style STYLE    solid, dash, dot, dashdot, dashdotdot (thin lines) or none (symbols only)\n"
+           "  --line-width W        a solid line W inches wide, up to 32.767; 0 thin (one pixel)\n"
+           "  --symbol CODE         symbols at the points: the character CODE (32 to 255) of the symbol font\n"
            "Settings:\n"
            "  --range A:B           X range of the fits (default: the X column's minimum and maximum)\n"
            "  --points P            fitted traces at P even X values (default 60)\n"
@@ -152,7 +217,8 @@ const char* BatchUsage()
            "  --log OUT             where the log lines go (default -, standard output)\n"
            "  --digits N            significant digits of the numbers in the log (default 6, up to 17)\n"
            "Outputs are written only when every input opened and every step succeeded.\n"
-           "Exit status: 0 done, 1 an input, step or output failed, 2 a wrong command line.\n";
+           "Exit status: 0 done, 1 an input, step or output failed, 2 a wrong command line or a value\n"
+           "a format dialog refuses.\n";
 }
 
 bool IsBatchCommandLine(const std::vector<std::string>& args)
@@ -182,10 +248,17 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
         }
         const size_t equals = arg.find('=');
         const std::string option = arg.substr(0, equals);
-        if (option == "--use-x" || option == "--yes") {
+        const std::optional<BatchAxis> logAxis = AxisOf(option, "log");
+        if (option == "--use-x" || option == "--yes" || logAxis) {
             if (equals != std::string::npos)
                 return wrong(option + " takes no value");
-            (option == "--use-x" ? options.fitUseX : options.answerYes) = true;
+            if (logAxis) {
+                BatchStep step{BatchStep::Kind::AxisLog, {}};
+                step.axis = *logAxis;
+                options.steps.push_back(step);
+            } else {
+                (option == "--use-x" ? options.fitUseX : options.answerYes) = true;
+            }
             continue;
         }
         std::string value;

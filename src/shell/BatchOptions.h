@@ -9,18 +9,34 @@
 
 #include "analysis/FitModels.h"
 
+// The axis of the current trace that an axis step formats.
+enum class BatchAxis { X, Y };
+
 struct BatchStep {
-    enum class Kind { Trace, Fit, Interpolate, Integrate, Smooth, ErrorBars, WriteData, Export, Label };
+    enum class Kind {
+        Trace, Fit, Interpolate, Integrate, Smooth, ErrorBars, WriteData, Export, Label,
+        // Format Axes, Format Ticks and Labels and Axis Title on an axis of the current trace
+        AxisLog, AxisLimits, AxisTitle,
+        // Line Settings on the current trace
+        Color, LineStyle, LineWidth, Symbol,
+    };
     Kind kind;
     std::string text;        // Trace: the name; ErrorBars: the error file (empty: the trace's
                              // own file); WriteData, Export: the output path; Label: the
-                             // stored label
+                             // stored label; AxisTitle: the title
     FitModel model = FitModel::Polynomial;
     int number = 0;          // Fit: polynomial order; Interpolate: order; Smooth: window;
-                             // ErrorBars: column
-    double a = 0.0;          // Interpolate: x; Integrate: start; Label: x inches
-    double b = 0.0;          // Integrate: end; Label: y inches
+                             // ErrorBars: column; Color: the colour as stored; LineStyle: the
+                             // pen style, 0 solid .. 4 dash-dot-dot, 5 none (symbols only);
+                             // Symbol: the character code, 32 .. 255
+    double a = 0.0;          // Interpolate: x; Integrate: start; Label: x inches; AxisLimits:
+                             // start; LineWidth: inches, 0 thin (one pixel)
+    double b = 0.0;          // Integrate: end; Label: y inches; AxisLimits: end
+    BatchAxis axis = BatchAxis::X;  // the axis steps' axis
 };
+
+// The widest line a trace's pen can store: 32767 logical units of 1/1000 inch.
+constexpr double MaximumLineWidthInches = 32.767;
 
 struct BatchOptions {
     std::vector<std::string> inputs;

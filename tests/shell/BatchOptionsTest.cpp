@@ -91,6 +91,55 @@ TEST(BatchOptionsTest, FitModels)
     }
 }
 
+// The format steps keep their place among the other steps, each with the axis or the value it
+// gives the dialog.
+TEST(BatchOptionsTest, FormatStepsAndTheirValues)
+{
+    using Kind = BatchStep::Kind;
+    const struct {
+        const char* option;
+        Kind kind;
+        BatchAxis axis;
+        int number;
+        double a, b;
+        const char* text;
+    } cases[] = {
+        {"--x-log", Kind::AxisLog, BatchAxis::X, 0, 0, 0, ""},
+        {"--y-log", Kind::AxisLog, BatchAxis::Y, 0, 0, 0, ""},
+        {"--x-limits 1:1e3", Kind::AxisLimits, BatchAxis::X, 0, 1, 1000, ""},
+        {"--y-limits=-2.5:-7", Kind::AxisLimits, BatchAxis::Y, 0, -2.5, -7, ""},
+        {"--x-title Time", Kind::AxisTitle, BatchAxis::X, 0, 0, 0, "Time"},
+        {"--y-title=--odd", Kind::AxisTitle, BatchAxis::Y, 0, 0, 0, "--odd"},
+        {"--color ff8000", Kind::Color, BatchAxis::X, 0x0080FF, 0, 0, ""},  // red in the low byte
+        {"--color 0000FF", Kind::Color, BatchAxis::X, 0xFF0000, 0, 0, ""},
+        {"--line-style solid", Kind::LineStyle, BatchAxis::X, 0, 0, 0, ""},
+        {"--line-style dash", Kind::LineStyle, BatchAxis::X, 1, 0, 0, ""},
+        {"--line-style dot", Kind::LineStyle, BatchAxis::X, 2, 0, 0, ""},
+        {"--line-style dashdot", Kind::LineStyle, BatchAxis::X, 3, 0, 0, ""},
+        {"--line-style dashdotdot", Kind::LineStyle, BatchAxis::X, 4, 0, 0, ""},
+        {"--line-style none", Kind::LineStyle, BatchAxis::X, 5, 0, 0, ""},
+        {"--line-width 0", Kind::LineWidth, BatchAxis::X, 0, 0, 0, ""},
+        {"--line-width 32.767", Kind::LineWidth, BatchAxis::X, 0, 32.767, 0, ""},
+        {"--symbol 32", Kind::Symbol, BatchAxis::X, 32, 0, 0, ""},
+        {"--symbol 255", Kind::Symbol, BatchAxis::X, 255, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const ParsedBatch parsed = Parse(std::string("--trace T ") + c.option + " --smooth 3 a.dat");
+        ASSERT_TRUE(parsed.options) << c.option << ": " << parsed.error;
+        const std::vector<BatchStep>& steps = parsed.options->steps;
+        ASSERT_EQ(steps.size(), 3u) << c.option;
+        EXPECT_EQ(steps[0].kind, Kind::Trace) << c.option;
+        EXPECT_EQ(steps[2].kind, Kind::Smooth) << c.option;
+        const BatchStep& step = steps[1];
+        EXPECT_EQ(step.kind, c.kind) << c.option;
+        EXPECT_EQ(step.axis, c.axis) << c.option;
+        EXPECT_EQ(step.number, c.number) << c.option;
+        EXPECT_EQ(step.a, c.a) << c.option;
+        EXPECT_EQ(step.b, c.b) << c.option;
+        EXPECT_EQ(step.text, c.text) << c.option;
+    }
+}
+
 TEST(BatchOptionsTest, WrongCommandLinesAreRefusedWithAReason)
 {
     const struct {
@@ -118,6 +167,23 @@ TEST(BatchOptionsTest, WrongCommandLinesAreRefusedWithAReason)
         {"--error-bars 21 a.dat", "--error-bars takes COLUMN or COLUMN:FILE with a column from 0 to 20"},
         {"--digits 18 a.dat", "--digits takes a count from 1 to 17"},
         {"--colour red a.dat", "unknown option --colour"},
+        {"--x-log=yes a.dat", "--x-log takes no value"},
+        {"--y-log=1 a.dat", "--y-log takes no value"},
+        {"--x-limits 1 a.dat", "--x-limits takes two numbers, as A:B"},
+        {"--y-limits 1:nan a.dat", "--y-limits takes two numbers, as A:B"},
+        {"--x-title a.dat", "no input"},
+        {"--z-log a.dat", "unknown option --z-log"},
+        {"--color red a.dat", "--color takes a colour as RRGGBB, six hexadecimal digits"},
+        {"--color #ff0000 a.dat", "--color takes a colour as RRGGBB, six hexadecimal digits"},
+        {"--color ff00000 a.dat", "--color takes a colour as RRGGBB, six hexadecimal digits"},
+        {"--color -fffff a.dat", "--color takes a colour as RRGGBB, six hexadecimal digits"},
+        {"--line-style Dash a.dat", "--line-style takes solid, dash, dot, dashdot, dashdotdot or none"},
+        {"--line-width -0.01 a.dat", "--line-width takes a width in inches from 0 (thin) to 32.767"},
+        {"--line-width 32.768 a.dat", "--line-width takes a width in inches from 0 (thin) to 32.767"},
+        {"--line-width thick a.dat", "--line-width takes a width in inches from 0 (thin) to 32.767"},
+        {"--symbol 31 a.dat", "--symbol takes a character code of the symbol font from 32 to 255"},
+        {"--symbol 256 a.dat", "--symbol takes a character code of the symbol font from 32 to 255"},
+        {"--symbol o a.dat", "--symbol takes a character code of the symbol font from 32 to 255"},
     };
     for (const auto& c : cases) {
         const ParsedBatch parsed = Parse(c.line);
