@@ -1,19 +1,28 @@
-// The analysis dialogs on a real graph: the fit and Smooth commands through their dialogs, with
-// refused fields keeping the dialog open, and the results in the log and on the page.
+// The analysis dialogs on a real graph: the fit, Smooth and Error Bar commands through their
+// dialogs, and the modeless Interpolate and Integrate windows over a real page view, with refused
+// fields keeping the dialog open, and the results in the log and on the page.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "data/ErrorTrace.h"
 #include "data/MemTrace.h"
 #include "document/AnalysisCommands.h"
+#include "document/EditErrorBars.h"
 #include "model/AppSettings.h"
 #include "shell/PlotanzaDialogs.h"
+#include "shell/dialogs/AnalysisWindows.h"
 #include "support/TraceAnalysisFixture.h"
 #include "support/WidgetApplication.h"
+#include "view/AnzaWindow.h"
+#include "view/PrinterSetup.h"
 
 namespace {
 template <class T>
@@ -42,16 +51,36 @@ void Type(QWidget& dialog, int id, const QString& text)
 
 void Press(QWidget& dialog, int id) { dialog.findChild<QAbstractButton*>(QString::number(id))->click(); }
 
-QString PressRefusedOk(QDialog& dialog)
+// Presses the button id expecting a refusal: the message shown; the dialog must stay open.
+QString PressRefused(QDialog& dialog, int id = 1)
 {
     QString shown;
     WhenShown<QMessageBox>([&](QMessageBox& box) {
         shown = box.text();
         box.accept();
     });
-    Press(dialog, 1);
+    Press(dialog, id);
     EXPECT_TRUE(dialog.isVisible());
     return shown;
+}
+
+QString PressRefusedOk(QDialog& dialog) { return PressRefused(dialog, 1); }
+
+QString Text(QWidget& dialog, int id)
+{
+    if (auto* field = dialog.findChild<QLineEdit*>(QString::number(id)))
+        return field->text();
+    QLabel* label = dialog.findChild<QLabel*>(QString::number(id));
+    EXPECT_NE(label, nullptr) << id;
+    return label ? label->text() : QString();
+}
+
+QStringList Entries(QComboBox& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.itemText(i);
+    return entries;
 }
 
 // A document whose dialogs are the program's.
@@ -59,8 +88,39 @@ class AnalysisDialogsTest : public TraceAnalysisTest {
 protected:
     AnalysisDialogsTest() { AppSettings() = Settings{}; }
 
+    // A trace of the graph on new axes over the data file name holding text; named name.
+    Trace& AddGraphTrace(const std::string& name, const std::string& text)
+    {
+        ColumnFile& file = graph.files.AddFile(std::make_unique<ColumnFile>(WriteFile(name + ".dat", text)));
+        EXPECT_TRUE(file.ReadData());
+        Trace::NewTrace made = Trace::MakeWithNewAxes(nullptr, file);
+        Trace& trace = *made.trace;
+        trace.name = name;
+        graph.objects.AddIfAbsent(std::move(made.trace));
+        graph.objects.AddIfAbsent(std::move(made.xAxis));
+        graph.objects.AddIfAbsent(std::move(made.yAxis));
+        return trace;
+    }
+
+    static std::string Rows(int count, const std::function<double(int)>& y)
+    {
+        std::string text;
+        for (int x = 0; x < count; ++x)
+            text += std::to_string(x) + " " + FormatRoundTrip(y(x), 17) + "\n";
+        return text;
+    }
+
     PlotanzaDialogs program{host};
     AnzaDoc graph{program.With(host)};
+};
+
+// The graph shown in a real page view, for the modeless windows over it.
+class AnalysisWindowsTest : public AnalysisDialogsTest {
+protected:
+    AnalysisWindowsTest() { page.resize(600, 500); }
+
+    PrinterSetup printers;
+    AnzaWindow page{graph, printers, 1.0f};
 };
 }
 
@@ -112,4 +172,191 @@ TEST_F(AnalysisDialogsTest, TheOtherFitsAreCaptionedByTheirModelAndCancelAddsNot
         EXPECT_EQ(shown, caption);
     }
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(AnalysisDialogsTest, SmoothRefusesWindowsOutsideItsRangeAsksAboutAnEvenOneAndAddsTheSmoothedTrace)
+{
+    // 20 points of y = x + 1: windows from 3 to 20 / 2 - 1 = 9.
+    Trace& trace = AddGraphTrace("ramp", Rows(20, [](int x) { return x + 1.0; }));
+    graph.SetModifiedFlag(false);
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Smooth ");
+        EXPECT_EQ(Text(dialog, 135), "5");
+        for (auto [typed, message] : {std::pair{"10", "Please enter a number between 3 and 9."},
+                                      {"2", "Please enter a number between 3 and 9."},
+                                      {"4.5", "Please enter an integer."},
+                                      {"", "Please enter an integer."}}) {
+            Type(dialog, 135, typed);
+            EXPECT_EQ(PressRefusedOk(dialog), message) << typed;
+            EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QLineEdit*>("135")) << typed;
+        }
+        Type(dialog, 135, "4");
+        Press(dialog, 1);
+    });
+    host.answers.push_back(MessageAnswer::Ok);  // question 130: smooth with 3 instead
+    MemTrace* smoothed = RunSmoothCommand(graph);
+    ASSERT_NE(smoothed, nullptr);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, LoadString(MessageId::SmoothOddWindow));
+    EXPECT_EQ(host.messages.back().buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(smoothed->name, "ramp (sm)");
+    EXPECT_EQ(graph.GetTraceMap().count("ramp (sm)"), 1u);
+    EXPECT_TRUE(graph.IsModified());
+    // A window of 3: the mean of each point and its neighbours, of two at the ends.
+    ASSERT_EQ(smoothed->GetPointCount(), 20);
+    smoothed->BindColumns();
+    EXPECT_DOUBLE_EQ(smoothed->yColumn->GetValue(0), 1.5);
+    for (int i = 1; i < 19; ++i)
+        EXPECT_DOUBLE_EQ(smoothed->yColumn->GetValue(i), i + 1.0) << i;
+    EXPECT_DOUBLE_EQ(smoothed->yColumn->GetValue(19), 19.5);
+    EXPECT_EQ(&trace, graph.GetTraceMap().at("ramp"));
+}
+
+TEST_F(AnalysisDialogsTest, SmoothCancelledInTheDialogOrAtTheQuestionAddsNothing)
+{
+    AddGraphTrace("ramp", Rows(20, [](int x) { return x + 1.0; }));
+    WhenShown<QDialog>([&](QDialog& dialog) { Press(dialog, 2); });
+    EXPECT_EQ(RunSmoothCommand(graph), nullptr);
+    EXPECT_TRUE(host.messages.empty()) << "a cancelled dialog asks nothing";
+
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        Type(dialog, 135, "6");
+        Press(dialog, 1);
+    });
+    host.answers.push_back(MessageAnswer::Cancel);
+    EXPECT_EQ(RunSmoothCommand(graph), nullptr);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(graph.GetTraces().size(), 1u);
+}
+
+TEST_F(AnalysisDialogsTest, ErrorBarsFromAnotherFileThenRemovedAndCancelKeepsTheDefaultColumn)
+{
+    Trace& plain = AddGraphTrace("three", "1 10 1\n2 20 2\n3 30 3\n");
+    const std::string errors = WriteFile("errors.dat", "1 0.5\n2 0.25\n3 0.125\n");
+    const std::string missing = (directory / "missing.dat").string();
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Error Bar");
+        EXPECT_EQ(Text(dialog, 169), "three.dat");
+        EXPECT_EQ(Text(dialog, 167), "three.dat");
+        QComboBox& column = *dialog.findChild<QComboBox*>("166");
+        EXPECT_EQ(Entries(column), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(column.currentText(), "3");  // the column after the trace's Y column
+
+        host.files.push_back(errors);
+        Press(dialog, 168);
+        EXPECT_EQ(Text(dialog, 167), "errors.dat");
+        EXPECT_EQ(Entries(column), (QStringList{"1", "2"}));
+        EXPECT_EQ(column.currentText(), "2");  // the new file's last column
+        EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QAbstractButton*>("1"));
+
+        // A file that cannot be read is reported with its path and changes nothing.
+        host.files.push_back(missing);
+        Press(dialog, 168);
+        EXPECT_EQ(Text(dialog, 167), "errors.dat");
+        EXPECT_EQ(column.count(), 2);
+        column.setCurrentIndex(1);
+        Press(dialog, 1);
+    });
+    Trace& barred = EditErrorBars(plain, graph);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Not able to open file as data file");
+    EXPECT_EQ(host.messages[0].caption, missing);
+    auto* withBars = dynamic_cast<ErrorTrace*>(&barred);
+    ASSERT_NE(withBars, nullptr);
+    ASSERT_NE(withBars->errorFile, nullptr);
+    EXPECT_EQ(withBars->errorFile->GetFileName().GetPathName(), errors);
+    EXPECT_EQ(withBars->errorColumnNumber, 2);
+    EXPECT_EQ(graph.objects.GetAt(graph.objects.GetCount()), withBars) << "the replacement paints last";
+    EXPECT_NE(graph.files.FindFile(errors), nullptr);
+
+    // "Remove Error Bars": a plain trace again, and the error file leaves the graph.
+    WhenShown<QDialog>([&](QDialog& dialog) { Press(dialog, 170); });
+    Trace& removed = EditErrorBars(barred, graph);
+    EXPECT_EQ(dynamic_cast<ErrorTrace*>(&removed), nullptr);
+    EXPECT_EQ(removed.name, "three");
+    EXPECT_EQ(graph.files.FindFile(errors), nullptr);
+
+    // Cancel on a trace without error bars leaves it an error trace with the default column.
+    WhenShown<QDialog>([&](QDialog& dialog) { Press(dialog, 2); });
+    auto* cancelled = dynamic_cast<ErrorTrace*>(&EditErrorBars(removed, graph));
+    ASSERT_NE(cancelled, nullptr);
+    EXPECT_EQ(cancelled->errorColumnNumber, 3);
+    EXPECT_EQ(graph.GetTraces().size(), 1u);
+}
+
+TEST_F(AnalysisWindowsTest, InterpolateComputesOnItsButtonLogsAndMarksThePointAndRefusesBadFields)
+{
+    // y = x^2 at x = 0 .. 3.
+    Trace& trace = AddGraphTrace("square", Rows(4, [](int x) { return double(x * x); }));
+    graph.Refresh();
+    QPointer<InterpolateWindow> window = new InterpolateWindow(page, log);
+    window->show();
+    EXPECT_EQ(window->windowTitle(), "Interpolate Data");
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(Entries(window->DataSets()), (QStringList{"square"}));
+    EXPECT_EQ(Text(*window, 106), "0");
+    EXPECT_EQ(Text(*window, 107), "2");
+
+    Type(*window, 106, "1.5");
+    Press(*window, 109);
+    EXPECT_EQ(Text(*window, 108), "2.25");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"square-- Interpolation of order 2: ", "     1.5,2.25"}));
+    EXPECT_TRUE(trace.cursorMark.has_value()) << "the point is marked on the page";
+
+    // Orders from 1 to the point count (4); a field that is no number computes nothing.
+    log.lines.clear();
+    Type(*window, 107, "5");
+    EXPECT_EQ(PressRefused(*window, 109), "Please enter a number between 1 and 4.");
+    EXPECT_EQ(window->focusWidget(), window->findChild<QLineEdit*>("107"));
+    Type(*window, 107, "3");
+    Type(*window, 106, "x");
+    EXPECT_EQ(PressRefused(*window, 109), "Please enter a number.");
+    EXPECT_TRUE(log.lines.empty());
+
+    Press(*window, 2);
+    QTest::qWait(0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "Close deletes the window";
+}
+
+TEST_F(AnalysisWindowsTest, AWindowDropsTracesThatLeftTheGraphAndClosesWhenNoneIsLeft)
+{
+    Trace& first = AddGraphTrace("a", Rows(5, [](int x) { return 2.0 * x; }));
+    AddGraphTrace("b", Rows(5, [](int x) { return 3.0 * x; }));
+    graph.Refresh();
+    QPointer<IntegrateWindow> window = new IntegrateWindow(page, log, Rect{});
+    window->show();
+    EXPECT_EQ(window->windowTitle(), "Integrate Data");
+    EXPECT_EQ(Entries(window->DataSets()), (QStringList{"a", "b"}));
+    EXPECT_EQ(window->DataSets().currentText(), "a");
+    Type(*window, 132, "0");
+    Type(*window, 133, "4");
+    Press(*window, 131);
+    EXPECT_EQ(Text(*window, 134), "16");  // y = 2x from 0 to 4
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "a-- Integration from X = 0 to 4");
+    EXPECT_EQ(log.lines[1], "16");
+
+    // a is deleted: the next computation drops it and integrates b.
+    graph.objects.Remove(&first);
+    graph.Refresh();
+    Press(*window, 131);
+    EXPECT_EQ(Entries(window->DataSets()), (QStringList{"b"}));
+    EXPECT_EQ(Text(*window, 134), "24");
+    EXPECT_EQ(log.lines.back(), "24");
+
+    // An empty range gives 0.
+    Type(*window, 132, "5");
+    Type(*window, 133, "5");
+    Press(*window, 131);
+    EXPECT_EQ(Text(*window, 134), "0");
+    EXPECT_EQ(log.lines[log.lines.size() - 2], "b-- Integration from X = 5 to 5");
+
+    // b is deleted too: the window closes.
+    graph.objects.Remove(graph.GetTraceMap().at("b"));
+    graph.Refresh();
+    Press(*window, 131);
+    QTest::qWait(0);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
