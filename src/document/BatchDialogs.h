@@ -29,4 +29,5 @@ public:
     }
     std::optional<FitRequest> Fit(const FitRequest&) override { return std::nullopt; }
     std::optional<int> SmoothWindow(int, int) override { return std::nullopt; }
+    std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat&) override { return std::nullopt; }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs of the graph document's commands: the Format Object chooser, the Error Bar dialog
-// and the inputs of the fit and smoothing commands; and ProgramDialogs, the one object that
+// The dialogs of the graph document's commands: the Format Object chooser, the Error Bar dialog,
+// the inputs of the fit and smoothing commands and Format OLE Object; and ProgramDialogs, the one object that
 // implements every object dialog of the core (see model/Dialogs.h).
 #include <functional>
 #include <optional>
@@ -28,6 +28,17 @@ struct ErrorBarChoice {
 // dialog shows next, or nothing when the dialog keeps its error file.
 using ErrorBarChange = std::function<std::optional<ErrorBarChoice>()>;
 
+// The fields of Format OLE Object (dialog 101) for an embedded object.
+struct OleObjectFormat {
+    float x = 0.0f;  // bottom-left corner, page inches (-10000 .. 10000 in the unit shown)
+    float y = 0.0f;
+    double angle = 0.0;  // degrees counter-clockwise, -360 .. 360
+    int xScale = 100;    // percent, 1 .. OleObjectFormat::ScaleLimit
+    int yScale = 100;
+    // The largest scale the stored record holds (int16).
+    static constexpr int ScaleLimit = 32767;
+};
+
 class DocumentDialogs {
 public:
     virtual ~DocumentDialogs() = default;
@@ -45,6 +56,9 @@ public:
     virtual std::optional<FitRequest> Fit(const FitRequest& initial) = 0;
     // The Smooth dialog (112): the window size confirmed, 3 ... limit, or nothing on Cancel.
     virtual std::optional<int> SmoothWindow(int initial, int limit) = 0;
+    // Format OLE Object (101) opened on initial: the values confirmed, within the dialog's
+    // limits, or nothing on Cancel.
+    virtual std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat& initial) = 0;
 };
 
 // Every object dialog of the core in one object, as the program implements them.

@@ -7,6 +7,7 @@
 #include "axes/AxisMapping.h"
 #include "base/Archive.h"
 #include "document/AnzaDoc.h"
+#include "document/DocumentDialogs.h"
 #include "model/CommandBoundary.h"
 #include "model/PageView.h"
 #include "model/oledoc.h"
@@ -279,6 +280,27 @@ Rect VisibleOLE::ResizeTo(int y, int x)
     }
     Repaint();
     return bounds;
+}
+
+bool VisibleOLE::EditProperties(const Dialogs& dialogs)
+{
+    const std::optional<OleObjectFormat> confirmed =
+        dialogs.document.FormatOleObject({x, y, angle / 10.0, xScale, yScale});
+    if (confirmed) {
+        if (confirmed->angle != angle / 10.0)
+            angle = int16_t(10.0 * confirmed->angle);
+        x = confirmed->x;
+        y = confirmed->y;
+        xScale = int16_t(confirmed->xScale);
+        yScale = int16_t(confirmed->yScale);
+    }
+    ComputeBounds();
+    return confirmed.has_value();
+}
+
+bool VisibleOLE::OnContextCommand(int command, const Dialogs& dialogs)
+{
+    return command == CommandId::FormatObject && EditProperties(dialogs);
 }
 
 void ReportEmbeddingFailure(Host& host, const EmbeddingFailure& failure, MessageId otherwise)

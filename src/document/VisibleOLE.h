@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "model/CommandIds.h"
 #include "model/Messages.h"
 #include "model/scaleableobject.h"
 #include "platform/EmbeddedItem.h"
@@ -81,6 +82,13 @@ public:
     // Both scales follow the dragged handle, so the proportions stay.
     Rect ResizeTo(int y, int x) override;
     void EndResize() override {}
+    // Format OLE Object: position, angle and scales as confirmed; a changed angle becomes the
+    // degrees typed in tenths, truncated. The bounds are computed again, also after Cancel.
+    bool EditProperties(const Dialogs& dialogs) override;
+    // The context menu "OBJECT" (MenuId::Embedded): "&Edit" opens the object in its server (the
+    // view's, which starts servers), "&Format..." is EditProperties.
+    int ContextMenuId() const override { return MenuId::Embedded; }
+    bool OnContextCommand(int command, const Dialogs& dialogs) override;
 
     // Takes the natural size from the kept bounds (at least 1 HIMETRIC each).
     void TakeNaturalSize();

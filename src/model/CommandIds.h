@@ -76,6 +76,9 @@ inline constexpr int NextPane = 57680;
 inline constexpr int PreviousPane = 57681;
 inline constexpr int InsertObject = 57856;
 inline constexpr int EditLinks = 57857;
+// The verb menu item of the selected embedded object ("<<OLE VERBS GO HERE>>" in the resource):
+// its primary verb, which opens it in its server for editing.
+inline constexpr int ObjectVerb = 57872;
 inline constexpr int ViewToolbar = 59392;
 inline constexpr int ViewStatusBar = 59393;
 }
@@ -83,4 +86,5 @@ inline constexpr int ViewStatusBar = 59393;
 namespace MenuId {
 inline constexpr int Axes = 103;   // context menu "AXES"
 inline constexpr int Trace = 104;  // context menu "TRACE"
+inline constexpr int Embedded = 105;  // context menu "OBJECT" of an embedded object
 }

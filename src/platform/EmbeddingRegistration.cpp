@@ -36,3 +36,13 @@ std::vector<EmbeddableClass> EmbeddableClasses(const RegistrationStore& store)
     }
     return classes;
 }
+
+std::string VerbMenuText(const RegistrationStore& store, const std::string& className)
+{
+    std::string readable = store.QueryValue(className).value_or("");
+    if (readable.empty())
+        readable = className;
+    std::string verb = store.QueryValue(className + VerbKey + "\\0").value_or("");
+    std::erase(verb, '&');  // the item's mnemonic is the O of "&Object"
+    return (verb.empty() ? "" : verb + " ") + readable + " &Object";
+}

@@ -30,3 +30,8 @@ struct EmbeddableClass {
 // Every class key that has a "protocol\StdFileEditing\server" subkey, in the store's order, for
 // the insert dialog.
 std::vector<EmbeddableClass> EmbeddableClasses(const RegistrationStore& store);
+
+// The text of the verb menu item for an object of className: "<primary verb> <readable name>
+// &Object" ("Edit Glyphora Label &Object"; the verb's own "&" dropped), without the verb when
+// none is registered and with the class name when the class has no readable name. Raises as the store's queries do.
+std::string VerbMenuText(const RegistrationStore& store, const std::string& className);

@@ -219,6 +219,8 @@ void CMainFrame::UpdateMenu(QMenu* menu)
             continue;
         const auto chain = CommandChain();
         const int id = action->data().toInt();
+        if (id == CommandId::ObjectVerb)
+            action->setText(ToQString(VerbMenuText()));
         action->setEnabled(IsCommandEnabled(chain, id));
         if (action->isCheckable())
             action->setChecked(IsCommandChecked(chain, id));
@@ -305,6 +307,15 @@ void CMainFrame::CreateShortcuts()
         const int id = accelerator.id;
         connect(shortcut, &QShortcut::activated, this, [this, id] { ExecuteCommand(id); });
     }
+}
+
+std::string CMainFrame::VerbMenuText()
+{
+    std::string text = CommandText(CommandId::ObjectVerb);
+    auto* graph = dynamic_cast<GraphFrame*>(mdiArea ? mdiArea->activeSubWindow() : nullptr);
+    if (graph && graph->View().verbText)
+        RunCommand(host, [&] { text = graph->View().verbText(); });
+    return text;
 }
 
 std::vector<const CommandTable*> CMainFrame::CommandChain() const

@@ -99,6 +99,8 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void ShowMenu(int menu);
     void UpdateMenu(QMenu* menu);
+    // The verb menu item's text for the active graph view ("&Object" without one).
+    std::string VerbMenuText();
     void UpdateRecentFileActions();
     void UpdateWindowListActions();
     void UpdateCaption();

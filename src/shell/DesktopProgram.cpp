@@ -56,6 +56,7 @@ int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& ar
         view.commands = &window->Commands();
         view.focusRect = [window] { return window->FocusRect(); };
         view.anySelected = [window] { return !window->Selection().empty(); };
+        view.verbText = [window] { return window->VerbMenuText(); };
         return view;
     });
     app.InitInstance(arguments);

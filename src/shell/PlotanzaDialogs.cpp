@@ -6,6 +6,7 @@
 #include "shell/dialogs/AxisTitleDialog.h"
 #include "shell/dialogs/FileSettingsDialog.h"
 #include "shell/dialogs/FormatAxesDialog.h"
+#include "shell/dialogs/FormatOleObjectDialog.h"
 #include "shell/dialogs/FormatTicksDialog.h"
 #include "shell/dialogs/LineSettingsDialog.h"
 #include "view/ChooserDialogs.h"
@@ -89,5 +90,11 @@ std::optional<FitRequest> PlotanzaDialogs::Fit(const FitRequest& initial)
 std::optional<int> PlotanzaDialogs::SmoothWindow(int initial, int limit)
 {
     SmoothDialog dialog(initial, limit, DialogParent());
+    return Run(dialog);
+}
+
+std::optional<OleObjectFormat> PlotanzaDialogs::FormatOleObject(const OleObjectFormat& initial)
+{
+    FormatOleObjectDialog dialog(initial, DialogParent());
     return Run(dialog);
 }

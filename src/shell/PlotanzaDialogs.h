@@ -24,6 +24,7 @@ public:
     std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) override;
     std::optional<FitRequest> Fit(const FitRequest& initial) override;
     std::optional<int> SmoothWindow(int initial, int limit) override;
+    std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat& initial) override;
 
 private:
     Host& host;

@@ -8,6 +8,7 @@
 #include "document/AnzaDoc.h"
 #include "document/DataZoom.h"
 #include "document/EditErrorBars.h"
+#include "document/VisibleOLE.h"
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
 #include "platform/DeviceContext.h"
@@ -45,6 +46,7 @@ void AnzaWindow::SetUpGraphCommands()
     table.Add(CommandId::EditCopy, [this] { OnCopy(); }, [this] { return !FocusRect().IsEmpty(); });
     table.Add(CommandId::EditCut, [this] { OnCut(); }, [this] { return !FocusRect().IsEmpty(); });
     table.Add(CommandId::EditPaste, [this] { OnPaste(); }, [this] { return CanPaste(); });
+    table.Add(CommandId::ObjectVerb, [this] { OnObjectVerb(); }, [this] { return SelectedEmbedded() != nullptr; });
 }
 
 void AnzaWindow::TakePageSize()
@@ -112,6 +114,11 @@ bool AnzaWindow::ObjectCommand(visibleobject& object, int command)
         if (auto* trace = dynamic_cast<Trace*>(&object))
             EditErrorBars(*trace, graph);
         return false;  // the error-bar command refreshes and marks the document itself
+    }
+    if (command == CommandId::ObjectVerb) {
+        if (auto* embedded = dynamic_cast<VisibleOLE*>(&object))
+            Activate(*embedded);
+        return false;  // the server's updates mark the document
     }
     return olescr::ObjectCommand(object, command);
 }

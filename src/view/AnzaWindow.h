@@ -12,6 +12,7 @@ class AnzaDoc;
 class DataCursorWindow;
 class EmbeddingLauncher;
 class PrinterSetup;
+class VisibleOLE;
 
 class AnzaWindow : public olescr {
     Q_OBJECT
@@ -46,6 +47,14 @@ public:
     bool CanPaste() const;
     // Insert New Object: the registered server classes to choose from, then OnInsertObject.
     void OnInsertNewObject();
+    // The embedded object counted as selected: the one whose bounds equal the focus rectangle
+    // (the first in the document's order), or null.
+    VisibleOLE* SelectedEmbedded() const;
+    // The verb menu item (enabled while SelectedEmbedded): opens that object in its server.
+    void OnObjectVerb();
+    // The verb menu item's text: the selected object's verb, readable class name and "&Object"
+    // as registered ("Edit Glyphora Label &Object"), or "&Object" without one.
+    std::string VerbMenuText();
 
     // The open data readout windows, oldest first.
     const std::vector<DataCursorWindow*>& Readouts() const { return readouts; }
@@ -64,7 +73,7 @@ protected:
     void OnMouseMoved(Point p) override;
     void DeleteObjects(std::vector<visibleobject*> objects) override;
     bool ObjectCommand(visibleobject& object, int command) override;
-    // On a selected embedded object: opens it in its server for editing.
+    // On a selected embedded object: the selection cleared, the object opened in its server.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
@@ -72,6 +81,8 @@ private:
     void SetUpGraphCommands();
     // A readout window tells the view it closed.
     void ReadoutClosed(DataCursorWindow* window);
+    // Opens object in its server for editing (the primary verb); failures shown.
+    void Activate(VisibleOLE& object);
 
     AnzaDoc& graph;
     PrinterSetup& printers;

@@ -1,5 +1,5 @@
 // The graph view's embedded objects: insertion into the focus rectangle and editing on a
-// double click. Conversations with servers are bounded, so nothing here waits for long.
+// double click, by the verb menu item or from the object's context menu. Conversations with servers are bounded, so nothing here waits for long.
 #include <QInputDialog>
 #include <QMouseEvent>
 
@@ -40,6 +40,39 @@ void AnzaWindow::OnInsertNewObject()
         OnInsertObject(classes[size_t(index)].className);
 }
 
+void AnzaWindow::Activate(VisibleOLE& object)
+{
+    try {
+        object.Activate(*launcher);
+    } catch (const EmbeddingFailure& failure) {
+        ReportEmbeddingFailure(graph.GetHost(), failure, MessageId::ResourceError);
+    }
+}
+
+VisibleOLE* AnzaWindow::SelectedEmbedded() const
+{
+    if (FocusRect().IsEmpty())
+        return nullptr;
+    for (visibleobject* object : Selection())
+        if (auto* embedded = dynamic_cast<VisibleOLE*>(object); embedded && embedded->bounds == FocusRect())
+            return embedded;
+    return nullptr;
+}
+
+void AnzaWindow::OnObjectVerb()
+{
+    if (VisibleOLE* object = SelectedEmbedded())
+        Activate(*object);
+}
+
+std::string AnzaWindow::VerbMenuText()
+{
+    const VisibleOLE* object = SelectedEmbedded();
+    if (!object)
+        return "&Object";
+    return ::VerbMenuText(RegistrationStore(RegistrationStorePath()), object->Item().Kept().className);
+}
+
 void AnzaWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     ForgetVanishedObjects();
@@ -53,11 +86,7 @@ void AnzaWindow::mouseDoubleClickEvent(QMouseEvent* event)
             return;
         ClearSelection();
         UpdateNow();
-        try {
-            embedded->Activate(*launcher);
-        } catch (const EmbeddingFailure& failure) {
-            ReportEmbeddingFailure(graph.GetHost(), failure, MessageId::ResourceError);
-        }
+        Activate(*embedded);
         return;
     }
 }

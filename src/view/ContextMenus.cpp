@@ -18,6 +18,10 @@ constexpr MenuItem TraceMenu[] = {
     {CommandId::MirrorYAxis, "Mirror &Y Axis"},
     {CommandId::TraceErrorBars, "&Error Bars"},
 };
+constexpr MenuItem EmbeddedMenu[] = {
+    {CommandId::ObjectVerb, "&Edit"},
+    {CommandId::FormatObject, "&Format..."},
+};
 }
 
 std::span<const MenuItem> ContextMenuItems(int menuId)
@@ -25,6 +29,7 @@ std::span<const MenuItem> ContextMenuItems(int menuId)
     switch (menuId) {
     case MenuId::Axes: return AxesMenu;
     case MenuId::Trace: return TraceMenu;
+    case MenuId::Embedded: return EmbeddedMenu;
     default: return {};
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The context menus of page objects, under their menu resource numbers: "AXES" (103) and
-// "TRACE" (104), each item a command number with its menu text.
+// The context menus of page objects, under their menu resource numbers: "AXES" (103), "TRACE"
+// (104) and "OBJECT" (105, an embedded object's), each item a command number with its menu text.
 #include <span>
 
 struct MenuItem {

@@ -127,6 +127,61 @@ TEST_F(VisibleOLETest, TheRightHandleScalesBothWaysAlike)
     EXPECT_EQ(object.grabPoint.x, after.right);
 }
 
+TEST_F(VisibleOLETest, FormatOleObjectShowsTheFieldsAndOkTakesThemWithTheAngleInTenths)
+{
+    VisibleOLE& object = InsertAt({96, 960 - 288, 288, 960 - 192});
+    object.angle = 455;
+    object.xScale = 120;
+    object.yScale = 80;
+    OleObjectFormat shown;
+    dialogs.formatOleObject = [&](const OleObjectFormat& initial) {
+        shown = initial;
+        return OleObjectFormat{0.5f, 1.5f, 90.07, 200, 50};
+    };
+    EXPECT_TRUE(object.EditProperties(ui));
+    EXPECT_FLOAT_EQ(shown.x, 1.0f);
+    EXPECT_FLOAT_EQ(shown.y, 2.0f);
+    EXPECT_DOUBLE_EQ(shown.angle, 45.5);
+    EXPECT_EQ(shown.xScale, 120);
+    EXPECT_EQ(shown.yScale, 80);
+    EXPECT_FLOAT_EQ(object.x, 0.5f);
+    EXPECT_FLOAT_EQ(object.y, 1.5f);
+    EXPECT_EQ(object.angle, 900);  // 90.07 degrees truncated to tenths
+    EXPECT_EQ(object.xScale, 200);
+    EXPECT_EQ(object.yScale, 50);
+    // The bounds follow at once: 2 x 1 inch turned upright, then scaled 200 % across and 50 % up.
+    EXPECT_EQ(object.bounds, (Rect{48, 960 - 144 - 96, 48 + 192, 960 - 144}));
+}
+
+TEST_F(VisibleOLETest, FormatOleObjectCancelledChangesNothingButTheBoundsAreComputedAgain)
+{
+    VisibleOLE& object = InsertAt({96, 960 - 288, 288, 960 - 192});
+    const Rect before = object.bounds;
+    object.bounds = {};
+    dialogs.formatOleObject = [](const OleObjectFormat&) { return std::nullopt; };
+    EXPECT_FALSE(object.EditProperties(ui));
+    EXPECT_FLOAT_EQ(object.x, 1.0f);
+    EXPECT_FLOAT_EQ(object.y, 2.0f);
+    EXPECT_EQ(object.angle, 0);
+    EXPECT_EQ(object.xScale, 100);
+    EXPECT_EQ(object.yScale, 100);
+    EXPECT_EQ(object.bounds, before);
+}
+
+TEST_F(VisibleOLETest, TheContextMenusFormatItemOpensTheDialog)
+{
+    VisibleOLE& object = InsertAt({96, 960 - 288, 288, 960 - 192});
+    EXPECT_EQ(object.ContextMenuId(), MenuId::Embedded);
+    dialogs.formatOleObject = [](OleObjectFormat f) {
+        f.xScale = 300;
+        return f;
+    };
+    EXPECT_TRUE(object.OnContextCommand(CommandId::FormatObject, ui));
+    EXPECT_EQ(object.xScale, 300);
+    EXPECT_FALSE(object.OnContextCommand(CommandId::ObjectVerb, ui));  // the view's to run
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"FormatOleObject"});
+}
+
 TEST_F(VisibleOLETest, WideBoxesResizeWithoutWrapping)
 {
     VisibleOLE& object = InsertAt({0, 960 - 100, 800, 960});

@@ -77,4 +77,15 @@ TEST_F(EmbeddingRegistrationTest, InsertDialogListsClassesWithAServer)
     EXPECT_FALSE(RegisteredServer(store, "PlanzaFileType"));
 }
 
+TEST_F(EmbeddingRegistrationTest, VerbMenuTextNamesTheVerbAndTheReadableClassAsRegistered)
+{
+    RegisterEmbeddingServer(store, "glyphlabel", "Glyphora Label", "/opt/plotanza/glyphora");
+    EXPECT_EQ(VerbMenuText(store, "glyphlabel"), "Edit Glyphora Label &Object");
+    store.SetValue("sketch\\protocol\\StdFileEditing\\server", "/opt/sketch");
+    EXPECT_EQ(VerbMenuText(store, "sketch"), "sketch &Object");  // no name, no verb
+    store.SetValue("sketch", "Sketch");
+    store.SetValue("sketch\\protocol\\StdFileEditing\\verb\\0", "&Play");
+    EXPECT_EQ(VerbMenuText(store, "sketch"), "Play Sketch &Object");
+}
+
 }  // namespace

@@ -31,6 +31,7 @@ inline GraphViewFactory RealViews(PrinterSetup& printers)
         view.commands = &window->Commands();
         view.focusRect = [window] { return window->FocusRect(); };
         view.anySelected = [window] { return !window->Selection().empty(); };
+        view.verbText = [window] { return window->VerbMenuText(); };
         return view;
     };
 }

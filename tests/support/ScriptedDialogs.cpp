@@ -65,6 +65,12 @@ std::optional<int> ScriptedDialogs::SmoothWindow(int initial, int limit)
     return Run<std::optional<int>, int, int>(smoothWindow, initial, limit);
 }
 
+std::optional<OleObjectFormat> ScriptedDialogs::FormatOleObject(const OleObjectFormat& initial)
+{
+    opened.push_back("FormatOleObject");
+    return Run<std::optional<OleObjectFormat>, const OleObjectFormat&>(formatOleObject, initial);
+}
+
 std::optional<std::string> ScriptedDialogs::Choose(const char* dialog, std::deque<std::optional<std::string>>& script,
                                                    const std::vector<std::string>& names)
 {

@@ -22,6 +22,7 @@ public:
     std::function<std::optional<ErrorBarChoice>(const ErrorBarChoice&, const ErrorBarChange&)> errorBars;
     std::function<std::optional<FitRequest>(const FitRequest&)> fit;
     std::function<std::optional<int>(int initial, int limit)> smoothWindow;
+    std::function<std::optional<OleObjectFormat>(const OleObjectFormat&)> formatOleObject;
 
     // Scripts of the choosers, consumed in order, and the names each chooser listed.
     std::deque<std::optional<std::string>> objectChoices;  // for ChooseObject
@@ -44,6 +45,7 @@ public:
     std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) override;
     std::optional<FitRequest> Fit(const FitRequest& initial) override;
     std::optional<int> SmoothWindow(int initial, int limit) override;
+    std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat& initial) override;
 
 private:
     std::optional<std::string> Choose(const char* dialog, std::deque<std::optional<std::string>>& script,

@@ -44,6 +44,24 @@ std::optional<int> CheckedInteger(QDialog& dialog, QLineEdit& field, int minimum
     return int(value);
 }
 
+std::optional<int> CheckedUnsigned(QDialog& dialog, QLineEdit& field, int minimum, int maximum)
+{
+    const QString text = field.text().trimmed();
+    bool read = !text.isEmpty();
+    for (const QChar c : text)
+        read = read && c >= '0' && c <= '9';
+    const qulonglong value = read ? text.toULongLong(&read) : 0;
+    if (!read) {
+        Refuse(dialog, &field, LoadString(MessageId::EnterPositiveInteger));
+        return std::nullopt;
+    }
+    if (value < qulonglong(minimum) || value > qulonglong(maximum)) {
+        Refuse(dialog, &field, NumberBetween(minimum, maximum));
+        return std::nullopt;
+    }
+    return int(value);
+}
+
 std::optional<double> CheckedNumber(QDialog& dialog, QLineEdit& field, double minimum, double maximum)
 {
     const std::optional<double> value = ReadWholeNumber(field);

@@ -66,5 +66,8 @@ private:
 
 // Reads an integer field within minimum .. maximum; nothing (after the refusal) otherwise.
 std::optional<int> CheckedInteger(QDialog& dialog, QLineEdit& field, int minimum, int maximum);
+// Reads an unsigned integer field (digits only) within minimum .. maximum; nothing (after the
+// refusal) otherwise.
+std::optional<int> CheckedUnsigned(QDialog& dialog, QLineEdit& field, int minimum, int maximum);
 // Reads a number field within minimum .. maximum; nothing (after the refusal) otherwise.
 std::optional<double> CheckedNumber(QDialog& dialog, QLineEdit& field, double minimum, double maximum);

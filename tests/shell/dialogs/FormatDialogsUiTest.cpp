@@ -13,6 +13,7 @@
 
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
+#include "document/VisibleOLE.h"
 #include "model/AppSettings.h"
 #include "shell/PlotanzaDialogs.h"
 #include "support/GraphPageTest.h"
@@ -376,4 +377,73 @@ TEST_F(FormatDialogsTest, LineSettingsListsTheSymbolsInTheSymbolFontAndLineRemov
     EXPECT_TRUE(trace.EditLine(program));
     EXPECT_FALSE(trace.symbolFont.has_value());
     EXPECT_TRUE(trace.pen.has_value());
+}
+
+TEST_F(FormatDialogsTest, FormatOleObjectShowsItsFieldsInTheUnitAndTakesThemOnOk)
+{
+    AppSettings().units = 1;
+    ObjectStream stored;
+    stored.className = "glyphlabel";
+    stored.bounds = {0, 0, 5080, -2540};  // 2 x 1 inch
+    const std::vector<uint8_t> bytes = stored.Bytes();
+    VisibleOLE& object = VisibleOLE::Paste(document, view, bytes, {96, 960 - 288, 288, 960 - 192});
+    object.angle = 300;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Format OLE Object");
+        EXPECT_EQ(Control<QLabel>(dialog, 160).text(), "Position (cm):");
+        EXPECT_EQ(Control(dialog, 101).text(), "2.54");
+        EXPECT_EQ(Control(dialog, 102).text(), "5.08");
+        EXPECT_EQ(Control(dialog, 103).text(), "30");
+        EXPECT_EQ(Control(dialog, 104).text(), "100");
+        EXPECT_EQ(Control(dialog, 105).text(), "100");
+        Type(dialog, 101, "5.08");
+        Type(dialog, 103, "-45.25");
+        Type(dialog, 104, "250");
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(object.EditProperties(program));
+    EXPECT_FLOAT_EQ(object.x, 2.0f);
+    EXPECT_FLOAT_EQ(object.y, 2.0f);
+    EXPECT_EQ(object.angle, -452);
+    EXPECT_EQ(object.xScale, 250);
+    EXPECT_EQ(object.yScale, 100);
+}
+
+TEST_F(FormatDialogsTest, FormatOleObjectRefusesValuesOutOfRangeAndCancelKeepsTheObject)
+{
+    ObjectStream stored;
+    stored.className = "glyphlabel";
+    stored.bounds = {0, 0, 2540, -2540};
+    const std::vector<uint8_t> bytes = stored.Bytes();
+    VisibleOLE& object = VisibleOLE::Paste(document, view, bytes, {});
+    struct Case {
+        int control;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {101, "10000.5", "Please enter a number between -10000 and 10000."},
+        {102, "x", "Please enter a number."},
+        {103, "361", "Please enter a number between -360 and 360."},
+        {104, "0", "Please enter a number between 1 and 32767."},
+        // The stored scale is a 16-bit field: larger ones would turn negative.
+        {105, "40000", "Please enter a number between 1 and 32767."},
+        {104, "-5", "Please enter a positive integer."},
+        {105, "1.5", "Please enter a positive integer."},
+    };
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        for (const Case& c : cases) {
+            const QString before = Control(dialog, c.control).text();
+            Type(dialog, c.control, c.typed);
+            EXPECT_EQ(PressRefusedOk(dialog), c.message) << c.control << " " << c.typed;
+            EXPECT_EQ(dialog.focusWidget(), &Control(dialog, c.control)) << c.control;
+            Type(dialog, c.control, before);
+        }
+        Type(dialog, 101, "3");
+        Press(dialog, 2);
+    });
+    EXPECT_FALSE(object.EditProperties(program));
+    EXPECT_FLOAT_EQ(object.x, 0.0f);
+    EXPECT_EQ(object.xScale, 100);
+    EXPECT_EQ(object.yScale, 100);
 }
