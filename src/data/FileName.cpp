@@ -3,10 +3,15 @@
 #include <new>
 
 #include "base/Archive.h"
+#include "base/CodePage.h"
 #include "base/Failure.h"
 
 namespace {
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A stored path part as the file system's bytes: stored UTF-8 as it is; anything else was written
+// on the original platform, in the code page.
+std::string StoredPathToPath(const std::string& stored) { return IsUtf8(stored) ? stored : CodePageToUtf8(stored); }
 }
 
 const RuntimeClass& FileName::Class()
@@ -19,6 +24,10 @@ void FileName::Serialize(Archive& ar)
 {
     ar.String(directory);
     ar.String(name);
+    if (ar.IsLoading()) {
+        directory = StoredPathToPath(directory);
+        name = StoredPathToPath(name);
+    }
 }
 
 template <class Change>

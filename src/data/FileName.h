@@ -11,7 +11,9 @@ class FileName : public CObject {
 public:
     static const RuntimeClass& Class();
     const RuntimeClass& GetRuntimeClass() const override { return Class(); }
-    // The record: the directory text, then the file name text.
+    // The record: the directory text, then the file name text, each the file system's bytes
+    // (UTF-8). A stored text that is not UTF-8 was written on the original platform and is read
+    // as the code page (Windows-1252).
     void Serialize(Archive& ar) override;
 
     // The text after the last separator becomes the name, the text before it the directory

@@ -14,11 +14,13 @@
 #include "data/FileMessages.h"
 #include "model/AppSettings.h"
 #include "base/Archive.h"
+#include "base/CodePage.h"
 #include "model/Messages.h"
 #include "model/PageMapping.h"
 #include "model/PageView.h"
 #include "model/oledoc.h"
 #include "platform/DeviceContext.h"
+#include "platform/DisplayName.h"
 
 namespace {
 // The number of the next trace name; counts for the program's lifetime, never reset, so a name
@@ -215,14 +217,14 @@ void Trace::MakeDefaultName()
         visibleobject::MakeDefaultName();
         return;
     }
-    // Paths written on the original platform separate with '\\'.
+    // The name is document text; the path is the file system's bytes.
     const std::string path = file->GetFileName().GetPathName();
-    const size_t separator = path.find_last_of("/\\");
-    if (separator == std::string::npos) {
-        name = path;
+    const std::string shown = DisplayName(path);
+    if (shown.size() == path.size()) {
+        name = Utf8ToCodePage(path);
         return;
     }
-    const std::string fileName = path.substr(separator + 1);
+    const std::string fileName = Utf8ToCodePage(shown);
     const oledoc* document = Document();
     do {
         name = std::to_string(nameCounter++) + "-" + fileName;

@@ -10,6 +10,7 @@
 #include "data/Trace.h"
 #include "document/DocumentDialogs.h"
 #include "document/AnzaDoc.h"
+#include "base/CodePage.h"
 #include "base/Failure.h"
 #include "model/Messages.h"
 #include "model/PageView.h"
@@ -130,7 +131,7 @@ bool AnzaDoc::DeleteOne(visibleobject* object)
         return true;
     }
     const std::string question =
-        LoadString(MessageId::DependOnPrefix) + object->name + LoadString(MessageId::DependOnSuffix);
+        LoadString(MessageId::DependOnPrefix) + CodePageToUtf8(object->name) + LoadString(MessageId::DependOnSuffix);
     if (GetHost().Message(question, LoadString(MessageId::AppTitle), MessageButtons::YesNo,
                           MessageIcon::Information) != MessageAnswer::Yes)
         return false;

@@ -17,7 +17,7 @@
 // selected column, from 1 (0: no entry selected, the point numbers). Returned, remove tells that
 // "Remove Error Bars" ended the dialog.
 struct ErrorBarChoice {
-    std::string dataFileName;
+    std::string dataFileName;   // the names shown (DisplayName), the file system's bytes
     std::string errorFileName;  // empty without an error file
     int columnCount = 0;
     int column = 0;

@@ -13,10 +13,11 @@
 #include "document/DocumentDialogs.h"
 #include "base/Failure.h"
 #include "model/Messages.h"
+#include "platform/DisplayName.h"
 #include "platform/Host.h"
 
 namespace {
-std::string NamePart(const ColumnFile* file) { return file ? file->GetFileName().GetName() : std::string(); }
+std::string NamePart(const ColumnFile* file) { return file ? DisplayName(file->GetFileName().GetPathName()) : std::string(); }
 
 ErrorBarChoice Shown(const Trace& trace, const ColumnFile* errorFile, int column)
 {

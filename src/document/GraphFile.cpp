@@ -1,5 +1,7 @@
 #include "document/GraphFile.h"
 
+#include <filesystem>
+
 #include "axes/AxesClasses.h"
 #include "data/ColumnFile.h"
 #include "data/TraceClasses.h"
@@ -62,9 +64,18 @@ std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs
     return document;
 }
 
-std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs)
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& dialogs)
 {
-    openedPath = path;
+    // Data files are relocated next to the graph and their directories stored again, so the
+    // graph's path must not depend on the working directory (without one, a relative path cannot
+    // be read either).
+    std::error_code noWorkingDirectory;
+    const std::filesystem::path absolute = std::filesystem::absolute(given, noWorkingDirectory);
+    const std::string path = noWorkingDirectory ? given : absolute.lexically_normal().string();
+    struct OpenedPath {
+        explicit OpenedPath(const std::string& path) { openedPath = path; }
+        ~OpenedPath() { openedPath.clear(); }
+    } opened(path);
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes)
         ThrowFile(FileCause::NotFound, path);

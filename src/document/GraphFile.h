@@ -28,8 +28,9 @@ std::string StoreGraph(AnzaDoc& document);
 // malformed or go on after the two lists; nothing is left half-built.
 std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs);
 
-// Reads the graph file at path into a new document: the data files are read as their records
-// are, names are made unique, and unread data files are looked for next to the graph, in the
+// Reads the graph file at path into a new document whose path is path made absolute (openedPath
+// holds it while the file is read, and is empty again after): the data files are read as their
+// records are, names are made unique, and unread data files are looked for next to the graph, in the
 // working directory, then by asking through the dialogs' host. Raises a file failure when the file cannot be
 // read and an archive failure when its content is malformed; nothing is left half-built.
 std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs);

@@ -43,7 +43,9 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // A message box. An empty caption shows the application title. detail, when not empty, is
+    // A message box. text, caption and detail are what a person reads, in UTF-8 (paths as they
+    // are; document text, such as an object's name, through CodePageToUtf8). An empty caption
+    // shows the application title. detail, when not empty, is
     // the failure's own account (a path, the system's error text, the line that stopped a read),
     // shown as secondary text under the system's message. Returns the button pressed; a box with
     // one OK button returns Ok.

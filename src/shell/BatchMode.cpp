@@ -17,6 +17,7 @@
 #include "document/AnzaDoc.h"
 #include "model/AppSettings.h"
 #include "model/CommandBoundary.h"
+#include "base/CodePage.h"
 #include "base/Failure.h"
 #include "document/GraphFile.h"
 #include "model/HeadlessPageView.h"
@@ -39,17 +40,19 @@ constexpr int LayoutDpi = 96;
 bool IsGraphFile(const std::string& path) { return LowercaseExtension(path) == ".pnz"; }
 
 // The log lines of a run: on standard output as they come (flushed line by line), or kept for
-// the log file, which is one of the run's outputs.
+// the log file, which is one of the run's outputs. Lines are document text (trace names in the
+// code page); the run writes them in UTF-8, as text on this system is read.
 class StreamLog : public LogSink {
 public:
     explicit StreamLog(bool toStandardOutput) : toStandardOutput(toStandardOutput) {}
     void AppendToLog(const std::string& line) override
     {
+        const std::string text = CodePageToUtf8(line);
         if (!toStandardOutput) {
-            kept += line + '\n';
+            kept += text + '\n';
             return;
         }
-        std::fprintf(stdout, "%s\n", line.c_str());
+        std::fprintf(stdout, "%s\n", text.c_str());
         std::fflush(stdout);
     }
     std::string kept;
@@ -187,7 +190,7 @@ private:
             const auto traces = document->GetTraceMap();
             if (auto found = traces.find(traceName); found != traces.end())
                 return *found->second;
-            ThrowUsage("the graph has no trace named " + traceName);
+            ThrowUsage("the graph has no trace named " + CodePageToUtf8(traceName));
         }
         Trace* first = document->FirstTrace();
         if (!first)
@@ -200,7 +203,7 @@ private:
         using Kind = BatchStep::Kind;
         switch (step.kind) {
         case Kind::Trace:
-            traceName = step.text;
+            traceName = Utf8ToCodePage(step.text);
             CurrentTrace();
             break;
         case Kind::Fit: RunFit(*document, CurrentTrace(), step, options, host, *log); break;

@@ -14,6 +14,7 @@
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
 #include "model/Messages.h"
+#include "platform/DisplayName.h"
 #include "platform/Host.h"
 #include "shell/dialogs/AnalysisWindows.h"
 #include "view/AnzaWindow.h"
@@ -36,7 +37,7 @@ std::string GraphDocument::Title() const
 {
     if (PathName().empty())
         return "Planza" + std::to_string(untitledNumber);
-    return std::filesystem::path(PathName()).filename().string();
+    return DisplayName(PathName());
 }
 
 bool GraphDocument::SaveTo(const std::string& path)

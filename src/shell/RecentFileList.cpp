@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/DisplayName.h"
 #include "platform/ProfileStore.h"
 
 namespace {
@@ -45,10 +46,8 @@ std::string RecentFileText(int index, const std::string& path)
     constexpr size_t MaxShown = 60;
     std::string shown = path;
     if (shown.size() > MaxShown) {
-        const std::filesystem::path p(path);
-        const std::string name = p.filename().string();
-        const std::string root = p.root_path().string();
-        shown = root + "..." + std::string(1, '/') + name;
+        const std::string root = std::filesystem::path(path).root_path().string();
+        shown = root + "..." + std::string(1, '/') + DisplayName(path);
     }
     // An ampersand in the path is shown, not taken as a mnemonic.
     std::string escaped;

@@ -116,3 +116,57 @@ TEST(FileName, RecordIsDirectoryThenName)
     }
 }
 }
+
+namespace {
+// Paths are stored as the file system's bytes; a stored path that is not UTF-8 was written on the
+// original platform and is read as its code page.
+TEST(FileName, StoredPathsAreTheFileSystemsBytes)
+{
+    const struct {
+        std::string path;
+        std::vector<uint8_t> record;
+    } cases[] = {
+        {"/d/\xC3\xA9.dat", {0x02, '/', 'd', 0x06, 0xC3, 0xA9, '.', 'd', 'a', 't'}},
+        {"/\xE6\x95\xB0/a", {0x04, '/', 0xE6, 0x95, 0xB0, 0x01, 'a'}},
+        {"/d/run1.dat", {0x02, '/', 'd', 0x08, 'r', 'u', 'n', '1', '.', 'd', 'a', 't'}},
+    };
+    for (const auto& c : cases) {
+        FileName fileName;
+        fileName.SetPath(c.path);
+        std::vector<uint8_t> bytes;
+        {
+            Archive ar(bytes);
+            fileName.Serialize(ar);
+        }
+        EXPECT_EQ(bytes, c.record) << c.path;
+        ClassRegistry registry;
+        Archive ar(std::span(bytes.data(), bytes.size()), registry);
+        FileName loaded;
+        loaded.Serialize(ar);
+        EXPECT_EQ(loaded.GetPathName(), c.path);
+    }
+}
+
+TEST(FileName, StoredPathsOfTheOriginalPlatformAreReadAsTheCodePage)
+{
+    const struct {
+        std::vector<uint8_t> record;
+        std::string directory;
+        std::string name;
+    } cases[] = {
+        {{0x0A, 'C', ':', '\\', 'D', 'O', 'N', 'N', 0xC9, 'E', 'S', 0x05, 0xE9, '.', 'd', 'a', 't'},
+         "C:\\DONN\xC3\x89" "ES", "\xC3\xA9.dat"},
+        {{0x03, 'C', ':', '\\', 0x05, 0x80, '.', 'd', 'a', 't'}, "C:\\", "\xE2\x82\xAC.dat"},
+        // One part in UTF-8 and one in the code page: each is judged by itself.
+        {{0x03, '/', 0xC3, 0xA9, 0x01, 0xE9}, "/\xC3\xA9", "\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        ClassRegistry registry;
+        Archive ar(std::span(c.record.data(), c.record.size()), registry);
+        FileName loaded;
+        loaded.Serialize(ar);
+        EXPECT_EQ(loaded.GetDirectory(), c.directory);
+        EXPECT_EQ(loaded.GetName(), c.name);
+    }
+}
+}

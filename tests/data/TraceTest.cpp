@@ -312,6 +312,34 @@ TEST_F(TraceTest, NamesCountOnAndTakeTheFileNameAfterTheLastSeparator)
     EXPECT_EQ(second.name, "RUN3.DAT");
 }
 
+// A trace's name is document text (the code page); its file's path is the file system's bytes.
+TEST_F(TraceTest, NamesAreTheFileNameInTheCodePage)
+{
+    ColumnFile& file = AddFile("RUN1.DAT", "1 2\n");
+    Trace& trace = AddTrace(file);
+    const struct {
+        std::string path;
+        std::string suffix;  // after the counter
+    } cases[] = {
+        {"/tmp/Donn\xC3\xA9" "es/\xE6\x95\xB0\xE6\x8D\xAE/\xC3\xA9.dat", "-\xE9.dat"},
+        {"/d/\xE2\x82\xAC-\xC5\xB8.dat", "-\x80-\x9F.dat"},
+        {"/d/\xE6\x95\xB0\xE6\x8D\xAE.dat", "-??.dat"},  // no such characters in the code page
+        {"/d/caf\xE9.dat", "-caf?.dat"},                     // not UTF-8: its byte cannot be shown
+    };
+    for (const auto& c : cases) {
+        ColumnFile named(c.path);
+        trace.file = &named;
+        trace.MakeDefaultName();
+        const std::string counter = std::to_string(std::stoi(trace.name));
+        EXPECT_EQ(trace.name, counter + c.suffix) << c.path;
+    }
+    ColumnFile bareName("\xC3\xA9t\xC3\xA9.dat");
+    trace.file = &bareName;
+    trace.MakeDefaultName();
+    EXPECT_EQ(trace.name, "\xE9t\xE9.dat");
+    trace.file = &file;
+}
+
 TEST_F(TraceTest, RemovedAxisIsReplacedByAMirrorOrANewAxis)
 {
     ColumnFile& file = AddFile("three.dat", "3 30\n1 10\n2 20\n");

@@ -142,4 +142,48 @@ TEST_F(BatchModeTest, MessagesCarryTheirCause)
     EXPECT_NE(cut.errors.find("Failed to open document.: "), std::string::npos) << cut.errors;
 }
 
+// A graph and its data in a folder named "Données/数据": the trace's name is stored in the code
+// page, the data file's path as the file system's bytes; names typed on the command line and
+// shown in messages are UTF-8.
+TEST_F(BatchModeTest, AGraphInAFolderOfNonAsciiNamesOpensDrawsAndSavesBack)
+{
+    const std::string folder = "Donn\xC3\xA9" "es/\xE6\x95\xB0\xE6\x8D\xAE";
+    fs::create_directories(directory / folder);
+    const std::string data = Write(folder + "/\xC3\xA9.dat", LineData());
+    const std::string graph = Path(folder + "/\xE5\x9B\xBE\xC3\xA9.pnz");
+    const auto quoted = [](const std::string& path) { return "'" + path + "'"; };
+    const Outcome made = Run("--export " + quoted(graph) + " " + quoted(data));
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const std::string stored = Read(graph);
+    const auto record = [](const std::string& text) { return char(text.size()) + text; };
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool present;
+    } fields[] = {
+        {"the trace's name in the code page", "\x07" "1-\xE9.dat", true},
+        {"the trace's name in UTF-8", "\x08" "1-\xC3\xA9.dat", false},
+        {"the data file's directory", record(Path(folder)), true},
+        {"the data file's name", record("\xC3\xA9.dat"), true},
+    };
+    for (const auto& field : fields)
+        EXPECT_EQ(stored.find(field.bytes) != std::string::npos, field.present) << field.what;
+
+    // Opened by a path relative to the working directory, found by the name typed in UTF-8,
+    // drawn and saved back byte for byte.
+    const std::string inFolder = "cd " + quoted(directory.string()) + " &&";
+    const Outcome again = Run("--trace '1-\xC3\xA9.dat' --integrate 0:10 --log log.txt --export page.png "
+                              "--export again.pnz " + quoted(folder + "/\xE5\x9B\xBE\xC3\xA9.pnz"),
+                              inFolder);
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(Read(Path("log.txt")).substr(0, 10), "1-\xC3\xA9.dat--");
+    EXPECT_EQ(Read(Path("again.pnz")), stored);
+    const QImage page(QString::fromStdString(Path("page.png")));
+    EXPECT_EQ(page.size(), QSize(864, 672));
+
+    const Outcome noTrace = Run("--trace '\xC3\xA9' --integrate 0:10 " + quoted(graph));
+    EXPECT_NE(noTrace.status, 0);
+    EXPECT_NE(noTrace.errors.find("the graph has no trace named \xC3\xA9\n"), std::string::npos) << noTrace.errors;
+}
+
 }  // namespace

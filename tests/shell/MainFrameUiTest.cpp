@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "data/Trace.h"
 #include "model/CommandIds.h"
 #include "platform/FileBytes.h"
 #include "shell/GraphFrame.h"
@@ -495,4 +496,64 @@ TEST(MainFrameTest, AGraphHandedOverWhileADialogIsOpenOpensAfterTheDialogCloses)
     for (int i = 0; i < 100 && frame.Documents().empty(); ++i)
         QTest::qWait(10);
     EXPECT_EQ(frame.Documents().size(), 1u);
+}
+
+// A graph and its data in a folder named "Données/数据": plotted, saved, reopened, drawn and saved
+// back; the caption, the recent-file item and the save question show the names as they are, the
+// trace's name is document text.
+TEST(MainFrameTest, AGraphInAFolderOfNonAsciiNamesShowsItsNamesAndSavesBack)
+{
+    ShellFixture shell;
+    const std::string folder = shell.scratch.Path() + "/Donn\xC3\xA9" "es/\xE6\x95\xB0\xE6\x8D\xAE";
+    const std::string data = shell.scratch.Write("Donn\xC3\xA9" "es/\xE6\x95\xB0\xE6\x8D\xAE/\xC3\xA9.dat",
+                                                 "0 0\n1 1\n2 4\n3 9\n");
+    const std::string graphName = "\xE5\x9B\xBE\xC3\xA9.pnz";
+    const std::string graph = folder + "/" + graphName;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    shell.host.files.push_back(data);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
+    shell.host.files.push_back(graph);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileSaveAs));
+    const std::optional<std::string> saved = ReadFileBytes(graph);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame.Documents().empty());
+
+    frame.OpenDocumentFile(graph);
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    const QString shownName = QString::fromUtf8(graphName);
+    EXPECT_EQ(frame.windowTitle(), "Plotanza - " + shownName);
+    ASSERT_NE(ActiveGraph(frame), nullptr);
+    EXPECT_EQ(ActiveGraph(frame)->windowTitle(), shownName);
+    AnzaDoc& document = frame.Documents()[0]->Doc();
+    ASSERT_NE(document.FirstTrace(), nullptr);
+    const std::string name = document.FirstTrace()->name;
+    EXPECT_EQ(name, std::to_string(std::stoi(name)) + "-\xE9.dat");
+    EXPECT_NE(saved->find(char(name.size()) + name), std::string::npos);
+
+    QMenu* file = TopMenu(frame, "&File");
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QString recent;
+    for (QAction* action : file->actions())
+        if (action->data().toInt() == CommandId::RecentFile1)
+            recent = action->text();
+    EXPECT_TRUE(recent.endsWith("/" + shownName)) << recent.toStdString();
+
+    // Drawn: the view paints the trace's points.
+    const QImage page = ActiveGraph(frame)->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += QColor(page.pixel(x, y)).lightness() < 128;
+    EXPECT_GT(dark, 100);
+
+    document.SetModifiedFlag();
+    shell.host.answers.push_back(MessageAnswer::Yes);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileClose));
+    ASSERT_EQ(shell.host.messages.size(), 1u);
+    EXPECT_EQ(shell.host.messages[0].text, "Save changes to " + graphName + "?");
+    EXPECT_EQ(ReadFileBytes(graph), saved);
 }

@@ -18,10 +18,9 @@
 #include <cmath>
 
 #include "platform/qt/CodePage.h"
+#include "platform/qt/PathText.h"
 
 namespace {
-QString PathToQString(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-std::string PathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 double ScreenPixelsPerInch()
 {
@@ -123,10 +122,10 @@ QWidget* QtHost::Owner() const
 MessageAnswer QtHost::Message(const std::string& text, const std::string& caption, MessageButtons buttons,
                               MessageIcon icon, const std::string& detail)
 {
-    QMessageBox box(BoxIcon(icon), ToQString(caption.empty() ? defaultCaption : caption), ToQString(text),
-                    QMessageBox::NoButton, Owner());
+    QMessageBox box(BoxIcon(icon), QString::fromStdString(caption.empty() ? defaultCaption : caption),
+                    QString::fromStdString(text), QMessageBox::NoButton, Owner());
     if (!detail.empty())
-        box.setInformativeText(ToQString(detail));
+        box.setInformativeText(QString::fromStdString(detail));
     box.setWindowModality(Qt::ApplicationModal);
     switch (buttons) {
     case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;

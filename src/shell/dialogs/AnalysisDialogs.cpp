@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/qt/CodePage.h"
+#include "platform/qt/PathText.h"
 #include "shell/dialogs/FormFields.h"
 
 namespace {
@@ -160,7 +161,7 @@ ErrorBarDialog::ErrorBarDialog(const ErrorBarChoice& initial, const ErrorBarChan
     setWindowTitle("Error Bar");
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Data File Name:", this), 0, 0);
-    grid->addWidget(AddStatic(*this, 169, ToQString(initial.dataFileName)), 0, 1);
+    grid->addWidget(AddStatic(*this, 169, PathToQString(initial.dataFileName)), 0, 1);
     grid->addWidget(new QLabel("Error File Name:", this), 1, 0);
     errorFile = AddStatic(*this, 167);
     grid->addWidget(errorFile, 1, 1);
@@ -195,7 +196,7 @@ ErrorBarDialog::ErrorBarDialog(const ErrorBarChoice& initial, const ErrorBarChan
 
 void ErrorBarDialog::Show()
 {
-    errorFile->setText(ToQString(choice.errorFileName));
+    errorFile->setText(PathToQString(choice.errorFileName));
     column->clear();
     for (int entry = 1; entry <= choice.columnCount; ++entry)
         column->addItem(QString::number(entry));

@@ -72,6 +72,28 @@ TEST(QtHostTest, AMessageBoxShowsTheTextCaptionIconAndButtonsAndAnswersTheButton
     EXPECT_EQ(title, "/data/a.dat");
 }
 
+// What a message shows is UTF-8: paths and file names as they are, whatever the code page holds.
+TEST(QtHostTest, MessageTextsCaptionsAndDetailsAreUtf8)
+{
+    PlotanzaHost host;
+    const std::string path = "/tmp/Donn\xC3\xA9" "es/\xE6\x95\xB0\xE6\x8D\xAE/\xC3\xA9.dat";
+    QString title, text, detail;
+    WhenModalShown([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        detail = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    host.Message("Save changes to \xE5\x9B\xBE.pnz?", path, MessageButtons::Ok, MessageIcon::Warning,
+                 "cannot open " + path + ": No such file or directory");
+    const QString shownPath = QString::fromUtf8("/tmp/Donn\u00e9es/\u6570\u636e/\u00e9.dat");
+    EXPECT_EQ(title, shownPath);
+    EXPECT_EQ(text, QString::fromUtf8("Save changes to \u56fe.pnz?"));
+    EXPECT_EQ(detail, "cannot open " + shownPath + ": No such file or directory");
+}
+
 TEST(QtHostTest, TheSaveDialogHasTheFiltersAndDefaultExtensionAndReturnsThePath)
 {
     PlotanzaHost host;

@@ -1,0 +1,148 @@
+// Text and paths in graph files: names and titles are stored in the code page, data-file paths as
+// the file system's bytes; a graph opened by a relative path stores full paths; openedPath
+// holds the graph's full path for one load only.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "base/CodePage.h"
+#include "base/Failure.h"
+#include "document/GraphFile.h"
+#include "platform/FileBytes.h"
+#include "support/GraphPageTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// "Données/数据" in the file system's bytes.
+const fs::path NonAsciiFolder = fs::path("Donn\xC3\xA9" "es") / "\xE6\x95\xB0\xE6\x8D\xAE";
+
+class GraphFilePathsTest : public GraphPageTest {
+protected:
+    ~GraphFilePathsTest() override { fs::current_path(workingDirectory); }
+
+    std::string WriteIn(const fs::path& folder, const std::string& name, const std::string& text)
+    {
+        fs::create_directories(directory / folder);
+        return WriteFile((folder / name).string(), text);
+    }
+
+    const fs::path workingDirectory = fs::current_path();
+};
+
+std::string Record(const std::string& text) { return char(text.size()) + text; }
+
+TEST_F(GraphFilePathsTest, NamesAreStoredInTheCodePageAndPathsAsTheFileSystemsBytes)
+{
+    const std::string data = WriteIn(NonAsciiFolder, "\xC3\xA9.dat", "1 1\n2 4\n3 9\n");
+    Trace* trace = document.OpenDataFile(data, &view, {}, false);
+    ASSERT_NE(trace, nullptr);
+    const std::string counter = std::to_string(std::stoi(trace->name));
+    ASSERT_EQ(trace->name, counter + "-\xE9.dat");
+    const std::string graph = (directory / NonAsciiFolder / "\xE5\x9B\xBE\xC3\xA9.pnz").string();
+    SaveGraphFile(document, graph);
+
+    std::optional<std::string> stored = ReadFileBytes(graph);
+    ASSERT_TRUE(stored);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool present;
+    } fields[] = {
+        // For the program's first trace: 07 31 2D E9 2E 64 61 74.
+        {"the trace's name in the code page", Record(counter + "-\xE9.dat"), true},
+        {"the trace's name in UTF-8", Record(counter + "-\xC3\xA9.dat"), false},
+        {"the data file's directory as it is", Record((directory / NonAsciiFolder).string()), true},
+        {"the data file's name as it is", Record("\xC3\xA9.dat"), true},
+    };
+    for (const auto& field : fields)
+        EXPECT_EQ(stored->find(field.bytes) != std::string::npos, field.present) << field.what;
+
+    // Read back, found where it was, drawn, and stored again byte for byte.
+    std::unique_ptr<AnzaDoc> opened = OpenGraphFile(graph, ui);
+    ASSERT_EQ(opened->GetTraces().size(), 1u);
+    EXPECT_EQ(opened->FirstTrace()->name, trace->name);
+    EXPECT_EQ(opened->FirstTrace()->file->GetPointCount(), 3);
+    EXPECT_EQ(opened->GetPathName(), graph);
+    EXPECT_TRUE(host.messages.empty());
+    HeadlessPageView openedView(opened.get(), measuring, {960, 960});
+    openedView.RefreshLayout();
+    RecordingDC screen(measuring.Caps(), {960, 960});
+    openedView.PrepareDC(screen);
+    opened->objects.DrawAll(screen);
+    screen.Flush();
+    EXPECT_EQ(opened->FirstTrace()->GetPointCount(), 3);
+    EXPECT_FALSE(screen.Calls().empty());
+    EXPECT_EQ(StoreGraph(*opened), *stored);
+}
+
+TEST_F(GraphFilePathsTest, AGraphOpenedByARelativePathStoresFullPaths)
+{
+    fs::current_path(directory);
+    const struct {
+        std::string argument;  // relative to the working directory
+    } cases[] = {{"graphs/g.pnz"}, {"./graphs/g.pnz"}, {"other/../graphs/g.pnz"}};
+    for (const auto& c : cases) {
+        // The data file was plotted where it is no more, and lies next to the graph now.
+        AnzaDoc made(ui);
+        HeadlessPageView madeView(&made, measuring, {960, 960});
+        const std::string data = WriteIn("moved", "run1.dat", "1 1\n2 4\n");
+        ASSERT_NE(made.OpenDataFile(data, &madeView, {}, false), nullptr);
+        fs::create_directories(directory / "graphs");
+        fs::create_directories(directory / "other");
+        SaveGraphFile(made, (directory / "graphs" / "g.pnz").string());
+        fs::rename(data, directory / "graphs" / "run1.dat");
+
+        std::unique_ptr<AnzaDoc> opened = OpenGraphFile(c.argument, ui);
+        EXPECT_EQ(opened->GetPathName(), (directory / "graphs" / "g.pnz").string()) << c.argument;
+        ASSERT_EQ(opened->GetTraces().size(), 1u) << c.argument;
+        EXPECT_EQ(opened->FirstTrace()->file->GetPointCount(), 2) << c.argument;
+        const std::string relocated = opened->FirstTrace()->file->GetFileName().GetDirectory();
+        EXPECT_EQ(relocated, (directory / "graphs").string()) << c.argument;
+        const std::string resaved = StoreGraph(*opened);
+        EXPECT_NE(resaved.find(Record((directory / "graphs").string())), std::string::npos) << c.argument;
+        EXPECT_EQ(resaved.find(Record("graphs")), std::string::npos) << c.argument;
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(GraphFilePathsTest, OpenedPathHoldsTheGraphForOneLoadOnly)
+{
+    const std::string nextToGraph = WriteIn("graphs", "run1.dat", "1 1\n2 4\n");
+    const std::string graph = (directory / "graphs" / "g.pnz").string();
+    {
+        AnzaDoc made(ui);
+        HeadlessPageView madeView(&made, measuring, {960, 960});
+        ASSERT_NE(made.OpenDataFile(nextToGraph, &madeView, {}, false), nullptr);
+        SaveGraphFile(made, graph);
+    }
+    const std::string malformed = WriteFile("malformed.pnz", std::string("\x01\x00", 2));
+    const struct {
+        const char* what;
+        std::string path;
+        bool opens;
+    } cases[] = {
+        {"a graph that opens", graph, true},
+        {"a graph that is missing", (directory / "graphs" / "missing.pnz").string(), false},
+        {"a graph that is malformed", malformed, false},
+    };
+    for (const auto& c : cases) {
+        try {
+            OpenGraphFile(c.path, ui);
+            EXPECT_TRUE(c.opens) << c.what;
+        } catch (const Failure&) {
+            EXPECT_FALSE(c.opens) << c.what;
+        }
+        EXPECT_EQ(openedPath, "") << c.what;
+
+        // A new graph does not look for its data next to the graph opened last.
+        AnzaDoc fresh(ui);
+        HeadlessPageView freshView(&fresh, measuring, {960, 960});
+        host.messages.clear();
+        EXPECT_EQ(fresh.OpenDataFile((directory / "gone" / "run1.dat").string(), &freshView, {}, false), nullptr)
+            << c.what;
+        EXPECT_EQ(host.messages.size(), 1u) << c.what;
+    }
+}
+}
