@@ -176,21 +176,26 @@ bool AnzaDoc::DeleteSelection(std::vector<visibleobject*> selection)
         Refresh();
         return true;
     }
-    // Deleting one object may take others with it (an axis its title), so every object is
-    // looked up in the list before it is used.
-    std::vector<visibleobject*> kept;
-    for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
-        if (!objects.Contains(*it))
+    // Deleting one object may take others with it (an axis its title) and append replacements
+    // (a trace's new axis, possibly where a deleted object was), so every object is looked up by
+    // its id before it is used.
+    std::vector<ObjectId> ids;
+    for (const visibleobject* object : selection)
+        ids.push_back(object->Id());
+    std::vector<ObjectId> kept;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        visibleobject* object = objects.Find(*it);
+        if (!object)
             continue;
-        if (!objects.FindDependents(*it).empty()) {
+        if (!objects.FindDependents(object).empty()) {
             kept.push_back(*it);
             continue;
         }
-        objects.NotifyRemoval(*it);
-        objects.Remove(*it);
+        objects.NotifyRemoval(object);
+        objects.Remove(object);
     }
-    for (visibleobject* object : kept)
-        if (objects.Contains(object))
+    for (const ObjectId id : kept)
+        if (visibleobject* object = objects.Find(id))
             DeleteOne(object);
     for (PageView* view : Views())
         view->RefreshLayout();

@@ -3,13 +3,18 @@
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
 
-TraceSnapshot::TraceSnapshot(const AnzaDoc& document) : traces(document.GetTraceMap()) { ChooseFirst(); }
+TraceSnapshot::TraceSnapshot(const AnzaDoc& document) : objects(document.objects)
+{
+    for (const auto& [name, trace] : document.GetTraceMap())
+        traces.emplace(name, trace->Id());
+    ChooseFirst();
+}
 
 std::vector<std::string> TraceSnapshot::Names() const
 {
     std::vector<std::string> names;
     names.reserve(traces.size());
-    for (const auto& [name, trace] : traces)
+    for (const auto& [name, id] : traces)
         names.push_back(name);
     return names;
 }
@@ -17,8 +22,10 @@ std::vector<std::string> TraceSnapshot::Names() const
 Trace* TraceSnapshot::Chosen() const
 {
     const auto it = traces.find(chosenName);
-    return it == traces.end() ? nullptr : it->second;
+    return it == traces.end() ? nullptr : dynamic_cast<Trace*>(objects.Find(it->second));
 }
+
+bool TraceSnapshot::ChosenGone() const { return traces.contains(chosenName) && !Chosen(); }
 
 bool TraceSnapshot::Choose(const std::string& name)
 {
@@ -28,9 +35,9 @@ bool TraceSnapshot::Choose(const std::string& name)
     return true;
 }
 
-Trace* TraceSnapshot::Revalidate(const AnzaDoc& document)
+Trace* TraceSnapshot::Revalidate()
 {
-    for (Trace* trace = Chosen(); trace && !document.objects.Contains(trace); trace = Chosen()) {
+    while (ChosenGone()) {
         traces.erase(chosenName);
         ChooseFirst();
     }

@@ -15,6 +15,16 @@ const RuntimeClass& visiblelist::Class()
 void visiblelist::Serialize(Archive& ar)
 {
     ar.OwnedList(elements);
+    if (ar.IsLoading())
+        for (auto& e : elements)
+            if (e->id.value == ObjectId::None)
+                e->id.value = ObjectId{++lastId};
+}
+
+void visiblelist::Enter(std::unique_ptr<visibleobject> object)
+{
+    elements.push_back(std::move(object));
+    elements.back()->id.value = ObjectId{++lastId};
 }
 
 bool visiblelist::AddIfAbsent(std::unique_ptr<visibleobject> object)
@@ -25,7 +35,7 @@ bool visiblelist::AddIfAbsent(std::unique_ptr<visibleobject> object)
         [[maybe_unused]] visibleobject* const owned = object.release();
         return false;
     }
-    elements.push_back(std::move(object));
+    Enter(std::move(object));
     return true;
 }
 
@@ -36,12 +46,24 @@ std::unique_ptr<visibleobject> visiblelist::Remove(const visibleobject* object)
         return nullptr;
     std::unique_ptr<visibleobject> removed = std::move(*at);
     elements.erase(at);
+    removed->id.value = ObjectId::None;
     return removed;
 }
 
 bool visiblelist::Contains(const visibleobject* object) const
 {
     return std::any_of(elements.begin(), elements.end(), [&](const auto& e) { return e.get() == object; });
+}
+
+visibleobject* visiblelist::Find(ObjectId id) const
+{
+    if (id == ObjectId::None)
+        return nullptr;
+    // Objects enter at the end with ever larger ids and leave without reordering the others, so
+    // the ids ascend in list order.
+    const auto at = std::lower_bound(elements.begin(), elements.end(), id,
+                                     [](const auto& e, ObjectId wanted) { return e->id.value < wanted; });
+    return at != elements.end() && (*at)->id.value == id ? at->get() : nullptr;
 }
 
 void visiblelist::DeleteAll() { elements.clear(); }
@@ -113,15 +135,16 @@ std::map<std::string, visibleobject*> visiblelist::FindDependents(const visibleo
 void visiblelist::NotifyRemoval(visibleobject* object)
 {
     // An element may take others out of the list while it is told (an axis deletes its title),
-    // so the walk goes over the elements as they were and skips those gone meanwhile.
-    std::vector<visibleobject*> snapshot;
-    for (auto& e : elements)
-        snapshot.push_back(e.get());
+    // so the walk goes over the ids of the elements as they were and skips those gone meanwhile.
+    std::vector<ObjectId> ids;
+    ids.reserve(elements.size());
+    for (const auto& e : elements)
+        ids.push_back(e->id.value);
     std::vector<std::unique_ptr<visibleobject>> replacements;
-    for (visibleobject* e : snapshot)
-        if (Contains(e))
+    for (const ObjectId id : ids)
+        if (visibleobject* e = Find(id))
             if (auto replacement = e->OnObjectRemoved(object))
                 replacements.push_back(std::move(replacement));
     for (auto& r : replacements)
-        elements.push_back(std::move(r));
+        Enter(std::move(r));
 }

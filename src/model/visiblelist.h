@@ -1,6 +1,8 @@
 #pragma once
 // The owning, ordered list of a document's page objects; list order is painting order.
-// Elements are never null and each object is in the list at most once.
+// Elements are never null and each object is in the list at most once. Every object entering the
+// list gets the next id (see ObjectId); one leaving it loses its id, so ids are never shared. As
+// objects enter only at the end, ids ascend in list order.
 #include <map>
 #include <memory>
 #include <string>
@@ -18,9 +20,11 @@ public:
     // Appends object unless the very object is in the list already; then the list keeps it where
     // it is (and owns it as before) and the handle given is let go. True when it was appended.
     bool AddIfAbsent(std::unique_ptr<visibleobject> object);
-    // Unlinks object and hands it back; null when it is not in the list.
+    // Unlinks object and hands it back without an id; null when it is not in the list.
     std::unique_ptr<visibleobject> Remove(const visibleobject* object);
     bool Contains(const visibleobject* object) const;
+    // The element with id, or null when none has it (it left the list, or id is None).
+    visibleobject* Find(ObjectId id) const;
     void DeleteAll();
     // 1-based; null when n is 0 or beyond the count.
     visibleobject* GetAt(size_t n) const;
@@ -45,5 +49,9 @@ public:
     auto end() const { return elements.end(); }
 
 private:
+    // Appends object with the next id.
+    void Enter(std::unique_ptr<visibleobject> object);
+
     std::vector<std::unique_ptr<visibleobject>> elements;
+    uint64_t lastId = 0;  // the id given last; ids count up from 1 over the list's life
 };

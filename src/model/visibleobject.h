@@ -2,6 +2,7 @@
 // The root of every page object: a position, a device bounding rectangle and a name. The page
 // view paints, hit-tests, selects, moves, resizes, deletes, copies and prints objects only
 // through these operations.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,13 @@
 
 class DeviceContext;
 struct Dialogs;
+class visiblelist;
+
+// The identity of a page object within its document: given by the document's list when the
+// object enters it, never given again there, and not stored. A window that keeps an object past
+// one command keeps its id and looks it up, so a new object at a reused address is never taken
+// for the one that left.
+enum class ObjectId : uint64_t { None = 0 };
 
 // What an object puts on the clipboard: data in a named format.
 struct ClipboardRendering {
@@ -66,8 +74,23 @@ public:
     // What the object puts on the clipboard, if anything.
     virtual std::optional<ClipboardRendering> RenderClipboard();
 
+    // The id the list holding the object gave it; None while the object is in no list.
+    ObjectId Id() const { return id.value; }
+
     Rect bounds;  // client pixels of the owner view, y down; computed, not stored
     std::string name;
+
+private:
+    friend class visiblelist;
+    // A copy of an object is another object: it starts without an id, and assignment keeps the
+    // target's.
+    struct Identity {
+        Identity() = default;
+        Identity(const Identity&) noexcept {}
+        Identity& operator=(const Identity&) noexcept { return *this; }
+        ObjectId value = ObjectId::None;
+    };
+    Identity id;
 };
 
 // The union of two rectangles (client pixels, y down): an empty one (right <= left or

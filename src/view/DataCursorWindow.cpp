@@ -80,8 +80,7 @@ QString DataCursorWindow::FieldText(int control) const
 // mouse or the list reaches it.
 bool DataCursorWindow::CloseIfTraceGone()
 {
-    const Trace* chosen = readout->Traces().Chosen();
-    if (closed || !chosen || view.Document().objects.Contains(chosen))
+    if (closed || !readout->Traces().ChosenGone())
         return closed;
     closed = true;
     view.ReadoutClosed(this);

@@ -85,8 +85,23 @@ void olescr::LayOut()
 
 void olescr::ForgetVanishedObjects()
 {
-    std::erase_if(selection, [&](const visibleobject* object) { return !document.objects.Contains(object); });
-    std::erase_if(contextHits, [&](const auto& hit) { return !document.objects.Contains(hit.second); });
+    std::vector<visibleobject*> kept;
+    for (size_t i = 0; i < selection.size(); ++i)
+        if (document.objects.Find(selectionIds[i]) == selection[i])
+            kept.push_back(selection[i]);
+    if (kept.size() != selection.size())
+        Select(std::move(kept));
+    std::erase_if(contextHits, [&](const auto& hit) { return !document.objects.Find(hit.second); });
+}
+
+void olescr::Select(std::vector<visibleobject*> objects)
+{
+    std::vector<ObjectId> ids;
+    ids.reserve(objects.size());
+    for (const visibleobject* object : objects)
+        ids.push_back(object->Id());
+    selection = std::move(objects);
+    selectionIds = std::move(ids);
 }
 
 void olescr::OnUpdate(UpdateHint hint, const visibleobject* object, const Rect& rect)
@@ -328,7 +343,7 @@ void olescr::ReplaceSelection(std::vector<visibleobject*> newSelection)
         if ((selection.empty() || selection.size() > 1) && !focusRect.IsEmpty())
             XorFocusRect(dc);
         focusRect = {};
-        selection = std::move(newSelection);
+        Select(std::move(newSelection));
         DrawMarks(dc);
     });
 }
@@ -337,7 +352,7 @@ void olescr::SetSelection(std::vector<visibleobject*> newSelection)
 {
     WithClientDC([&](DeviceContext& dc) {
         EraseMarks(dc);
-        selection = std::move(newSelection);
+        Select(std::move(newSelection));
         DrawMarks(dc);
     });
 }

@@ -18,6 +18,7 @@
 
 #include "model/CommandTable.h"
 #include "model/PageView.h"
+#include "model/visibleobject.h"
 #include "view/BackBuffer.h"
 
 class QtDeviceContext;
@@ -106,8 +107,9 @@ protected:
     // Chooses one of objects (by name) for a command: the only one, or the one picked in the
     // Format Object dialog; null on Cancel or for none.
     visibleobject* ChooseOne(const std::map<std::string, visibleobject*>& objects);
-    // Drops selected objects that are no longer in the document (deleted by a command of another
-    // view or of the document), without drawing.
+    // Drops selected and hit objects that are no longer in the document (deleted by a command of
+    // another view or of the document), by id, so a new object at a reused address is not kept
+    // for one gone; without drawing.
     void ForgetVanishedObjects();
 
     void paintEvent(QPaintEvent* event) override;
@@ -151,11 +153,14 @@ private:
     bool moving = false;
     bool banding = false;
     Point lastPoint;
-    std::map<std::string, visibleobject*> contextHits;
+    std::map<std::string, ObjectId> contextHits;  // the objects the open context menu is for
     float ppiX;
     float ppiY;
     float scale;
+    // Takes objects (of the document) as the selection, with their ids.
+    void Select(std::vector<visibleobject*> objects);
     std::vector<visibleobject*> selection;
+    std::vector<ObjectId> selectionIds;  // selection[i]'s id
 
     BackBuffer buffer;
     std::unique_ptr<QtDeviceContext> measuring;

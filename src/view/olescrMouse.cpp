@@ -82,7 +82,7 @@ void olescr::LeftButtonDown(Point p)
 {
     for (visibleobject* object : selection) {
         if (object->HitHandle(p)) {
-            selection = {object};
+            Select({object});
             focusRect = object->bounds;
             document.UpdateAllViews(UpdateHint::All);
             resizing = true;
@@ -230,7 +230,8 @@ void olescr::RightButtonDown(Point p, QPoint global)
     visibleobject* first = hits.begin()->second;
     const std::span<const MenuItem> items = ContextMenuItems(first->ContextMenuId());
     if (!items.empty()) {
-        contextHits = std::move(hits);
+        for (const auto& [name, object] : hits)
+            contextHits.emplace(name, object->Id());
         QMenu menu(this);
         for (const MenuItem& item : items)
             menu.addAction(QString::fromLatin1(item.text))->setData(item.command);
@@ -254,7 +255,10 @@ void olescr::RunContextCommand(int command)
     ForgetVanishedObjects();
     LayOut();
     RunCommand(document.GetHost(), [&] {
-        visibleobject* object = ChooseOne(contextHits);
+        std::map<std::string, visibleobject*> hits;
+        for (const auto& [name, id] : contextHits)
+            hits.emplace(name, document.objects.Find(id));
+        visibleobject* object = ChooseOne(hits);
         if (object && ObjectCommand(*object, command)) {
             document.SetModifiedFlag();
             document.Refresh();

@@ -1,6 +1,9 @@
 #include "document/DataReadout.h"
 
 #include <limits>
+#include <memory>
+#include <set>
+#include <typeinfo>
 
 #include "support/TraceAnalysisFixture.h"
 #include "analysis/NearestPoint.h"
@@ -124,17 +127,79 @@ TEST_F(TraceAnalysisTest, SnapshotDropsTheChosenTraceOnceItIsDeleted)
     ASSERT_TRUE(snapshot.Choose("B"));
 
     const std::unique_ptr<visibleobject> removedC = document.objects.Remove(&c);
-    EXPECT_EQ(snapshot.Revalidate(document), &b);
+    EXPECT_EQ(snapshot.Revalidate(), &b);
     EXPECT_EQ(snapshot.Names(), (std::vector<std::string>{"A", "B", "C"}));
 
     const std::unique_ptr<visibleobject> removedB = document.objects.Remove(&b);
-    EXPECT_EQ(snapshot.Revalidate(document), &a);
+    EXPECT_EQ(snapshot.Revalidate(), &a);
     EXPECT_EQ(snapshot.Names(), (std::vector<std::string>{"A", "C"}));
 
     const std::unique_ptr<visibleobject> removedA = document.objects.Remove(&a);
-    EXPECT_EQ(snapshot.Revalidate(document), nullptr);
+    EXPECT_EQ(snapshot.Revalidate(), nullptr);
     EXPECT_TRUE(snapshot.Names().empty());
     EXPECT_EQ(snapshot.ChosenName(), "");
+}
+
+// A trace deleted and a new one made in its very storage (an address the allocator may well hand
+// out again): snapshot and readout take the chosen trace as gone and never use the new one for it.
+TEST_F(TraceAnalysisTest, ANewTraceAtADeletedTracesAddressIsNotTakenForIt)
+{
+    Trace& a = AddTrace({1, 2, 3}, {10, 20, 30}, "A");
+    Trace& b = AddTrace({1, 2, 3}, {30, 20, 10}, "B", &a);
+    FixAxes(a);
+    Draw(b);
+    TraceSnapshot snapshot(document);
+    DataReadout readout(document);
+    auto dc = ViewDC();
+    ASSERT_TRUE(readout.MouseMove(*dc, {144, 700}));
+    ASSERT_TRUE(a.cursorMark);
+    const ObjectId oldId = a.Id();
+
+    std::unique_ptr<visibleobject> removed = document.objects.Remove(&a);
+    auto* storage = static_cast<Trace*>(removed.release());
+    ASSERT_EQ(typeid(*storage), typeid(Trace));
+    const Trace source(b);
+    std::destroy_at(storage);
+    Trace* reborn = std::construct_at(storage, source);
+    reborn->name = "A";
+    document.objects.AddIfAbsent(std::unique_ptr<visibleobject>(reborn));
+    ASSERT_TRUE(document.objects.Contains(storage));
+    EXPECT_NE(reborn->Id(), oldId);
+    EXPECT_EQ(document.objects.Find(oldId), nullptr);
+
+    EXPECT_TRUE(readout.Traces().ChosenGone());
+    EXPECT_EQ(readout.Traces().Chosen(), nullptr);
+    EXPECT_FALSE(readout.MouseMove(*dc, {144, 700}));
+    readout.Close(*dc);
+    EXPECT_FALSE(reborn->cursorMark);
+    EXPECT_EQ(snapshot.Revalidate(), &b);
+    EXPECT_EQ(snapshot.Names(), (std::vector<std::string>{"B"}));
+}
+
+// Ids are given on entering the list, never twice, and taken away on leaving it; a copy of an
+// object is another object without an id until it enters.
+TEST_F(TraceAnalysisTest, ObjectIdsAreUniqueAndFollowMembership)
+{
+    Trace& a = AddTrace({1}, {1}, "A");
+    Trace& b = AddTrace({1}, {1}, "B");
+    std::set<ObjectId> ids;
+    for (const auto& object : document.objects) {
+        EXPECT_NE(object->Id(), ObjectId::None) << object->name;
+        EXPECT_EQ(document.objects.Find(object->Id()), object.get()) << object->name;
+        ids.insert(object->Id());
+    }
+    EXPECT_EQ(ids.size(), document.objects.GetCount());
+    EXPECT_EQ(Trace(a).Id(), ObjectId::None);
+    EXPECT_EQ(document.objects.Find(ObjectId::None), nullptr);
+
+    const ObjectId first = b.Id();
+    std::unique_ptr<visibleobject> out = document.objects.Remove(&b);
+    EXPECT_EQ(out->Id(), ObjectId::None);
+    EXPECT_EQ(document.objects.Find(first), nullptr);
+    document.objects.AddIfAbsent(std::move(out));
+    EXPECT_NE(b.Id(), first);
+    EXPECT_FALSE(ids.contains(b.Id()));
+    EXPECT_EQ(document.objects.Find(b.Id()), &b);
 }
 
 }

@@ -2,6 +2,8 @@
 // its trace spans client pixels (96, 220) - (672, 604), the X axis band (96, 585) - (672, 623)
 // and the Y axis band (77, 220) - (115, 604) in a 900 x 700 window.
 #include <gtest/gtest.h>
+#include <memory>
+#include <typeinfo>
 
 #include "axes/AxisTitle.h"
 #include "model/CommandIds.h"
@@ -194,6 +196,28 @@ TEST_F(MouseToolsTest, ASelectedObjectDeletedElsewhereLeavesTheSelection)
     EXPECT_TRUE(Selected().empty());
     Click({300, 600});
     EXPECT_EQ(Selected(), std::vector<visibleobject*>{xAxis});
+}
+
+// A selected trace that leaves the graph, and a new trace made in its very storage (an address the
+// allocator may well hand out again): the view forgets the old one and never selects the new one
+// for it, so Delete leaves the new trace alone.
+TEST_F(MouseToolsTest, ANewTraceAtASelectedTracesAddressIsNotSelected)
+{
+    Click({400, 400});
+    ASSERT_EQ(Selected(), std::vector<visibleobject*>{trace});
+    auto* storage = static_cast<Trace*>(document->objects.Remove(trace).release());
+    ASSERT_EQ(typeid(*storage), typeid(Trace));
+    const Trace source(*storage);
+    std::destroy_at(storage);
+    Trace* reborn = std::construct_at(storage, source);
+    document->objects.AddIfAbsent(std::unique_ptr<visibleobject>(reborn));
+    ASSERT_TRUE(document->objects.Contains(storage));
+    document->UpdateAllViews(UpdateHint::All);
+
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(Object<Trace>("1-damped.dat"), reborn);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 // The cross while a band is drawn, the move cursor while a selection moves, the arrow after.

@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <memory>
+#include <typeinfo>
 
 #include "base/NumberFormat.h"
 #include "model/CommandIds.h"
@@ -101,6 +103,27 @@ TEST_F(ReadoutTest, DeletingTheTraceClosesTheReadouts)
     EXPECT_TRUE(view->Readouts().empty());
     EXPECT_EQ(document->FirstTrace(), nullptr);
     Move({400, 400});
+}
+
+// A trace that leaves the graph by another way than the view's Delete, and a new trace made in its
+// very storage (an address the allocator may well hand out again): the readout takes its trace as
+// gone and closes at the next mouse move, leaving the new trace unmarked.
+TEST_F(ReadoutTest, ANewTraceAtADeletedTracesAddressClosesTheReadout)
+{
+    Trace& trace = OpenData(900, 700, "1 10\n2 20\n3 30\n");
+    OpenReadout();
+    Move(PointAtDataX(trace, 2.5));
+    auto* storage = static_cast<Trace*>(document->objects.Remove(&trace).release());
+    ASSERT_EQ(typeid(*storage), typeid(Trace));
+    const Trace source(*storage);
+    std::destroy_at(storage);
+    Trace* reborn = std::construct_at(storage, source);
+    document->objects.AddIfAbsent(std::unique_ptr<visibleobject>(reborn));
+    ASSERT_TRUE(document->objects.Contains(storage));
+
+    Move(PointAtDataX(*reborn, 1.5));
+    EXPECT_TRUE(view->Readouts().empty());
+    EXPECT_FALSE(reborn->cursorMark);
 }
 
 TEST_F(ReadoutTest, DataZoomTakesTheBandAndDataUnzoomGivesTheLimitsBack)

@@ -46,7 +46,7 @@ AnalysisWindow::AnalysisWindow(AnzaWindow& view, LogSink& log, const char* capti
 
 Trace* AnalysisWindow::StillChosen()
 {
-    Trace* trace = traces.Revalidate(view.Document());
+    Trace* trace = traces.Revalidate();
     if (!trace) {
         close();
         return nullptr;
