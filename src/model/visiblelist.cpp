@@ -136,15 +136,14 @@ void visiblelist::NotifyRemoval(visibleobject* object)
 {
     // An element may take others out of the list while it is told (an axis deletes its title),
     // so the walk goes over the ids of the elements as they were and skips those gone meanwhile.
+    // A replacement enters at once, so that the elements told after it can take it (traces that
+    // shared the removed axis share its replacement); replacements are not told.
     std::vector<ObjectId> ids;
     ids.reserve(elements.size());
     for (const auto& e : elements)
         ids.push_back(e->id.value);
-    std::vector<std::unique_ptr<visibleobject>> replacements;
     for (const ObjectId id : ids)
         if (visibleobject* e = Find(id))
             if (auto replacement = e->OnObjectRemoved(object))
-                replacements.push_back(std::move(replacement));
-    for (auto& r : replacements)
-        Enter(std::move(r));
+                Enter(std::move(replacement));
 }

@@ -41,7 +41,8 @@ public:
     void OffsetAll(float dx, float dy);
     // Every element that cannot exist without object, by name.
     std::map<std::string, visibleobject*> FindDependents(const visibleobject* object) const;
-    // Tells every element that object is being removed; appends the replacements they return.
+    // Tells every element that object is being removed; appends each replacement one returns at
+    // once, so that the elements told after it see it.
     void NotifyRemoval(visibleobject* object);
 
     // Elements in list order, for range-for.

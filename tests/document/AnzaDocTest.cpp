@@ -262,6 +262,38 @@ TEST_F(AnzaDocTest, DeletingAnAxisAsksAndCancellingTheTraceDialogKeepsIt)
     EXPECT_EQ(document->objects.GetAt(document->objects.GetCount()), axis);
 }
 
+// Traces that shared the deleted axis share the one new axis that replaces it.
+TEST_F(AnzaDocTest, TracesSharingADeletedAxisShareItsReplacement)
+{
+    for (const int traces : {2, 3}) {
+        document = std::make_unique<AnzaDoc>(ui);
+        view = std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672});
+        const std::string path = WriteFile("run" + std::to_string(traces) + ".dat", ThreeRows);
+        for (int i = 0; i < traces; ++i)
+            ASSERT_TRUE(Open(path));
+        Trace* first = document->FirstTrace();
+        Axis* xAxis = first->xAxis;
+        Axis* yAxis = first->yAxis;
+        ASSERT_EQ(document->GetAxes().size(), 2u);
+
+        // Yes, and OK in the data settings each trace then shows.
+        host.answers.push_back(MessageAnswer::Yes);
+        dialogs.fileSettings = [](const FileSettingsInitial& initial, const FileSettingsActions&) {
+            return std::optional(initial.values);
+        };
+        EXPECT_TRUE(document->DeleteSelection({xAxis}));
+        ASSERT_EQ(document->GetTraces().size(), size_t(traces)) << traces;
+        const std::vector<Axis*> axes = document->GetAxes();
+        ASSERT_EQ(axes.size(), 2u) << traces;
+        Axis* replacement = axes[0] == yAxis ? axes[1] : axes[0];
+        EXPECT_EQ(replacement->angle, 0) << traces;
+        for (const Trace* trace : document->GetTraces()) {
+            EXPECT_EQ(trace->xAxis, replacement) << traces << " " << trace->name;
+            EXPECT_EQ(trace->yAxis, yAxis) << traces << " " << trace->name;
+        }
+    }
+}
+
 TEST_F(AnzaDocTest, DeletingAnAxisWithATitle)
 {
     Open(WriteFile("run1.dat", ThreeRows));
