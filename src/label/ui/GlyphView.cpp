@@ -155,9 +155,13 @@ bool GlyphView::SetClipboardText(const std::string& text)
 void GlyphView::paintEvent(QPaintEvent*)
 {
     const Size client = ClientSize();
-    if (!backBuffer || backBuffer->Image()->width() != std::max(1, client.width) ||
-        backBuffer->Image()->height() != std::max(1, client.height))
-        backBuffer = std::make_unique<QtDeviceContext>(client, ScreenCaps());
+    // The picture has the screen's pixels (client pixels times the ratio), so text on a 200 %
+    // screen is drawn at its full resolution rather than enlarged.
+    const double ratio = viewport()->devicePixelRatioF();
+    const QSize pixels(std::max(1, int(std::lround(client.width * ratio))),
+                       std::max(1, int(std::lround(client.height * ratio))));
+    if (!backBuffer || backBuffer->PixelRatio() != ratio || backBuffer->Image()->size() != pixels)
+        backBuffer = std::make_unique<QtDeviceContext>(client, ScreenCaps(), ratio);
     backBuffer->PatBlt(0, 0, client.width, client.height, PatternOp::Whiteness);
     window->OnDraw(*backBuffer);
     backBuffer->Flush();

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <cmath>
 #include <filesystem>
 
 #include "label/ui/CMainFrame.h"
@@ -70,6 +71,33 @@ TEST_F(CMainFrameTest, TypedKeysReachTheLabelAndAreDrawn)
     EXPECT_TRUE(document.modified);
     EXPECT_GT(DarkPixels(frame.View(), QRect(0, 0, 60, 20)), 20);
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Glyphora - Untitled"));
+}
+
+TEST_F(CMainFrameTest, TheLabelIsDrawnWithTheScreensOwnPixels)
+{
+    // Run at 100 % and, by CTest, at 200 %: the picture has the screen's pixels, so the strokes
+    // of the text are not blocks of ratio x ratio equal pixels.
+    QTest::keyClicks(&frame.View(), "Sharp text");
+    QWidget* client = frame.View().viewport();
+    const double ratio = client->devicePixelRatioF();
+    const QImage shot = client->grab().toImage();
+    ASSERT_EQ(shot.width(), int(std::lround(client->width() * ratio)));
+    const int step = int(std::lround(ratio));
+    int detailed = 0;
+    for (int y = 0; y + step <= shot.height() && y < int(40 * ratio); y += step) {
+        for (int x = 0; x + step <= std::min(shot.width(), int(200 * ratio)); x += step) {
+            const QRgb corner = shot.pixel(x, y);
+            bool uniform = true;
+            for (int dy = 0; dy < step; ++dy)
+                for (int dx = 0; dx < step; ++dx)
+                    uniform = uniform && shot.pixel(x + dx, y + dy) == corner;
+            detailed += uniform ? 0 : 1;
+        }
+    }
+    if (step > 1) {
+        EXPECT_GT(detailed, 20);
+    }
+    EXPECT_GT(DarkPixels(frame.View(), QRect(0, 0, int(100 * ratio), int(20 * ratio))), 20);
 }
 
 TEST_F(CMainFrameTest, CutAndCopyFollowTheSelectionAndGiveCrLfText)
