@@ -72,7 +72,7 @@ void BM_PolynomialFit(benchmark::State& state)
     const Data data = MakeData(state.range(1));
     const double before = ResetPeakMB();
     for (auto _ : state) {
-        const ModelFit fit = FitModelTo(FitModel::Polynomial, order, data.x, data.y);
+        const ModelFit fit = FitModelTo(FitModel::Polynomial, order, data.x, data.y).value();
         benchmark::DoNotOptimize(fit.series.chiSquare);
     }
     state.counters["PeakMB"] = StatusMB("VmHWM:") - before;

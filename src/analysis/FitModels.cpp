@@ -50,7 +50,8 @@ std::vector<double> GaussianParameters(const SeriesFit& series)
 
 }
 
-SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads)
+std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads,
+                                   Progress& progress)
 {
     assert(u.size() == v.size() && k >= 1 && "FitSeries: give as many v as u and at least one basis function");
     // 1. The map onto [-1, 1] over the points used.
@@ -74,12 +75,17 @@ SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k,
     // 2. Design rows T_0(t) ... T_(k-1)(t), y, built a block at a time and reduced at once, in
     //    chunks of the pairs reduced on all cores; the chunks depend on the count of pairs only
     //    and are merged in a fixed tree, so that the numbers do not depend on the cores.
+    //    Progress counts the pairs gone through; a chunk stops at the next block once it is to stop.
     const size_t chunkCount = std::clamp<size_t>(u.size() / FitChunkRows, 1, FitMaxChunks);
     std::vector<std::unique_ptr<LeastSquares>> chunks(chunkCount);
-    ParallelFor(int(chunkCount), threads, [&](int c) {
+    SharedProgress shared(progress, int64_t(u.size()));
+    const auto reduceChunk = [&](int c) {
         auto problem = std::make_unique<LeastSquares>(k);
         int rows = 0;
-        for (size_t i = u.size() * size_t(c) / chunkCount, end = u.size() * size_t(c + 1) / chunkCount; i < end; ++i) {
+        const size_t begin = u.size() * size_t(c) / chunkCount;
+        const size_t end = u.size() * size_t(c + 1) / chunkCount;
+        size_t reported = begin;
+        for (size_t i = begin; i < end; ++i) {
             if (!Usable(u[i], v[i]))
                 continue;
             const std::span<double> row = problem->Row(rows);
@@ -88,11 +94,18 @@ SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k,
             if (++rows == LeastSquares::BlockRows) {
                 problem->ReduceBlock(rows);
                 rows = 0;
+                if (!shared.Add(int64_t(i + 1 - reported)))
+                    return;
+                reported = i + 1;
             }
         }
         problem->ReduceBlock(rows);
+        shared.Add(int64_t(end - reported));
         chunks[size_t(c)] = std::move(problem);
-    });
+    };
+    ParallelFor(int(chunkCount), threads, reduceChunk, shared);
+    if (shared.Stopped())
+        return std::nullopt;
     for (size_t step = 1; step < chunkCount; step *= 2) {
         const int merges = int((chunkCount - step + 2 * step - 1) / (2 * step));
         ParallelFor(merges, threads, [&](int m) {
@@ -138,11 +151,15 @@ void Logarithmise(std::span<double> values, double zeroSubstitute)
         value = std::log(value == 0.0 ? zeroSubstitute : std::fabs(value));
 }
 
-ModelFit FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v, int threads)
+std::optional<ModelFit> FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v,
+                                   int threads, Progress& progress)
 {
     assert((model != FitModel::Polynomial || (order >= 1 && order <= MaximumFitOrder)) &&
            "FitModelTo: give a polynomial order from 1 to 200");
-    ModelFit fit{model, FitSeries(u, v, BasisCount(model, order), threads), {}};
+    std::optional<SeriesFit> series = FitSeries(u, v, BasisCount(model, order), threads, progress);
+    if (!series)
+        return std::nullopt;
+    ModelFit fit{model, std::move(*series), {}};
     switch (model) {
     case FitModel::Polynomial:
         for (long double c : fit.series.powers)

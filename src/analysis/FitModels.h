@@ -15,11 +15,13 @@
 // from the Chebyshev coefficients exactly, in long double; the fitted curve is evaluated in the
 // Chebyshev basis, so it stays accurate where the parameters' own evaluation would cancel.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "analysis/ChebyshevBasis.h"
 #include "base/ParallelFor.h"
+#include "base/Progress.h"
 
 enum class FitModel { Polynomial, Power, Exponential, Gaussian };
 
@@ -47,9 +49,11 @@ inline constexpr size_t FitMaxChunks = 128;
 // reducing the rows in blocks: memory O(k^2) per chunk, time O(n k^2) shared by up to threads
 // cores. The pairs are cut into chunks by their count alone, each reduced on its own and merged
 // in a fixed tree, so the result is the same for any number of threads. A pair with a non-finite
-// u or v is left out; without any pair left, pointCount is 0 and all coefficients are 0. Raises
+// u or v is left out; without any pair left, pointCount is 0 and all coefficients are 0.
+// progress is told the pairs gone through (of u.size()); nothing when it answered stop. Raises
 // std::bad_alloc.
-SeriesFit FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads = AffinityCoreCount());
+std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const double> v, int k,
+                                   int threads = AffinityCoreCount(), Progress& progress = NoProgress());
 
 // The pairs a fit uses: those with finite u and v.
 int64_t CountUsablePairs(std::span<const double> u, std::span<const double> v);
@@ -69,9 +73,9 @@ struct ModelFit {
 };
 
 // The model fitted to (u, v), the variables fitted (see above); order m (1 ... 200) for the
-// polynomial, ignored otherwise.
-ModelFit FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v,
-                    int threads = AffinityCoreCount());
+// polynomial, ignored otherwise. Nothing when progress answered stop.
+std::optional<ModelFit> FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v,
+                                   int threads = AffinityCoreCount(), Progress& progress = NoProgress());
 
 // The fitted y at x: the series in the Chebyshev basis (its exponential for the logarithmic
 // models). The power model at x <= 0 is a x^e with e = n for x = 0 and e = n + 0.5 truncated

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -114,10 +115,16 @@ MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Hos
                                         MessageIcon::Question) != MessageAnswer::Yes)
         return nullptr;
 
-    // 4. The fit and the fitted trace, built before anything is logged or added.
+    // 4. The fit and the fitted trace, built before anything is logged or added; a fit stopped
+    //    through its progress changes nothing.
     WaitCursor wait(host);
-    const ModelFit fit =
-        FitModelTo(request.model, order, request.model == FitModel::Power ? lnX : points.x, points.y);
+    const std::unique_ptr<Progress> progress = host.ShowProgress(FormatMessage(MessageId::FitProgress, trace.name));
+    const std::optional<ModelFit> outcome =
+        FitModelTo(request.model, order, request.model == FitModel::Power ? lnX : points.x, points.y,
+                   AffinityCoreCount(), *progress);
+    if (!outcome)
+        return nullptr;
+    const ModelFit& fit = *outcome;
     points.y = std::vector<double>();
     lnX = std::vector<double>();
     std::vector<double> xs = request.sampling == FitSampling::UseXData

@@ -37,8 +37,10 @@ struct FitRequest {
 //    with its own X and Y values, is built completely, then appended to document's objects;
 //    Refresh runs and the document is marked modified. Output points whose fitted value is not
 //    finite (a power with a negative exponent at x = 0, overflow) are left out of the trace.
+// The fit's progress shows through host (ShowProgress); when it is stopped there, nothing is
+// logged or added.
 // Returns the added trace, or null when nothing was added: equal or NaN ends of the range,
-// question 125 answered No (then nothing is logged either), no point in range whose values to fit
+// question 125 answered No or the fit stopped (then nothing is logged either), no point in range whose values to fit
 // are finite (then text 134 is shown and nothing logged), or no output point with a finite value
 // (then the lines are logged). The wait cursor shows while it works.
 // Raises a memory failure when the working arrays do not fit in memory; the document is then

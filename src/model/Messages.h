@@ -38,6 +38,10 @@ enum class MessageId : int {
     UnitInches = 132,
     DeleteSelected = 133,
     NoPointsToFit = 134,
+    // Captions of the progress of long work.
+    FitProgress = 135,     // %1 the trace's name
+    ExportProgress = 136,
+    PrintProgress = 137,
     AppTitle = 57344,
     // Texts of the application framework itself; numbered in a range of their own.
     FailedToOpenDocument = 61440,

@@ -1,5 +1,7 @@
 #include "platform/BatchHost.h"
 
+#include "platform/TerminalProgress.h"
+
 MessageAnswer BatchHost::Message(const std::string& text, const std::string& caption, MessageButtons buttons,
                                  MessageIcon, const std::string& detail)
 {
@@ -16,4 +18,9 @@ MessageAnswer BatchHost::Message(const std::string& text, const std::string& cap
     case MessageButtons::YesNoCancel: return answerYes ? MessageAnswer::Yes : MessageAnswer::No;
     }
     return MessageAnswer::Cancel;
+}
+
+std::unique_ptr<Progress> BatchHost::ShowProgress(const std::string& caption)
+{
+    return std::make_unique<TerminalProgress>(errorStream, caption);
 }

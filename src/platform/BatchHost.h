@@ -3,7 +3,8 @@
 // answered No (Cancel where No is not offered) unless answerYes is set, in which case they are
 // answered Yes (OK where Yes is not offered). Every message is printed to the error stream as
 // "caption: text", with defaultCaption (the application title) for an empty caption, followed by
-// ": detail" when the message has a detail.
+// ": detail" when the message has a detail. Progress is a line on the error stream when it is a
+// terminal (TerminalProgress), nothing otherwise.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@ public:
     std::optional<Color> ChooseColor(Color) override { return std::nullopt; }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
+    std::unique_ptr<Progress> ShowProgress(const std::string& caption) override;
 
 private:
     std::string defaultCaption;

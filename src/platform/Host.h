@@ -1,11 +1,13 @@
 #pragma once
 // Host services: what any program asks a person (messages, questions, the file, font and colour
-// choosers) and the wait cursor. Every such question of the core goes through this interface, so
+// choosers), the wait cursor and the progress of long work. Every such question of the core goes through this interface, so
 // the same command code runs in a window, in batch mode and in tests. Dialogs that edit page
 // objects are not here: they are declared beside the types they edit (see model/Dialogs.h).
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "base/Progress.h"
 #include "platform/Color.h"
 #include "platform/FontDescription.h"
 
@@ -64,6 +66,11 @@ public:
     // The wait cursor; calls nest and every Begin is paired with one End (use WaitCursor).
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+
+    // The progress of long work named by caption, shown while the returned sink lives and only
+    // once the work is expected to last longer than ProgressShowAfter; where a person can stop
+    // the work (a Cancel button) the sink answers stop after they did.
+    virtual std::unique_ptr<Progress> ShowProgress(const std::string& caption) = 0;
 };
 
 // Shows the wait cursor for the lifetime of the object.

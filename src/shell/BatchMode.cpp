@@ -239,7 +239,10 @@ private:
                 Stage(step.text, StoreGraph(*document));
                 document->SetPathName(step.text);
             } else {
-                Stage(step.text, PageFileBytes(*document, step.text, options.dpi));
+                // The batch host's progress never stops the work.
+                Stage(step.text, PageFileBytes(*document, step.text, options.dpi,
+                                               *host.ShowProgress(LoadString(MessageId::ExportProgress)))
+                                     .value());
             }
             break;
         }

@@ -167,6 +167,6 @@ void GraphDocument::AddCommands()
         request.initialFile = std::filesystem::path(Title()).replace_extension(".png").string();
         request.options = FileDialogOption::HideReadOnly | FileDialogOption::OverwritePrompt;
         if (const std::optional<std::string> path = host.ChooseFile(request))
-            ExportPage(doc, *path, ExportDpi);
+            ExportPage(doc, *path, ExportDpi, *host.ShowProgress(LoadString(MessageId::ExportProgress)));
     });
 }

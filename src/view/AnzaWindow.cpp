@@ -9,6 +9,8 @@
 #include "document/DataZoom.h"
 #include "document/EditErrorBars.h"
 #include "document/VisibleOLE.h"
+#include "model/Messages.h"
+#include "platform/Host.h"
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
 #include "platform/DeviceContext.h"
@@ -136,7 +138,9 @@ void AnzaWindow::OnPrint()
     dialog.setMinMax(1, 1);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() == QDialog::Accepted)
-        RunCommand(graph.GetHost(), [&] { PrintDocument(graph, printer); });
+        RunCommand(graph.GetHost(), [&] {
+            PrintDocument(graph, printer, *graph.GetHost().ShowProgress(LoadString(MessageId::PrintProgress)));
+        });
     printers.NotifyPageChanged();
 }
 

@@ -21,26 +21,31 @@ namespace {
 // the page's 1/1000-inch geometry.
 constexpr int VectorResolution = 1000;
 
-void Paint(AnzaDoc& document, QPainter& painter, double pixelsPerInch, int deviceHeight)
+// Whether the page was drawn whole (not stopped through progress).
+bool Paint(AnzaDoc& document, QPainter& painter, double pixelsPerInch, int deviceHeight, Progress& progress)
 {
     QtDeviceContext dc(painter);
-    PrintPage(document, dc, pixelsPerInch, pixelsPerInch, deviceHeight);
+    const bool whole = PrintPage(document, dc, pixelsPerInch, pixelsPerInch, deviceHeight, progress);
     dc.Flush();
+    return whole;
 }
 
-// A painter on device that must start and end, or the picture is not complete.
+// A painter on device that must start and end, or the picture is not complete; returns what draw
+// returns (whether it drew the page whole).
 template <class Draw>
-void PaintOn(QPaintDevice& device, const std::string& path, Draw draw)
+bool PaintOn(QPaintDevice& device, const std::string& path, Draw draw)
 {
     QPainter painter;
     if (!painter.begin(&device))
         throw Failure(FailureKind::Resource, "cannot draw the page for " + path);
-    draw(painter);
+    const bool whole = draw(painter);
     if (!painter.end())
         throw Failure(FailureKind::Resource, "cannot draw the page for " + path);
+    return whole;
 }
 
-std::string PngBytes(AnzaDoc& document, const std::string& path, int dpi, const PageSizeInches& page)
+std::optional<std::string> PngBytes(AnzaDoc& document, const std::string& path, int dpi, const PageSizeInches& page,
+                                    Progress& progress)
 {
     QImage image(int(page.width * dpi), int(page.height * dpi), QImage::Format_RGB32);
     if (image.isNull())
@@ -48,7 +53,8 @@ std::string PngBytes(AnzaDoc& document, const std::string& path, int dpi, const 
     image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
     image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
     image.fill(Qt::white);
-    PaintOn(image, path, [&](QPainter& painter) { Paint(document, painter, dpi, image.height()); });
+    if (!PaintOn(image, path, [&](QPainter& painter) { return Paint(document, painter, dpi, image.height(), progress); }))
+        return std::nullopt;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -57,7 +63,8 @@ std::string PngBytes(AnzaDoc& document, const std::string& path, int dpi, const 
     return bytes.toStdString();
 }
 
-std::string PdfBytes(AnzaDoc& document, const std::string& path, const PageSizeInches& page)
+std::optional<std::string> PdfBytes(AnzaDoc& document, const std::string& path, const PageSizeInches& page,
+                                    Progress& progress)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -67,14 +74,16 @@ std::string PdfBytes(AnzaDoc& document, const std::string& path, const PageSizeI
         writer.setResolution(VectorResolution);
         writer.setPageSize(QPageSize(QSizeF(page.width, page.height), QPageSize::Inch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        PaintOn(writer, path, [&](QPainter& painter) {
-            Paint(document, painter, VectorResolution, int(page.height * VectorResolution));
-        });
+        if (!PaintOn(writer, path, [&](QPainter& painter) {
+                return Paint(document, painter, VectorResolution, int(page.height * VectorResolution), progress);
+            }))
+            return std::nullopt;
     }
     return bytes.toStdString();
 }
 
-std::string SvgBytes(AnzaDoc& document, const std::string& path, const PageSizeInches& page)
+std::optional<std::string> SvgBytes(AnzaDoc& document, const std::string& path, const PageSizeInches& page,
+                                    Progress& progress)
 {
     const QSize size(int(page.width * VectorResolution), int(page.height * VectorResolution));
     QByteArray bytes;
@@ -86,7 +95,9 @@ std::string SvgBytes(AnzaDoc& document, const std::string& path, const PageSizeI
     generator.setSize(size);
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(QString::fromStdString(document.GetPathName()));
-    PaintOn(generator, path, [&](QPainter& painter) { Paint(document, painter, VectorResolution, size.height()); });
+    if (!PaintOn(generator, path,
+                 [&](QPainter& painter) { return Paint(document, painter, VectorResolution, size.height(), progress); }))
+        return std::nullopt;
     return bytes.toStdString();
 }
 }
@@ -103,8 +114,8 @@ PageSizeInches DefaultPageSize()
     return {area.width(), area.height()};
 }
 
-void PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY,
-               int deviceHeight)
+bool PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY,
+               int deviceHeight, Progress& progress)
 {
     // The objects measure at the printer's resolution while they print.
     struct PrinterResolution {
@@ -119,8 +130,15 @@ void PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, doub
     currentPpiX = float(pixelsPerInchX);
     currentPpiY = float(pixelsPerInchY);
     SetPageMapping(dc, pixelsPerInchX, pixelsPerInchY, {0, deviceHeight});
-    for (const auto& object : document.objects)
+    const int64_t total = int64_t(document.objects.GetCount());
+    int64_t done = 0;
+    for (const auto& object : document.objects) {
+        if (!progress.Advance(done, total))
+            return false;
         object->Print(dc);
+        ++done;
+    }
+    return total == 0 || progress.Advance(total, total);
 }
 
 bool IsPageFormat(const std::string& path)
@@ -129,20 +147,24 @@ bool IsPageFormat(const std::string& path)
     return extension == ".png" || extension == ".pdf" || extension == ".svg";
 }
 
-std::string PageFileBytes(AnzaDoc& document, const std::string& path, int dpi)
+std::optional<std::string> PageFileBytes(AnzaDoc& document, const std::string& path, int dpi, Progress& progress)
 {
     const PageSizeInches page = DefaultPageSize();
     const std::string extension = LowercaseExtension(path);
     if (extension == ".png")
-        return PngBytes(document, path, dpi, page);
+        return PngBytes(document, path, dpi, page, progress);
     if (extension == ".pdf")
-        return PdfBytes(document, path, page);
+        return PdfBytes(document, path, page, progress);
     if (extension == ".svg")
-        return SvgBytes(document, path, page);
+        return SvgBytes(document, path, page, progress);
     ThrowNotSupported("cannot export " + path + ": the page is written as .png, .pdf or .svg");
 }
 
-void ExportPage(AnzaDoc& document, const std::string& path, int dpi)
+bool ExportPage(AnzaDoc& document, const std::string& path, int dpi, Progress& progress)
 {
-    StagedFile(path, PageFileBytes(document, path, dpi)).Commit();
+    std::optional<std::string> bytes = PageFileBytes(document, path, dpi, progress);
+    if (!bytes)
+        return false;
+    StagedFile(path, std::move(*bytes)).Commit();
+    return true;
 }

@@ -2,7 +2,10 @@
 // The printed page of a graph, drawn without a printer: every object's Print picture on a page
 // of the default printer's printable size (9 x 7 inches without a printer), as an image or as
 // vector graphics.
+#include <optional>
 #include <string>
+
+#include "base/Progress.h"
 
 class AnzaDoc;
 class DeviceContext;
@@ -17,16 +20,20 @@ PageSizeInches DefaultPageSize();
 
 // Prints every object of document, in list order, on dc whose device is pixelsPerInch per inch
 // and deviceHeight pixels high: the page's bottom-left corner at the device's bottom-left.
-void PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY,
-               int deviceHeight);
+// progress is told the objects printed; returns false when it answered stop before the last.
+bool PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY,
+               int deviceHeight, Progress& progress = NoProgress());
 
 // Whether ExportPage and PageFileBytes can write a file named path (by its extension).
 bool IsPageFormat(const std::string& path);
 
 // The printed page as the bytes of the file format that path's extension names: ".png"
 // (rendered at dpi dots per inch), ".pdf" or ".svg" (vector). Raises a not-supported failure for
-// another extension, naming the formats there are.
-std::string PageFileBytes(AnzaDoc& document, const std::string& path, int dpi);
+// another extension, naming the formats there are. Nothing when progress answered stop
+// (PrintPage).
+std::optional<std::string> PageFileBytes(AnzaDoc& document, const std::string& path, int dpi,
+                                         Progress& progress = NoProgress());
 
 // Writes PageFileBytes to path as one whole file (StagedFile): a failure keeps a previous file.
-void ExportPage(AnzaDoc& document, const std::string& path, int dpi);
+// Returns false, writing nothing, when progress answered stop.
+bool ExportPage(AnzaDoc& document, const std::string& path, int dpi, Progress& progress = NoProgress());

@@ -8,7 +8,7 @@
 #include "platform/qt/QtDeviceContext.h"
 #include "view/PageExport.h"
 
-void PrintDocument(AnzaDoc& document, QPrinter& printer)
+void PrintDocument(AnzaDoc& document, QPrinter& printer, Progress& progress)
 {
     printer.setFromTo(1, 1);
     QPainter painter;
@@ -17,10 +17,16 @@ void PrintDocument(AnzaDoc& document, QPrinter& printer)
                                           (printer.outputFileName().isEmpty() ? printer.printerName()
                                                                               : printer.outputFileName())
                                               .toStdString());
+    bool whole = false;
     {
         QtDeviceContext dc(painter);
-        PrintPage(document, dc, DevicePixelsPerInchX(dc), DevicePixelsPerInchY(dc),
-                  dc.GetDeviceCaps(DeviceCap::VertRes));
+        whole = PrintPage(document, dc, DevicePixelsPerInchX(dc), DevicePixelsPerInchY(dc),
+                          dc.GetDeviceCaps(DeviceCap::VertRes), progress);
+    }
+    if (!whole) {
+        printer.abort();
+        painter.end();
+        return;
     }
     if (!painter.end())
         ThrowFile(FileCause::Generic, "printing failed");

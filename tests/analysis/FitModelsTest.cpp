@@ -82,7 +82,7 @@ TEST(FitModelsTest, PolynomialsFarFromZeroOrOverWideRangesComeBackExactly)
     for (const Case& c : cases) {
         const int order = int(c.c.size()) - 1;
         const std::vector<double> ys = Polynomial(c.xs, c.c);
-        const ModelFit fit = FitModelTo(FitModel::Polynomial, order, c.xs, ys);
+        const ModelFit fit = FitModelTo(FitModel::Polynomial, order, c.xs, ys).value();
         EXPECT_EQ(fit.series.rank, order + 1) << c.what;
         double yLargest = 0.0;
         double xLargest = 0.0;
@@ -108,7 +108,7 @@ TEST(FitModelsTest, HighOrderStaysWellConditioned)
     std::vector<double> ys;
     for (double x : xs)
         ys.push_back(std::sin(x) + 0.001 * x * x);
-    const ModelFit fit = FitModelTo(FitModel::Polynomial, 200, xs, ys);
+    const ModelFit fit = FitModelTo(FitModel::Polynomial, 200, xs, ys).value();
     EXPECT_EQ(fit.series.rank, 201);
     EXPECT_EQ(fit.parameters.size(), 201u);
     for (size_t i = 0; i < xs.size(); i += 37)
@@ -143,7 +143,7 @@ TEST(FitModelsTest, LogarithmicModelsGiveTheirParameters)
         Logarithmise(v, 1.0);
         if (c.model == FitModel::Power)
             Logarithmise(u, 1.0);
-        const ModelFit fit = FitModelTo(c.model, 0, u, v);
+        const ModelFit fit = FitModelTo(c.model, 0, u, v).value();
         ASSERT_EQ(fit.parameters.size(), c.parameters.size()) << c.what;
         for (size_t j = 0; j < c.parameters.size(); ++j)
             EXPECT_NEAR(fit.parameters[j], c.parameters[j], 1e-10 * std::fabs(c.parameters[j])) << c.what << " p" << j;
@@ -165,22 +165,22 @@ TEST(FitModelsTest, PowerModelAtZeroAndNegativeX)
     for (const Case& c : cases) {
         const std::vector<double> u = {0.0, 1.0};
         const std::vector<double> v = {std::log(c.a), std::log(c.a) + c.n};
-        const ModelFit fit = FitModelTo(FitModel::Power, 0, u, v);
+        const ModelFit fit = FitModelTo(FitModel::Power, 0, u, v).value();
         EXPECT_NEAR(ModelValue(fit, c.x), c.y, 1e-12 * std::fabs(c.a)) << "a " << c.a << " n " << c.n << " x " << c.x;
     }
-    const ModelFit negative = FitModelTo(FitModel::Power, 0, std::vector<double>{0, 1}, std::vector<double>{0, -1});
+    const ModelFit negative = FitModelTo(FitModel::Power, 0, std::vector<double>{0, 1}, std::vector<double>{0, -1}).value();
     EXPECT_EQ(ModelValue(negative, 0.0), HUGE_VAL);
 }
 
 TEST(FitModelsTest, PairsThatAreNotFiniteAreLeftOut)
 {
     const ModelFit fit = FitModelTo(FitModel::Polynomial, 1, std::vector<double>{1, 2, 3, 4},
-                                    std::vector<double>{2, NaN, 6, -HUGE_VAL});
+                                    std::vector<double>{2, NaN, 6, -HUGE_VAL}).value();
     EXPECT_EQ(fit.series.pointCount, 2);
     EXPECT_NEAR(fit.parameters[0], 0.0, 1e-14);
     EXPECT_NEAR(fit.parameters[1], 2.0, 1e-14);
 
-    const ModelFit none = FitModelTo(FitModel::Exponential, 0, std::vector<double>{1}, std::vector<double>{NaN});
+    const ModelFit none = FitModelTo(FitModel::Exponential, 0, std::vector<double>{1}, std::vector<double>{NaN}).value();
     EXPECT_EQ(none.series.pointCount, 0);
 }
 
@@ -188,14 +188,14 @@ TEST(FitModelsTest, RankDeficientFitsTakeTheShortestSeries)
 {
     // Three points, a cubic: the series through them with the smallest Chebyshev coefficients.
     const std::vector<double> xs = {-1, 0, 1};
-    const ModelFit fit = FitModelTo(FitModel::Polynomial, 3, xs, std::vector<double>{1, 0, 1});
+    const ModelFit fit = FitModelTo(FitModel::Polynomial, 3, xs, std::vector<double>{1, 0, 1}).value();
     EXPECT_EQ(fit.series.rank, 3);
     for (double x : xs)
         EXPECT_NEAR(ModelValue(fit, x), x * x, 1e-14) << x;
     EXPECT_LT(fit.series.chiSquare, 1e-28);
 
     // One abscissa: the constant through the mean.
-    const ModelFit flat = FitModelTo(FitModel::Polynomial, 2, std::vector<double>{5, 5}, std::vector<double>{1, 3});
+    const ModelFit flat = FitModelTo(FitModel::Polynomial, 2, std::vector<double>{5, 5}, std::vector<double>{1, 3}).value();
     EXPECT_NEAR(ModelValue(flat, 5.0), 2.0, 1e-14);
     EXPECT_NEAR(flat.series.chiSquare, 2.0, 1e-14);
 }
@@ -237,7 +237,7 @@ TEST(FitModelsTest, RankDeficientPolynomialsTakeTheShortestPowerCoefficients)
         {"one abscissa, order 2", {5, 5}, {1, 3}, 2},
     };
     for (const Case& c : cases) {
-        const ModelFit fit = FitModelTo(FitModel::Polynomial, c.order, c.xs, c.ys);
+        const ModelFit fit = FitModelTo(FitModel::Polynomial, c.order, c.xs, c.ys).value();
         const std::vector<double> expected = MinimumNormPowers(c.xs, c.ys, c.order);
         double largest = 0.0;
         for (double e : expected)
@@ -256,7 +256,7 @@ TEST(FitModelsTest, RankDeficientPolynomialsTakeTheShortestPowerCoefficients)
 
     // The cubic through (1, 2), (2, 4), (3, 6) is 2 x + t (x - 1)(x - 2)(x - 3) with the t that
     // makes |(-6 t, 2 + 11 t, -6 t, t)| least: t = -44 / 388. Its value at 1.5 is 3 + 0.375 t.
-    const ModelFit cubic = FitModelTo(FitModel::Polynomial, 3, std::vector<double>{1, 2, 3}, std::vector<double>{2, 4, 6});
+    const ModelFit cubic = FitModelTo(FitModel::Polynomial, 3, std::vector<double>{1, 2, 3}, std::vector<double>{2, 4, 6}).value();
     const double t = -44.0 / 388.0;
     const std::vector<double> powers = {-6 * t, 2 + 11 * t, -6 * t, t};
     for (size_t j = 0; j < powers.size(); ++j)
@@ -289,12 +289,39 @@ TEST(FitModelsTest, TheSameNumbersOnAnyNumberOfCores)
             for (double& y : ys)
                 y = std::log(std::fabs(y) + 1.0);
         const auto log = [&](int threads) {
-            return FitLogLines("t", FitModelTo(c.model, c.order, xs, ys, threads), 17);
+            return FitLogLines("t", FitModelTo(c.model, c.order, xs, ys, threads).value(), 17);
         };
         const std::vector<std::string> one = log(1);
         EXPECT_EQ(log(3), one) << c.count;
         EXPECT_EQ(log(AffinityCoreCount()), one) << c.count;
         EXPECT_EQ(log(64), one) << c.count;
+    }
+}
+
+// A sink that answers stop at once.
+class StoppingProgress final : public Progress {
+public:
+    bool Advance(int64_t done, int64_t total) override
+    {
+        EXPECT_TRUE(0 <= done && done <= total);
+        ++reports;
+        return false;
+    }
+    int reports = 0;
+};
+
+TEST(FitModelsTest, AStoppedFitGivesNothing)
+{
+    std::vector<double> xs(100000);
+    std::vector<double> ys(xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = double(i);
+        ys[i] = std::sin(1e-3 * xs[i]);
+    }
+    for (const int threads : {1, 4}) {
+        StoppingProgress stop;
+        EXPECT_FALSE(FitModelTo(FitModel::Polynomial, 30, xs, ys, threads, stop)) << threads;
+        EXPECT_GT(stop.reports, 0) << threads;
     }
 }
 

@@ -147,6 +147,33 @@ TEST_F(FitCommandTest, AddsTheFittedCopyOfTheSource)
     EXPECT_EQ(second->name, "1-RUN1.DAT (fit).");
 }
 
+TEST_F(FitCommandTest, AStoppedFitChangesNothing)
+{
+    std::vector<double> xs(40000);
+    std::vector<double> ys(xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = 10.0 * double(i) / double(xs.size());
+        ys[i] = xs[i] * xs[i];
+    }
+    Trace& trace = AddTrace(xs, ys);
+    const size_t objects = document.objects.GetCount();
+    // Stopped at the fit's first report, which may be its last (a Cancel as the work ends).
+    host.progressStopAfter = 0;
+    EXPECT_EQ(Fit(trace, Request(FitModel::Polynomial, 0, 10, 20)), nullptr);
+    EXPECT_EQ(host.progressCaptions, Lines{"Fitting 1-RUN1.DAT..."});
+    EXPECT_GT(host.progressReports, 0);
+    EXPECT_EQ(document.objects.GetCount(), objects);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.waitCursorDepth, 0);
+
+    host.progressStopAfter = -1;
+    EXPECT_NE(Fit(trace, Request(FitModel::Polynomial, 0, 10, 20)), nullptr);
+    EXPECT_EQ(document.objects.GetCount(), objects + 1);
+    EXPECT_FALSE(log.lines.empty());
+}
+
 TEST_F(FitCommandTest, OutputAbscissas)
 {
     struct Case {

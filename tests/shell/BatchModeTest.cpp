@@ -106,6 +106,20 @@ TEST_F(BatchModeTest, AnalysesLogTheirLinesAndAddTheirTraces)
     EXPECT_NE(Read(Path("sm.pnz")).find(" (sm)"), std::string::npos);
 }
 
+TEST_F(BatchModeTest, NoProgressOnErrorOutputThatIsNoTerminal)
+{
+    // A fit of order 200 on 200000 points and the page of its fit: long enough for progress on a
+    // terminal; standard error here is a file.
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += std::to_string(i) + " " + std::to_string((i * 7919) % 1000) + "\n";
+    const std::string data = Write("long.dat", text);
+    const Outcome outcome =
+        Run("--fit polynomial:200 --log " + Path("log.txt") + " --export " + Path("page.png") + " " + data);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors, "");
+}
+
 TEST_F(BatchModeTest, FailuresPrintTheMessageAndExitNonZero)
 {
     const Outcome missing = Run("--export " + Path("page.png") + " " + Path("missing.dat"));

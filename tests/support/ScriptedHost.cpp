@@ -42,3 +42,22 @@ void ScriptedHost::EndWaitCursor()
     EXPECT_GT(waitCursorDepth, 0) << "EndWaitCursor without BeginWaitCursor";
     --waitCursorDepth;
 }
+
+std::unique_ptr<Progress> ScriptedHost::ShowProgress(const std::string& caption)
+{
+    class Scripted final : public Progress {
+    public:
+        explicit Scripted(ScriptedHost& host) : host(host) {}
+        bool Advance(int64_t done, int64_t total) override
+        {
+            EXPECT_TRUE(0 <= done && done <= total && total > 0) << done << " of " << total;
+            ++host.progressReports;
+            return host.progressStopAfter < 0 || host.progressReports <= host.progressStopAfter;
+        }
+
+    private:
+        ScriptedHost& host;
+    };
+    progressCaptions.push_back(caption);
+    return std::make_unique<Scripted>(*this);
+}

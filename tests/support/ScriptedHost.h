@@ -31,6 +31,11 @@ public:
     std::vector<FontChoice> fontRequests;
     int waitCursorDepth = 0;
     int waitCursorShown = 0;
+    // Progress: the caption of every sink asked for, and the reports made to them; after
+    // progressStopAfter reports the sinks answer stop (never when negative).
+    std::vector<std::string> progressCaptions;
+    int progressReports = 0;
+    int progressStopAfter = -1;
 
     MessageAnswer Message(const std::string& text, const std::string& caption, MessageButtons buttons,
                           MessageIcon icon, const std::string& detail = {}) override;
@@ -39,4 +44,5 @@ public:
     std::optional<Color> ChooseColor(Color initial) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    std::unique_ptr<Progress> ShowProgress(const std::string& caption) override;
 };

@@ -19,6 +19,7 @@
 
 #include "platform/qt/CodePage.h"
 #include "platform/qt/PathText.h"
+#include "platform/qt/QtProgress.h"
 
 namespace {
 
@@ -277,3 +278,8 @@ std::optional<Color> QtHost::ChooseColor(Color initial)
 void QtHost::BeginWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
 
 void QtHost::EndWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+std::unique_ptr<Progress> QtHost::ShowProgress(const std::string& caption)
+{
+    return std::make_unique<QtProgress>(caption, Owner());
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The host of the desktop programs on Qt Widgets: message boxes, the file, font and colour
-// choosers and the wait cursor, each owned by the program's active window so that it is modal
+// choosers, the wait cursor and progress dialogs, each owned by the program's active window so that it is modal
 // for the whole program. A message's detail is the box's informative text.
 #include <QFont>
 #include <QString>
@@ -25,6 +25,8 @@ public:
     std::optional<Color> ChooseColor(Color initial) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    // A QtProgress owned by the owner window.
+    std::unique_ptr<Progress> ShowProgress(const std::string& caption) override;
 
 protected:
     QWidget* Owner() const;
