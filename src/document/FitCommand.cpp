@@ -13,6 +13,7 @@
 #include "data/DataColumn.h"
 #include "data/MemTrace.h"
 #include "document/AnzaDoc.h"
+#include "base/CodePage.h"
 #include "base/Failure.h"
 #include "model/Messages.h"
 #include "platform/Host.h"
@@ -118,7 +119,7 @@ MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Hos
     // 4. The fit and the fitted trace, built before anything is logged or added; a fit stopped
     //    through its progress changes nothing.
     WaitCursor wait(host);
-    const std::unique_ptr<Progress> progress = host.ShowProgress(FormatMessage(MessageId::FitProgress, trace.name));
+    const std::unique_ptr<Progress> progress = host.ShowProgress(FormatMessage(MessageId::FitProgress, CodePageToUtf8(trace.name)));
     const std::optional<ModelFit> outcome =
         FitModelTo(request.model, order, request.model == FitModel::Power ? lnX : points.x, points.y,
                    AffinityCoreCount(), *progress);

@@ -67,7 +67,7 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
 
-    // The progress of long work named by caption, shown while the returned sink lives and only
+    // The progress of long work named by caption (message text), shown while the returned sink lives and only
     // once the work is expected to last longer than ProgressShowAfter; where a person can stop
     // the work (a Cancel button) the sink answers stop after they did.
     virtual std::unique_ptr<Progress> ShowProgress(const std::string& caption) = 0;

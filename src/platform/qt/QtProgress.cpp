@@ -2,10 +2,8 @@
 
 #include <QProgressDialog>
 
-#include "platform/qt/CodePage.h"
-
 QtProgress::QtProgress(const std::string& caption, QWidget* owner)
-    : dialog(new QProgressDialog(ToQString(caption), "Cancel", 0, Steps, owner))
+    : dialog(new QProgressDialog(QString::fromStdString(caption), "Cancel", 0, Steps, owner))
 {
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setMinimumDuration(int(ProgressShowAfter.count()));

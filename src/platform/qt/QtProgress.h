@@ -12,7 +12,7 @@ class QWidget;
 
 class QtProgress final : public Progress {
 public:
-    // caption is document text; owner (may be null) owns the dialog.
+    // caption is message text (UTF-8); owner (may be null) owns the dialog.
     QtProgress(const std::string& caption, QWidget* owner);
     ~QtProgress() override;
     QtProgress(const QtProgress&) = delete;
