@@ -308,7 +308,7 @@ void QtDeviceContext::DeviceRectangle(const Rect& rect)
 
 const ResolvedFont& QtDeviceContext::CurrentFont()
 {
-    return ResolveFont(GetFont(), DeviceFontHeight(), *painter.device());
+    return fonts.Resolve(GetFont(), DeviceFontHeight(), *painter.device());
 }
 
 void QtDeviceContext::DeviceText(Point reference, Point offset, const std::string& text)

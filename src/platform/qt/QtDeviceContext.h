@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "platform/DeviceContext.h"
+#include "platform/qt/QtFonts.h"
 
 class QPainter;
 class QPaintDevice;
-struct ResolvedFont;
 
 class QtDeviceContext : public DeviceContext {
 public:
@@ -81,6 +81,7 @@ private:
     // out (in centred), for one-pixel pens at a pixel ratio other than 1.
     void CentrePixelPath(std::span<const Point> points);
 
+    FontCache fonts;
     std::vector<QPoint> buffer;     // device points of the polyline being drawn
     std::vector<QPointF> centred;  // the path of CentrePixelPath
 };

@@ -87,8 +87,6 @@ TextMetrics PixelMetrics(const QFont& font, const QFontMetrics& m)
             m.averageCharWidth()};
 }
 
-using FontKey = std::tuple<std::array<uint8_t, FontDescription::Size>, StockFont, int, int, int>;
-
 }
 
 QStringList RegisterDocumentFonts()
@@ -113,17 +111,16 @@ QStringList RegisterDocumentFonts()
     return failed;
 }
 
-const ResolvedFont& ResolveFont(const Font& font, int deviceHeight, const QPaintDevice& device)
+const ResolvedFont& FontCache::Resolve(const Font& font, int deviceHeight, const QPaintDevice& device)
 {
-    static std::map<FontKey, ResolvedFont> cache;
-    const FontKey key{font.stock == StockFont::None ? font.description.bytes : std::array<uint8_t, FontDescription::Size>{},
+    const Key key{font.stock == StockFont::None ? font.description.bytes : std::array<uint8_t, FontDescription::Size>{},
                       font.stock, deviceHeight, device.logicalDpiX(), device.logicalDpiY()};
-    auto found = cache.find(key);
-    if (found == cache.end()) {
+    auto found = fonts.find(key);
+    if (found == fonts.end()) {
         const QFont q = MakeQFont(font, deviceHeight, device);
         const QFontMetrics metrics(q, &device);
         const bool symbol = font.stock == StockFont::None && font.description.CharSet() == FontDescription::SymbolCharSet;
-        found = cache.emplace(key, ResolvedFont{q, metrics, PixelMetrics(q, metrics), symbol}).first;
+        found = fonts.emplace(key, ResolvedFont{q, metrics, PixelMetrics(q, metrics), symbol}).first;
     }
     return found->second;
 }

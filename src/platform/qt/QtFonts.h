@@ -5,7 +5,11 @@
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "platform/DeviceContext.h"
 
@@ -25,11 +29,22 @@ struct ResolvedFont {
     bool symbol = false;  // symbol character set: bytes are glyph codes, not Windows-1252
 };
 
-// The font for a selection, cached per description, height and device resolution.
-// deviceHeight: negative for a character height (em), positive for a cell height (ascent +
-// descent), 0 for the face's default size (12 points at the device's resolution); stock fonts
-// ignore the description. Faces the font database does not know become the default sans face.
-const ResolvedFont& ResolveFont(const Font& font, int deviceHeight, const QPaintDevice& device);
+// The fonts a drawing surface selected, resolved once each. A cache holds Qt objects, so it
+// belongs to an object that dies before the application object (each QtDeviceContext has one),
+// never to a static.
+class FontCache {
+public:
+    // The font for a selection, per description, height and device resolution. deviceHeight:
+    // negative for a character height (em), positive for a cell height (ascent + descent), 0 for
+    // the face's default size (12 points at the device's resolution); stock fonts ignore the
+    // description. Faces the font database does not know become the default sans face. The
+    // reference stays valid for the cache's lifetime.
+    const ResolvedFont& Resolve(const Font& font, int deviceHeight, const QPaintDevice& device);
+
+private:
+    using Key = std::tuple<std::array<uint8_t, FontDescription::Size>, StockFont, int, int, int>;
+    std::map<Key, ResolvedFont> fonts;
+};
 
 // The text as the font's glyphs expect it: Windows-1252, or for symbol fonts each byte as the
 // code point of the same value (Qt maps those onto a symbol font's private-use cmap).

@@ -370,8 +370,9 @@ TEST_F(QtTextTest, DocumentFacesAreKnownAndUnknownFacesFallBack)
     QImage image = WhiteImage(10, 10);
     const Font arial = FontDescription::Make(-20, "Arial");
     const Font unknown = FontDescription::Make(-20, "No Such Face");
-    EXPECT_TRUE(QFontInfo(ResolveFont(arial, -20, image).font).family().contains("Sans"));
-    EXPECT_EQ(ResolveFont(unknown, -20, image).font.family(),
+    FontCache fonts;
+    EXPECT_TRUE(QFontInfo(fonts.Resolve(arial, -20, image).font).family().contains("Sans"));
+    EXPECT_EQ(fonts.Resolve(unknown, -20, image).font.family(),
               QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     EXPECT_TRUE(RegisterDocumentFonts().isEmpty());
 }
