@@ -92,7 +92,8 @@ void BM_PolynomialFitCommand(benchmark::State& state)
     BatchHost host("Plotanza");
     NullLog log;
     BatchDialogs dialogs;
-    AnzaDoc document(dialogs.With(host));
+    ProgramState programState;
+    AnzaDoc document(dialogs.With(host), programState);
     const Data data = MakeData(state.range(1));
     auto xAxis = std::make_unique<XAxis>();
     auto yAxis = std::make_unique<YAxis>();

@@ -20,7 +20,8 @@ namespace {
 struct Graph {
     BatchHost host{"LayoutBench"};
     BatchDialogs dialogs;
-    AnzaDoc document{dialogs.With(host)};
+    ProgramState programState;
+    AnzaDoc document{dialogs.With(host), programState};
     RecordingDC measuring{RecordingDC::ScreenCaps(9, 7), {864, 672}};
     HeadlessPageView view{&document, measuring, {864, 672}};
 };

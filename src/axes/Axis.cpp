@@ -284,13 +284,15 @@ std::unique_ptr<Axis> Axis::MirrorCopy(const Axis& otherAxis) const
     return mirrored;
 }
 
-void Axis::MakeCountedName(const char* prefix, int& counter)
+void Axis::MakeCountedName(const char* prefix, int ProgramState::*counter)
 {
     const oledoc* document = Document();
+    assert(document && "Axis::MakeCountedName: give the axis an owner view that shows a document");
+    int& next = document->Program().*counter;
     do {
-        name = prefix + std::to_string(counter);
-        ++counter;
-    } while (document && document->IsNameUsed(name, this));
+        name = prefix + std::to_string(next);
+        ++next;
+    } while (document->IsNameUsed(name, this));
 }
 
 void Axis::NotifyViews()

@@ -16,6 +16,7 @@
 
 class AxisTitle;
 class oledoc;
+struct ProgramState;
 struct AxisFormat;
 struct DialogRefusal;
 
@@ -131,9 +132,9 @@ protected:
     // of the concrete class, so it is called from the concrete constructor.
     void ConstructForData(PageView* view, double startValue, double endValue, float lengthInches, float xInches,
                           float yInches);
-    // name = prefix followed by counter, the counter advancing until the name is free in the
-    // document.
-    void MakeCountedName(const char* prefix, int& counter);
+    // name = prefix followed by the program's counter, the counter advancing until the name is
+    // free in the document. The owner view must show a document (the counter is its program's).
+    void MakeCountedName(const char* prefix, int ProgramState::*counter);
 
 private:
     void DrawAxis(DeviceContext& dc) const;

@@ -1,6 +1,7 @@
 #include "axes/XAxis.h"
 
 #include "model/AppSettings.h"
+#include "model/ProgramState.h"
 
 const RuntimeClass& XAxis::Class()
 {
@@ -20,8 +21,7 @@ XAxis::XAxis(PageView* view, double startValue, double endValue, float lengthInc
 
 void XAxis::MakeDefaultName()
 {
-    static int counter = 1;  // program-wide, never reset
-    MakeCountedName("X-Axis ", counter);
+    MakeCountedName("X-Axis ", &ProgramState::xAxisNames);
 }
 
 void XAxis::AutoTicks()

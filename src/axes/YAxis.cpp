@@ -1,6 +1,7 @@
 #include "axes/YAxis.h"
 
 #include "model/AppSettings.h"
+#include "model/ProgramState.h"
 
 const RuntimeClass& YAxis::Class()
 {
@@ -20,8 +21,7 @@ YAxis::YAxis(PageView* view, double startValue, double endValue, float lengthInc
 
 void YAxis::MakeDefaultName()
 {
-    static int counter = 1;  // program-wide, never reset
-    MakeCountedName("Y-Axis ", counter);
+    MakeCountedName("Y-Axis ", &ProgramState::yAxisNames);
 }
 
 void YAxis::AutoTicks()

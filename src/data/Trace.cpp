@@ -23,10 +23,6 @@
 #include "platform/DisplayName.h"
 
 namespace {
-// The number of the next trace name; counts for the program's lifetime, never reset, so a name
-// freed by deleting a trace is not given again.
-int nameCounter = 1;
-
 // A page coordinate in logical units: above PointLimit or NaN gives PointLimit, below -PointLimit
 // gives -PointLimit, otherwise truncated towards zero.
 int ClampToPointLimit(double v)
@@ -226,9 +222,11 @@ void Trace::MakeDefaultName()
     }
     const std::string fileName = Utf8ToCodePage(shown);
     const oledoc* document = Document();
+    assert(document && "Trace::MakeDefaultName: give the trace an owner view that shows a document");
+    int& counter = document->Program().traceNames;
     do {
-        name = std::to_string(nameCounter++) + "-" + fileName;
-    } while (document && document->IsNameUsed(name, this));
+        name = std::to_string(counter++) + "-" + fileName;
+    } while (document->IsNameUsed(name, this));
 }
 
 void Trace::BindColumns()

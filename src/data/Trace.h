@@ -74,7 +74,7 @@ public:
     ~Trace() override;
 
     // A trace on file with a new X and Y axis for view at the origin setting, named by their
-    // counters.
+    // counters. view must show a document: the names count on in its program.
     static NewTrace MakeWithNewAxes(PageView* view, ColumnFile& file);
     // The same with the axes fitted into focusRect (client pixels of view): both start at its
     // bottom-left corner and span its width and height.

@@ -18,7 +18,7 @@
 #include "model/PageView.h"
 #include "platform/Host.h"
 
-AnzaDoc::AnzaDoc(const Dialogs& dialogs) : oledoc(dialogs) {}
+AnzaDoc::AnzaDoc(const Dialogs& dialogs, ProgramState& program) : oledoc(dialogs, program) {}
 
 // Page objects go first: traces point into files, which must outlive them.
 AnzaDoc::~AnzaDoc() { objects.DeleteAll(); }

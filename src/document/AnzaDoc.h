@@ -18,8 +18,8 @@ class Trace;
 
 class AnzaDoc : public oledoc {
 public:
-    // dialogs (its references) must outlive the document.
-    explicit AnzaDoc(const Dialogs& dialogs);
+    // dialogs (its references) and program must outlive the document.
+    AnzaDoc(const Dialogs& dialogs, ProgramState& program);
     ~AnzaDoc() override;
 
     // Both lists with one archive: files, then objects (the graph file's whole content).
@@ -37,7 +37,7 @@ public:
     Trace* FirstTrace() const;
     bool DataRangeForAxis(const Axis* axis, double& minimum, double& maximum) const override;
 
-    // Open Data File with its dialog; view is the active page view (may be null without one),
+    // Open Data File with its dialog; view is the active page view of this document,
     // focusRect its focus rectangle (client pixels) and anySelected whether it has a selection.
     void OnOpenDataFile(PageView* view, const Rect& focusRect, bool anySelected);
     // Open Data File for a chosen path. Failures of the read are reported to the person with the

@@ -53,9 +53,9 @@ void AdoptLeftovers(AnzaDoc& document, std::vector<std::unique_ptr<CObject>> lef
     }
 }
 
-std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs)
+std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs, ProgramState& program)
 {
-    auto document = std::make_unique<AnzaDoc>(dialogs);
+    auto document = std::make_unique<AnzaDoc>(dialogs, program);
     Archive ar(bytes, GraphClasses());
     document->Serialize(ar);
     ar.RequireEnd();
@@ -64,7 +64,7 @@ std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs
     return document;
 }
 
-std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& dialogs)
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& dialogs, ProgramState& program)
 {
     // Data files are relocated next to the graph and their directories stored again, so the
     // graph's path must not depend on the working directory (without one, a relative path cannot
@@ -80,7 +80,7 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& 
     if (!bytes)
         ThrowFile(FileCause::NotFound, path);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
-    std::unique_ptr<AnzaDoc> document = LoadGraph(std::span<const uint8_t>(data, bytes->size()), dialogs);
+    std::unique_ptr<AnzaDoc> document = LoadGraph(std::span<const uint8_t>(data, bytes->size()), dialogs, program);
     document->SetPathName(path);
     if (!document->files.AllFilesRead())
         document->LocateUnreadFiles();

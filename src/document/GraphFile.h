@@ -11,6 +11,7 @@ class AnzaDoc;
 class CObject;
 class ClassRegistry;
 struct Dialogs;
+struct ProgramState;
 
 // The classes a graph file may hold, by their stored names.
 const ClassRegistry& GraphClasses();
@@ -26,14 +27,14 @@ std::string StoreGraph(AnzaDoc& document);
 // Reads a graph from the bytes of its file into a new document: the data files are read as
 // their records are and names are made unique. Raises an archive failure when the bytes are
 // malformed or go on after the two lists; nothing is left half-built.
-std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs);
+std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs, ProgramState& program);
 
 // Reads the graph file at path into a new document whose path is path made absolute (openedPath
 // holds it while the file is read, and is empty again after): the data files are read as their
 // records are, names are made unique, and unread data files are looked for next to the graph, in the
 // working directory, then by asking through the dialogs' host. Raises a file failure when the file cannot be
 // read and an archive failure when its content is malformed; nothing is left half-built.
-std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs);
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs, ProgramState& program);
 
 // Writes the graph to path as one whole file (StagedFile), so a failure keeps the previous file.
 // Sets the document's path and clears its modified flag on success.

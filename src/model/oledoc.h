@@ -5,14 +5,15 @@
 
 #include "model/Dialogs.h"
 #include "model/PageView.h"
+#include "model/ProgramState.h"
 #include "model/visiblelist.h"
 
 class Axis;
 
 class oledoc {
 public:
-    // dialogs (its references) must outlive the document.
-    explicit oledoc(const Dialogs& dialogs) : dialogs(dialogs) {}
+    // dialogs (its references) and program must outlive the document.
+    oledoc(const Dialogs& dialogs, ProgramState& program) : dialogs(dialogs), program(program) {}
     virtual ~oledoc() = default;
     oledoc(const oledoc&) = delete;
     oledoc& operator=(const oledoc&) = delete;
@@ -57,6 +58,8 @@ public:
     Host& GetHost() const { return dialogs.host; }
     // The host and the object dialogs, for the commands of the document and its objects.
     const Dialogs& GetDialogs() const { return dialogs; }
+    // What the documents of this run of the program share.
+    ProgramState& Program() const { return program; }
 
     visiblelist objects;  // every page object, in painting order; owns them
 
@@ -66,6 +69,7 @@ protected:
 
 private:
     Dialogs dialogs;
+    ProgramState& program;
     int layoutPassDepth = 0;
     std::vector<PageView*> views;
     bool modified = false;

@@ -78,8 +78,9 @@ struct PendingOutput {
 // The batch run over one document, with a headless view laid out on a screen-like image.
 class BatchRun {
 public:
-    explicit BatchRun(const BatchOptions& options)
+    BatchRun(const BatchOptions& options, ProgramState& program)
         : options(options),
+          program(program),
           host(LoadString(MessageId::AppTitle), stderr, options.answerYes),
           dialogs(host),
           page(DefaultPageSize()),
@@ -149,11 +150,11 @@ private:
                 host.Message("only one graph file can be given", input, MessageButtons::Ok, MessageIcon::Warning);
                 return false;
             }
-            if (!RunCommand(host, [&] { document = OpenGraphFile(input, dialogs.With(host)); }, input))
+            if (!RunCommand(host, [&] { document = OpenGraphFile(input, dialogs.With(host), program); }, input))
                 return false;
         }
         if (!document)
-            document = std::make_unique<AnzaDoc>(dialogs.With(host));
+            document = std::make_unique<AnzaDoc>(dialogs.With(host), program);
         view = std::make_unique<HeadlessPageView>(document.get(), *measuring,
                                                   Size{screen.width(), screen.height()});
         document->Refresh();
@@ -261,6 +262,7 @@ private:
     }
 
     const BatchOptions& options;
+    ProgramState& program;
     BatchRunHost host;
     BatchRunDialogs dialogs;
     PageSizeInches page;
@@ -277,8 +279,8 @@ private:
 };
 }
 
-int RunBatch(const BatchOptions& options)
+int RunBatch(const BatchOptions& options, ProgramState& program)
 {
     RegisterDocumentFonts();
-    return BatchRun(options).Run();
+    return BatchRun(options, program).Run();
 }

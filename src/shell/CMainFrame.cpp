@@ -40,9 +40,9 @@ namespace {
 constexpr int WindowListSize = 9;
 }
 
-CMainFrame::CMainFrame(const Dialogs& dialogs, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory,
-                       QWidget* parent)
-    : QMainWindow(parent), dialogs(dialogs), host(dialogs.host), profile(profile), printers(printers),
+CMainFrame::CMainFrame(const Dialogs& dialogs, ProgramState& program, ProfileStore& profile, PrinterSetup& printers,
+                       GraphViewFactory viewFactory, QWidget* parent)
+    : QMainWindow(parent), dialogs(dialogs), program(program), host(dialogs.host), profile(profile), printers(printers),
       viewFactory(std::move(viewFactory)), recentFiles(profile)
 {
     setObjectName("CMainFrame");

@@ -23,6 +23,7 @@ class Host;
 class OutDoc;
 class OutFramWindow;
 class ProfileStore;
+struct ProgramState;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -34,10 +35,10 @@ class QToolBar;
 
 class CMainFrame : public QMainWindow, public LogSink {
 public:
-    // dialogs (the host and the object dialogs), profile and printers (the print setup the log
-    // prints with) must outlive the frame.
-    CMainFrame(const Dialogs& dialogs, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory,
-               QWidget* parent = nullptr);
+    // dialogs (the host and the object dialogs), program (what the documents share), profile and
+    // printers (the print setup the log prints with) must outlive the frame.
+    CMainFrame(const Dialogs& dialogs, ProgramState& program, ProfileStore& profile, PrinterSetup& printers,
+               GraphViewFactory viewFactory, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The application's commands, last in the routing chain (not owned).
@@ -117,6 +118,7 @@ private:
     void OpenRecentFile(int index);
 
     Dialogs dialogs;
+    ProgramState& program;
     Host& host;
     ProfileStore& profile;
     PrinterSetup& printers;

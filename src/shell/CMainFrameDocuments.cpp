@@ -151,7 +151,7 @@ GraphDocument& CMainFrame::Adopt(std::unique_ptr<AnzaDoc> doc, const std::string
     return document;
 }
 
-GraphDocument& CMainFrame::NewDocument() { return Adopt(std::make_unique<AnzaDoc>(dialogs), {}); }
+GraphDocument& CMainFrame::NewDocument() { return Adopt(std::make_unique<AnzaDoc>(dialogs, program), {}); }
 
 GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path)
 {
@@ -167,7 +167,7 @@ GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path)
         }
     }
     std::unique_ptr<AnzaDoc> loaded;
-    if (!RunCommand(host, [&] { loaded = OpenGraphFile(absolute, dialogs); }, absolute, MessageId::FailedToOpenDocument))
+    if (!RunCommand(host, [&] { loaded = OpenGraphFile(absolute, dialogs, program); }, absolute, MessageId::FailedToOpenDocument))
         return nullptr;
     GraphDocument& document = Adopt(std::move(loaded), absolute);
     recentFiles.Add(absolute);

@@ -27,7 +27,7 @@ bool DisplayAvailable()
 }
 }
 
-int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& arguments)
+int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& arguments, ProgramState& program)
 {
     if (!DisplayAvailable()) {
         std::fputs("plotanza: no display to show windows on; batch mode (plotanza --export OUT INPUT) works "
@@ -48,7 +48,7 @@ int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& ar
         return 1;
     PrinterSetup printers;
     PlotanzaDialogs dialogs(host);
-    PlotanzaApp app(dialogs.With(host), *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
+    PlotanzaApp app(dialogs.With(host), program, *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
         auto* window = new AnzaWindow(document, printers, AppSettings().scale, parent);
         GraphView view;
         view.widget = window;

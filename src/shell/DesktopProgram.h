@@ -4,5 +4,8 @@
 #include <string>
 #include <vector>
 
-// arguments are the command line after the program's name. Returns the exit status.
-int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& arguments);
+#include "model/ProgramState.h"
+
+// arguments are the command line after the program's name; program is the run's state, owned by
+// main(). Returns the exit status.
+int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& arguments, ProgramState& program);

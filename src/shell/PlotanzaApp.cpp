@@ -49,9 +49,9 @@ bool IsRequestSwitch(const std::string& argument)
     return argument.size() >= 2 && (argument[0] == '-' || argument[0] == '/') && (argument[1] == 'e' || argument[1] == 'E');
 }
 
-PlotanzaApp::PlotanzaApp(const Dialogs& dialogs, ProfileStore& profile, PrinterSetup& printers,
+PlotanzaApp::PlotanzaApp(const Dialogs& dialogs, ProgramState& program, ProfileStore& profile, PrinterSetup& printers,
                          GraphViewFactory viewFactory)
-    : dialogs(dialogs), host(dialogs.host), profile(profile), printers(printers), viewFactory(std::move(viewFactory))
+    : dialogs(dialogs), program(program), host(dialogs.host), profile(profile), printers(printers), viewFactory(std::move(viewFactory))
 {
     using namespace CommandId;
     commands.Add(FileNew, [this] { frame->NewDocument(); });
@@ -78,7 +78,7 @@ void PlotanzaApp::InitInstance(const std::vector<std::string>& arguments)
     dialogColours = std::make_unique<DialogColours>();
     qApp->installEventFilter(dialogColours.get());
     // 2-7. The main frame with its recent files, shown where it was left.
-    frame = std::make_unique<CMainFrame>(dialogs, profile, printers, viewFactory);
+    frame = std::make_unique<CMainFrame>(dialogs, program, profile, printers, viewFactory);
     frame->SetApplicationCommands(&commands);
     frame->ShowAtSavedPlacement();
     // 8. The settings new objects take.

@@ -14,14 +14,17 @@ class OpenRequestServer;
 class PrinterSetup;
 class Host;
 class ProfileStore;
+struct ProgramState;
 class QObject;
 
 class PlotanzaApp {
 public:
-    // dialogs (the host and the object dialogs) ask the person; profile keeps the settings, the
-    // placement and the recent files; printers is the print setup the views print with;
-    // viewFactory makes the page view of a graph window. None is owned.
-    PlotanzaApp(const Dialogs& dialogs, ProfileStore& profile, PrinterSetup& printers, GraphViewFactory viewFactory);
+    // dialogs (the host and the object dialogs) ask the person; program is what the documents
+    // share; profile keeps the settings, the placement and the recent files; printers is the
+    // print setup the views print with; viewFactory makes the page view of a graph window. None
+    // is owned.
+    PlotanzaApp(const Dialogs& dialogs, ProgramState& program, ProfileStore& profile, PrinterSetup& printers,
+                GraphViewFactory viewFactory);
     ~PlotanzaApp();
 
     // Start-up: the dialogs' colours, the main frame shown at its kept placement, the settings,
@@ -45,6 +48,7 @@ public:
 
 private:
     Dialogs dialogs;
+    ProgramState& program;
     Host& host;
     ProfileStore& profile;
     PrinterSetup& printers;

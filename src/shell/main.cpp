@@ -12,8 +12,10 @@
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // What the run's documents share; it outlives them and the application object.
+    ProgramState program;
     if (!IsBatchCommandLine(args))
-        return RunDesktopProgram(argc, argv, args);
+        return RunDesktopProgram(argc, argv, args, program);
     const ParsedBatch parsed = ParseBatchOptions(args);
     switch (parsed.request) {
     case ParsedBatch::Request::Help: std::fputs(BatchUsage(), stdout); return std::fflush(stdout) == 0 ? 0 : 1;
@@ -33,5 +35,5 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "plotanza: %s\n", qPrintable(message));
     });
     QGuiApplication application(argc, argv);
-    return RunBatch(*parsed.options);
+    return RunBatch(*parsed.options, program);
 }

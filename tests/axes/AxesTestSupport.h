@@ -43,7 +43,8 @@ protected:
     ScriptedHost host;
     ScriptedDialogs dialogs;
     const Dialogs ui = dialogs.With(host);
-    RangeDocument document{ui};
+    ProgramState programState;
+    RangeDocument document{ui, programState};
     RecordingDC dc{RecordingDC::ScreenCaps(10.0, 10.0), {960, 960}};
     HeadlessPageView view{&document, dc, {960, 960}};
 };

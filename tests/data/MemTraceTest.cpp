@@ -35,14 +35,22 @@ void AppendDouble(std::vector<uint8_t>& bytes, double v)
     bytes.insert(bytes.end(), raw, raw + 8);
 }
 
-// A source trace on an unread file RUN1.DAT, against two axes of its own.
+// A source trace on an unread file RUN1.DAT, against two axes of its own, shown by a view of a
+// document (whose program counts the copies' names).
 struct Source {
+    ScriptedHost host;
+    ScriptedDialogs dialogs;
+    ProgramState programState;
+    oledoc document{dialogs.With(host), programState};
+    RecordingDC measuring{RecordingDC::ScreenCaps(8.5, 11), {816, 1056}};
+    HeadlessPageView view{&document, measuring, {816, 1056}};
     ColumnFile file{"/data/RUN1.DAT"};
     XAxis xAxis;
     YAxis yAxis;
     Trace trace;
     Source()
     {
+        trace.owner = &view;
         trace.file = &file;
         trace.xAxis = &xAxis;
         trace.yAxis = &yAxis;
@@ -80,7 +88,8 @@ TEST(MemTraceTest, PlotsItsOwnValues)
 {
     ScriptedHost host;
     ScriptedDialogs dialogs;
-    oledoc document(dialogs.With(host));
+    ProgramState programState;
+    oledoc document(dialogs.With(host), programState);
     RecordingDC measuring(RecordingDC::ScreenCaps(8.5, 11), {816, 1056});
     HeadlessPageView view(&document, measuring, {816, 1056});
     Source source;

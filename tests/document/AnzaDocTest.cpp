@@ -28,7 +28,7 @@ class AnzaDocTest : public ::testing::Test {
 protected:
     AnzaDocTest()
         : dc(RecordingDC::ScreenCaps(9, 7), {864, 672}),
-          document(std::make_unique<AnzaDoc>(ui)),
+          document(std::make_unique<AnzaDoc>(ui, programState)),
           view(std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672}))
     {}
     ~AnzaDocTest() override
@@ -54,7 +54,7 @@ protected:
     void Reopen(const std::string& path)
     {
         view.reset();
-        document = OpenGraphFile(path, ui);
+        document = OpenGraphFile(path, ui, programState);
         view = std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672});
         document->Refresh();
     }
@@ -62,6 +62,7 @@ protected:
     ScriptedHost host;
     ScriptedDialogs dialogs;
     const Dialogs ui = dialogs.With(host);
+    ProgramState programState;
     RecordingDC dc;
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<HeadlessPageView> view;
@@ -84,6 +85,38 @@ TEST_F(AnzaDocTest, SameFileTwiceGivesTwoTracesOnOneFile)
     EXPECT_NE(first->name, second->name);
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"FileSettings", "FileSettings"}));
+}
+
+// The name counters belong to the program: its documents count on together, another program's
+// documents count from 1.
+TEST_F(AnzaDocTest, NameCountersBelongToTheProgram)
+{
+    const std::string path = WriteFile("run1.dat", ThreeRows);
+    ProgramState otherProgram;
+    AnzaDoc second(ui, programState);
+    AnzaDoc other(ui, otherProgram);
+    HeadlessPageView secondView(&second, dc, {864, 672});
+    HeadlessPageView otherView(&other, dc, {864, 672});
+    const struct {
+        AnzaDoc* document;
+        PageView* view;
+        const char* trace;
+        const char* xAxis;
+        const char* yAxis;
+    } cases[] = {
+        {document.get(), view.get(), "1-run1.dat", "X-Axis 1", "Y-Axis 1"},
+        {&second, &secondView, "2-run1.dat", "X-Axis 2", "Y-Axis 2"},
+        {&other, &otherView, "1-run1.dat", "X-Axis 1", "Y-Axis 1"},
+        {document.get(), view.get(), "3-run1.dat", "X-Axis 3", "Y-Axis 3"},
+    };
+    for (const auto& c : cases) {
+        c.document->objects.DeleteAll();
+        Trace* trace = c.document->OpenDataFile(path, c.view, {}, false);
+        ASSERT_NE(trace, nullptr) << c.trace;
+        EXPECT_EQ(trace->name, c.trace);
+        EXPECT_EQ(trace->xAxis->name, c.xAxis);
+        EXPECT_EQ(trace->yAxis->name, c.yAxis);
+    }
 }
 
 TEST_F(AnzaDocTest, FocusRectangleWithoutSelectionGivesOwnAxes)
@@ -266,7 +299,7 @@ TEST_F(AnzaDocTest, DeletingAnAxisAsksAndCancellingTheTraceDialogKeepsIt)
 TEST_F(AnzaDocTest, TracesSharingADeletedAxisShareItsReplacement)
 {
     for (const int traces : {2, 3}) {
-        document = std::make_unique<AnzaDoc>(ui);
+        document = std::make_unique<AnzaDoc>(ui, programState);
         view = std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672});
         const std::string path = WriteFile("run" + std::to_string(traces) + ".dat", ThreeRows);
         for (int i = 0; i < traces; ++i)
@@ -358,7 +391,7 @@ TEST_F(AnzaDocTest, MalformedGraphFilesAreRefused)
     for (size_t length : {size_t(1), size_t(3), bytes.size() / 2, bytes.size() - 1}) {
         const std::string graph = WriteFile("cut.pnz", bytes.substr(0, length));
         try {
-            OpenGraphFile(graph, ui);
+            OpenGraphFile(graph, ui, programState);
             ADD_FAILURE() << "a graph cut to " << length << " bytes loaded";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::Archive);

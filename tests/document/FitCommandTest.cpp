@@ -65,8 +65,9 @@ protected:
 
     ScriptedHost host;
     ScriptedDialogs dialogs;
+    ProgramState programState;
     MemoryLog log;
-    AnzaDoc document{dialogs.With(host)};
+    AnzaDoc document{dialogs.With(host), programState};
     RecordingDC measuring;
     HeadlessPageView view;
 };

@@ -60,7 +60,7 @@ TEST_F(GraphFilePathsTest, NamesAreStoredInTheCodePageAndPathsAsTheFileSystemsBy
         EXPECT_EQ(stored->find(field.bytes) != std::string::npos, field.present) << field.what;
 
     // Read back, found where it was, drawn, and stored again byte for byte.
-    std::unique_ptr<AnzaDoc> opened = OpenGraphFile(graph, ui);
+    std::unique_ptr<AnzaDoc> opened = OpenGraphFile(graph, ui, programState);
     ASSERT_EQ(opened->GetTraces().size(), 1u);
     EXPECT_EQ(opened->FirstTrace()->name, trace->name);
     EXPECT_EQ(opened->FirstTrace()->file->GetPointCount(), 3);
@@ -85,7 +85,7 @@ TEST_F(GraphFilePathsTest, AGraphOpenedByARelativePathStoresFullPaths)
     } cases[] = {{"graphs/g.pnz"}, {"./graphs/g.pnz"}, {"other/../graphs/g.pnz"}};
     for (const auto& c : cases) {
         // The data file was plotted where it is no more, and lies next to the graph now.
-        AnzaDoc made(ui);
+        AnzaDoc made(ui, programState);
         HeadlessPageView madeView(&made, measuring, {960, 960});
         const std::string data = WriteIn("moved", "run1.dat", "1 1\n2 4\n");
         ASSERT_NE(made.OpenDataFile(data, &madeView, {}, false), nullptr);
@@ -94,7 +94,7 @@ TEST_F(GraphFilePathsTest, AGraphOpenedByARelativePathStoresFullPaths)
         SaveGraphFile(made, (directory / "graphs" / "g.pnz").string());
         fs::rename(data, directory / "graphs" / "run1.dat");
 
-        std::unique_ptr<AnzaDoc> opened = OpenGraphFile(c.argument, ui);
+        std::unique_ptr<AnzaDoc> opened = OpenGraphFile(c.argument, ui, programState);
         EXPECT_EQ(opened->GetPathName(), (directory / "graphs" / "g.pnz").string()) << c.argument;
         ASSERT_EQ(opened->GetTraces().size(), 1u) << c.argument;
         EXPECT_EQ(opened->FirstTrace()->file->GetPointCount(), 2) << c.argument;
@@ -112,7 +112,7 @@ TEST_F(GraphFilePathsTest, OpenedPathHoldsTheGraphForOneLoadOnly)
     const std::string nextToGraph = WriteIn("graphs", "run1.dat", "1 1\n2 4\n");
     const std::string graph = (directory / "graphs" / "g.pnz").string();
     {
-        AnzaDoc made(ui);
+        AnzaDoc made(ui, programState);
         HeadlessPageView madeView(&made, measuring, {960, 960});
         ASSERT_NE(made.OpenDataFile(nextToGraph, &madeView, {}, false), nullptr);
         SaveGraphFile(made, graph);
@@ -129,7 +129,7 @@ TEST_F(GraphFilePathsTest, OpenedPathHoldsTheGraphForOneLoadOnly)
     };
     for (const auto& c : cases) {
         try {
-            OpenGraphFile(c.path, ui);
+            OpenGraphFile(c.path, ui, programState);
             EXPECT_TRUE(c.opens) << c.what;
         } catch (const Failure&) {
             EXPECT_FALSE(c.opens) << c.what;
@@ -137,7 +137,7 @@ TEST_F(GraphFilePathsTest, OpenedPathHoldsTheGraphForOneLoadOnly)
         EXPECT_EQ(openedPath, "") << c.what;
 
         // A new graph does not look for its data next to the graph opened last.
-        AnzaDoc fresh(ui);
+        AnzaDoc fresh(ui, programState);
         HeadlessPageView freshView(&fresh, measuring, {960, 960});
         host.messages.clear();
         EXPECT_EQ(fresh.OpenDataFile((directory / "gone" / "run1.dat").string(), &freshView, {}, false), nullptr)

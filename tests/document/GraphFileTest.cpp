@@ -31,7 +31,7 @@ TEST_F(GraphFileTest, TheArchiveMustEndWhereTheRecordsEnd)
     size_t countAt = 0;
     const std::vector<uint8_t> whole = StoredGraph(countAt);
     ASSERT_EQ(whole[countAt], 3);  // the trace and its two axes
-    ASSERT_NO_THROW(LoadGraph(whole, ui));
+    ASSERT_NO_THROW(LoadGraph(whole, ui, programState));
 
     std::vector<uint8_t> trailing = whole;
     trailing.push_back(0x00);
@@ -47,7 +47,7 @@ TEST_F(GraphFileTest, TheArchiveMustEndWhereTheRecordsEnd)
     };
     for (const auto& c : cases) {
         try {
-            LoadGraph(c.bytes, ui);
+            LoadGraph(c.bytes, ui, programState);
             ADD_FAILURE() << c.name << " loaded";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::Archive) << c.name;

@@ -32,7 +32,7 @@ TEST_F(PageClipboardTest, TwoAxesKeepTheirPlacementAndMoveByTheDifferenceOfTheCo
     EXPECT_FLOAT_EQ(xAxis.x, 1.0f);
     EXPECT_FLOAT_EQ(yAxis.y, 2.0f);
 
-    AnzaDoc other{ui};
+    AnzaDoc other{ui, programState};
     const std::vector<visibleobject*> pasted = PastePrivateClipboard(other, &view, bytes, 4.0f, 3.0f);
     ASSERT_EQ(pasted.size(), 2u);
     ASSERT_EQ(other.objects.GetCount(), 2u);
@@ -74,7 +74,7 @@ TEST_F(PageClipboardTest, CutShortBytesLeaveTheDocumentAsItWas)
 {
     XAxis& xAxis = AddAxis<XAxis>(2.0f, 2.0f);
     const std::vector<uint8_t> bytes = StorePrivateClipboard({&xAxis}, 0.0f, 0.0f);
-    AnzaDoc other{ui};
+    AnzaDoc other{ui, programState};
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         std::vector<uint8_t> shortened(bytes.begin(), bytes.begin() + long(cut));
         if (cut >= 2) {

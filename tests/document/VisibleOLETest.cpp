@@ -199,7 +199,7 @@ TEST_F(VisibleOLETest, AGraphWithALabelLoadsDrawsAndStoresTheSameBytesWithoutASe
     const std::string stored = StoreGraph(document);
 
     const auto* data = reinterpret_cast<const uint8_t*>(stored.data());
-    std::unique_ptr<AnzaDoc> loaded = LoadGraph({data, stored.size()}, ui);
+    std::unique_ptr<AnzaDoc> loaded = LoadGraph({data, stored.size()}, ui, programState);
     ASSERT_EQ(loaded->objects.GetCount(), 1u);
     auto* again = dynamic_cast<VisibleOLE*>(loaded->objects.begin()->get());
     ASSERT_NE(again, nullptr);

@@ -35,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::FILE* const quiet = std::fopen("/dev/null", "w");
     BatchHost host("Plotanza", quiet);
     BatchDialogs dialogs;
+    ProgramState programState;
     std::unique_ptr<AnzaDoc> document;
     try {
-        document = LoadGraph(std::span<const uint8_t>(data, size), dialogs.With(host));
+        document = LoadGraph(std::span<const uint8_t>(data, size), dialogs.With(host), programState);
     } catch (const Failure&) {
         return 0;  // refused as malformed: the expected outcome for most inputs
     }
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fault(("a loaded graph cannot be stored: " + failure.Detail()).c_str());
     }
     try {
-        const std::unique_ptr<AnzaDoc> reloaded = LoadGraph(Bytes(stored), dialogs.With(host));
+        const std::unique_ptr<AnzaDoc> reloaded = LoadGraph(Bytes(stored), dialogs.With(host), programState);
         if (StoreGraph(*reloaded) != stored)
             Fault("a stored graph, loaded and stored again, gives other bytes");
     } catch (const Failure& failure) {

@@ -218,7 +218,8 @@ TEST(oledocTest, RefreshMakesNamesUniqueAndRefreshesViews)
 {
     ScriptedHost host;
     ScriptedDialogs dialogs;
-    oledoc document(dialogs.With(host));
+    ProgramState programState;
+    oledoc document(dialogs.With(host), programState);
     for (const char* n : {"a", "b", "a", "a"})
         document.objects.AddIfAbsent(std::make_unique<Probe>(n));
     FixedView view;

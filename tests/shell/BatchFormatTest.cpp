@@ -33,11 +33,12 @@ protected:
     // The graph file as the program stored it.
     std::unique_ptr<AnzaDoc> Load(const std::string& name)
     {
-        return OpenGraphFile(Path(name), dialogs.With(host));
+        return OpenGraphFile(Path(name), dialogs.With(host), programState);
     }
 
     BatchHost host{"Plotanza"};
     BatchDialogs dialogs;
+    ProgramState programState;
 };
 
 TEST_F(BatchFormatTest, LogLogGraphWithTitlesInTheGraphFileAndThePng)

@@ -306,7 +306,8 @@ TEST(MainFrameTest, LinesAppendedBeforeTheLogExistsMakeItHiddenAndLogWindowShows
     ScriptedDialogs dialogs;
     MemoryProfile profile;
     PrinterSetup printers;
-    CMainFrame frame(dialogs.With(host), profile, printers, RealViews(printers));
+    ProgramState programState;
+    CMainFrame frame(dialogs.With(host), programState, profile, printers, RealViews(printers));
     frame.show();
     GraphDocument& graph = frame.NewDocument();
     (void)graph;

@@ -52,7 +52,7 @@ public:
     // The application started with arguments.
     PlotanzaApp& Start(const std::vector<std::string>& arguments)
     {
-        app = std::make_unique<PlotanzaApp>(dialogs.With(host), profile, printers, RealViews(printers));
+        app = std::make_unique<PlotanzaApp>(dialogs.With(host), programState, profile, printers, RealViews(printers));
         app->InitInstance(arguments);
         return *app;
     }
@@ -62,6 +62,7 @@ public:
     ScopedEnvironment environment;
     ScriptedHost host;
     ScriptedDialogs dialogs;
+    ProgramState programState;
     MemoryProfile profile;
     PrinterSetup printers;
     std::unique_ptr<PlotanzaApp> app;

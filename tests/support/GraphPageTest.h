@@ -53,7 +53,8 @@ protected:
     ScriptedHost host;
     ScriptedDialogs dialogs;
     const Dialogs ui = dialogs.With(host);
-    AnzaDoc document{ui};
+    ProgramState programState;
+    AnzaDoc document{ui, programState};
     RecordingDC measuring;
     HeadlessPageView view;
 };

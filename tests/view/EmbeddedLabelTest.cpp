@@ -166,7 +166,7 @@ TEST_F(EmbeddedLabelTest, CopyCutAndPasteCarryTheLabelBetweenTwoGraphWindows)
 {
     Open(900, 700);
     VisibleOLE& label = Embed("Carried", 1.0f, 1.0f);
-    AnzaDoc second(ui);
+    AnzaDoc second(ui, programState);
     AnzaWindow other(second, printers, 1.0f);
     other.setFrameShape(QFrame::NoFrame);
     other.resize(900, 700);

@@ -53,7 +53,7 @@ protected:
     // Opens a view of client size width x height on document (a new graph when null).
     void Open(int width, int height, std::unique_ptr<AnzaDoc> loaded = nullptr)
     {
-        document = loaded ? std::move(loaded) : std::make_unique<AnzaDoc>(ui);
+        document = loaded ? std::move(loaded) : std::make_unique<AnzaDoc>(ui, programState);
         view = std::make_unique<AnzaWindow>(*document, printers, 1.0f);
         view->setFrameShape(QFrame::NoFrame);
         view->resize(width, height);
@@ -63,7 +63,7 @@ protected:
     // Opens the example graph file name.
     void OpenExample(const char* name, int width, int height)
     {
-        Open(width, height, OpenGraphFile(std::string(PLOTANZA_EXAMPLES) + "/" + name, ui));
+        Open(width, height, OpenGraphFile(std::string(PLOTANZA_EXAMPLES) + "/" + name, ui, programState));
     }
 
     // Opens a new graph with one trace of a data file holding text (its axes at the default
@@ -156,6 +156,7 @@ protected:
     ScriptedHost host;
     ScriptedDialogs dialogs;
     const Dialogs ui = dialogs.With(host);
+    ProgramState programState;
     PrinterSetup printers;
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<AnzaWindow> view;

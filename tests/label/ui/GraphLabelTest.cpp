@@ -111,7 +111,7 @@ TEST_F(GraphLabelTest, InsertedEditedStoredAndReadAgainWithoutTheServer)
 
     const std::string stored = StoreGraph(document);
     const auto* data = reinterpret_cast<const uint8_t*>(stored.data());
-    std::unique_ptr<AnzaDoc> loaded = LoadGraph({data, stored.size()}, ui);
+    std::unique_ptr<AnzaDoc> loaded = LoadGraph({data, stored.size()}, ui, programState);
     RecordingDC measuring2(RecordingDC::ScreenCaps(10, 10), {960, 960});
     HeadlessPageView view2(loaded.get(), measuring2, {960, 960});
     view2.RefreshLayout();

@@ -93,7 +93,7 @@ protected:
     {
         ColumnFile& file = graph.files.AddFile(std::make_unique<ColumnFile>(WriteFile(name + ".dat", text)));
         EXPECT_TRUE(file.ReadData());
-        Trace::NewTrace made = Trace::MakeWithNewAxes(nullptr, file);
+        Trace::NewTrace made = Trace::MakeWithNewAxes(&graphView, file);
         Trace& trace = *made.trace;
         trace.name = name;
         graph.objects.AddIfAbsent(std::move(made.trace));
@@ -111,7 +111,11 @@ protected:
     }
 
     PlotanzaDialogs program{host};
-    AnzaDoc graph{program.With(host)};
+    ProgramState programState;
+    AnzaDoc graph{program.With(host), programState};
+    // The view new traces and axes of the graph are made for (their names and settings come
+    // through its document).
+    HeadlessPageView graphView{&graph, measuring, {960, 960}};
 };
 
 // The graph shown in a real page view, for the modeless windows over it.
@@ -128,7 +132,7 @@ TEST_F(AnalysisDialogsTest, PolynomialFitRefusesAnOrderAbove200AndAddsTheFittedT
 {
     ColumnFile& file = graph.files.AddFile(std::make_unique<ColumnFile>(WriteFile("line.dat", "1 3\n2 5\n3 7\n4 9\n")));
     ASSERT_TRUE(file.ReadData());
-    Trace::NewTrace made = Trace::MakeWithNewAxes(nullptr, file);
+    Trace::NewTrace made = Trace::MakeWithNewAxes(&graphView, file);
     Trace& trace = *made.trace;
     trace.name = "line";
     graph.objects.AddIfAbsent(std::move(made.trace));
@@ -157,7 +161,7 @@ TEST_F(AnalysisDialogsTest, TheOtherFitsAreCaptionedByTheirModelAndCancelAddsNot
 {
     ColumnFile& file = graph.files.AddFile(std::make_unique<ColumnFile>(WriteFile("e.dat", "1 3\n2 5\n3 7\n4 9\n")));
     ASSERT_TRUE(file.ReadData());
-    Trace::NewTrace made = Trace::MakeWithNewAxes(nullptr, file);
+    Trace::NewTrace made = Trace::MakeWithNewAxes(&graphView, file);
     graph.objects.AddIfAbsent(std::move(made.trace));
     graph.objects.AddIfAbsent(std::move(made.xAxis));
     graph.objects.AddIfAbsent(std::move(made.yAxis));
