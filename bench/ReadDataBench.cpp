@@ -1,6 +1,7 @@
 // ReadData throughput and peak memory on generated 3-column files of 1e6 and 1e7 rows (about 25
-// and 250 MB), made once per run in a temporary directory and read from the page cache; and the
-// time to build the sort index of a column of random values read from such a file.
+// and 250 MB), made once per run in a temporary directory and read from the page cache, on the
+// cores of the process's affinity; the reader alone on one thread and on all of them; and the time
+// to build the sort index of a column of random values read from such a file.
 //
 // Counters: bytes_per_second is the file size over the read time; PeakMB is the process's peak
 // resident memory during one read (reset through /proc/self/clear_refs before it), to compare
@@ -17,6 +18,10 @@
 #include <string>
 
 #include "data/ColumnFile.h"
+#include "data/DataTextReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -119,6 +124,28 @@ void BM_ReadData(benchmark::State& state)
     state.counters["BudgetMB"] = baseMB + (fileMB + columnsMB) * 1.1;
 }
 BENCHMARK(BM_ReadData)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reader alone over the same files: state.range(1) threads, 0 for the process's cores.
+void BM_DataTextReader(benchmark::State& state)
+{
+    const std::string& path = DataFile(state.range(0));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    DataTextReader::Layout layout = DataTextReader::Parallel();
+    if (state.range(1) > 0)
+        layout.threads = int(state.range(1));
+    for (auto _ : state) {
+        const DataText text = DataTextReader::Read(FileSource(fd, path), fs::file_size(path), layout);
+        if (text.rowCount != state.range(0))
+            state.SkipWithError("the generated file did not read whole");
+    }
+    ::close(fd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(path)));
+    state.counters["Threads"] = layout.threads;
+}
+BENCHMARK(BM_DataTextReader)
+    ->ArgsProduct({{1'000'000, 10'000'000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_GetSortIndex(benchmark::State& state)
 {

@@ -25,17 +25,22 @@ public:
     explicit ColumnFile(const std::string& path) { fileName.SetPath(path); }
 
     // Reads the file at the full path into columns: the rows of numbers of its text (see
-    // DataTextReader), as many columns as the first row has numbers (at most 20).
+    // DataTextReader), as many columns as the first row has numbers (at most 20). The text is the
+    // file's bytes up to the length it had when it was opened.
     // Returns false, changing nothing, when the file cannot be opened (missing, unreadable, not a
     // regular file). Raises a file failure with cause invalid file when the text holds no row
     // (columns unchanged), or when the data stop before the end of the text: then the columns
-    // hold the rows read so far (GetPointCount() of them). Raises a file failure with the generic
-    // cause when reading fails or the file grows more lines while it is read, and a memory failure
-    // when the columns do not fit in memory.
+    // hold the rows read so far (GetPointCount() of them) and GetStopLine() tells where they
+    // stopped. Raises a file failure with the generic cause, with the system's error text, when
+    // reading fails, and a memory failure when the columns do not fit in memory.
     bool ReadData();
 
     // Drops all columns (column count 0), then ReadData().
     bool Reread();
+
+    // The line of the file (from 1) that stopped the data of the last read, 0 when they were
+    // read to the end of the file.
+    int64_t GetStopLine() const { return stopLine; }
 
     int GetColumnCount() const { return int(columns.size()); }
     // The number of values of every column; 0 without columns.
@@ -52,4 +57,5 @@ private:
     FileName fileName;
     std::vector<std::unique_ptr<DataColumn>> columns;
     std::unique_ptr<DataColumn> pointNumbers;
+    int64_t stopLine = 0;
 };

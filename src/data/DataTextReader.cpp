@@ -1,162 +1,512 @@
 #include "data/DataTextReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cerrno>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <unistd.h>
+#include <utility>
 
-#include "data/TextToDouble.h"
+#include "base/Failure.h"
+#include "base/ParallelFor.h"
 
 namespace {
-bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t'; }
+using Stop = DataTextPiece::Stop;
+constexpr int LinesPerRow = DataTextPiece::LinesPerRow;
+constexpr size_t Padding = DataTextPiece::Padding;
 
-// Bytes after the buffer that the number scan may read past the end of a line.
-constexpr size_t Padding = 16;
-}
+// The serial rules over the pieces of a text joined in order: what they carry from one line to
+// the next, and the rows taken.
+class Join {
+public:
+    // Joins the next piece; returns the rows of it that belong to the data (all or none).
+    int32_t Add(const DataTextPiece& piece);
 
-DataTextReader::DataTextReader(Source source, size_t bufferSize)
-    : source(std::move(source)), buffer(bufferSize + Padding), bufferSize(bufferSize)
-{
-    assert(bufferSize >= MinBufferSize && "DataTextReader: the buffer must hold a longest line with its line end");
-}
+    // No more text can change the result.
+    bool Ended() const { return ended; }
+    int ColumnCount() const { return columnCount; }
+    int32_t RowCount() const { return rowCount; }
+    // After the last piece: the line that ended the data early, or 0.
+    int64_t StopLine() const { return ended && rowCount > 0 ? stopLine : 0; }
 
-DataTextReader::DataTextReader(std::string_view text, size_t bufferSize)
-    : DataTextReader(
-          [text](char* piece, size_t capacity) mutable {
-              const size_t count = text.copy(piece, capacity);
-              text.remove_prefix(count);
-              return count;
-          },
-          bufferSize)
-{
-}
-
-bool DataTextReader::Refill()
-{
-    if (sourceEnded)
-        return false;
-    const size_t unread = filled - position;
-    std::memmove(buffer.data(), buffer.data() + position, unread);
-    position = 0;
-    filled = unread;
-    bool grown = false;
-    while (filled < bufferSize) {
-        const size_t count = source(buffer.data() + filled, bufferSize - filled);
-        if (count == 0) {
-            sourceEnded = true;
-            break;
-        }
-        filled += count;
-        grown = true;
+private:
+    // The data end at line; only empty lines may follow when restEmpty holds so far.
+    void End(int64_t line, bool restEmpty)
+    {
+        stopLine = line;
+        checkingRest = restEmpty && rowCount > 0;
+        ended = !checkingRest;
     }
-    return grown;
-}
 
-// Available, NextLine and SplitNumbers are the per-line path of every row; declaring them inline
-// lets the compiler fold them into FindRow, which makes a large read about 7 % faster.
-inline size_t DataTextReader::Available(size_t count)
-{
-    if (filled - position < count)
-        Refill();
-    return filled - position;
-}
+    int columnCount = 0;
+    int32_t rowCount = 0;
+    int texts = 0;            // text lines since the last row
+    int64_t linesBefore = 0;  // lines of the text before the next piece
+    int64_t stopLine = 0;
+    bool checkingRest = false;  // the data ended at a fourth text line: only empty lines may follow
+    bool ended = false;
+};
 
-inline bool DataTextReader::NextLine(std::string_view& line)
+int32_t Join::Add(const DataTextPiece& piece)
 {
-    // The longest line that fits, with a CR and the LF after it.
-    constexpr size_t window = MaxLineLength + 2;
-    while (const size_t left = Available(window)) {
-        const char* start = buffer.data() + position;
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', std::min(left, window)));
-        size_t length = 0;
-        size_t consumed = 0;
-        if (lf) {
-            length = size_t(lf - start);
-            consumed = length + 1;
-            if (length > 0 && start[length - 1] == '\r')
-                --length;
-        } else {
-            // Fewer bytes than a window are left only at the end of the text: the last line.
-            length = consumed = left;
-        }
-        if (length > MaxLineLength)
-            return false;
-        position += consumed;
-        if (length > 0) {
-            line = {start, length};
-            return true;
-        }
-    }
-    return false;
-}
-
-inline int DataTextReader::SplitNumbers(std::string_view line, int limit)
-{
-    const char* const lineEnd = line.data() + line.size();
-    const char* const readableEnd = buffer.data() + buffer.size();
-    int count = 0;
-    const char* at = line.data();
-    while (count < limit) {
-        while (at != lineEnd && IsSeparator(*at))
-            ++at;
-        if (at == lineEnd)
-            break;
-        double value = 0.0;
-        const char* stop = ScanShortDecimal(at, lineEnd, readableEnd, value);
-        if (stop && (stop == lineEnd || IsSeparator(*stop))) {
-            values[size_t(count++)] = value;
-            at = stop;
-            continue;
-        }
-        const char* start = at;
-        while (at != lineEnd && !IsSeparator(*at))
-            ++at;
-        if (const auto number = TextToDouble({start, size_t(at - start)}))
-            values[size_t(count++)] = *number;
-    }
-    return count;
-}
-
-int DataTextReader::FindRow(int limit)
-{
-    if (finished)
+    assert(!ended && "Join::Add: no piece after the data ended");
+    if (checkingRest) {
+        ended = !piece.IsEmpty();
         return 0;
-    std::string_view line;
-    for (int tried = 0; tried < LinesPerRow && NextLine(line); ++tried) {
-        const int count = SplitNumbers(line, limit);
-        if (count > 0) {
-            std::fill(values.begin() + count, values.begin() + limit, 0.0);
-            return count;
+    }
+    const int leading = piece.GetLeadingTexts();
+    if (texts + leading >= LinesPerRow) {
+        // The leading text lines of the piece complete the four that end the data.
+        const int k = LinesPerRow - texts;
+        const bool nothingAfter = k == leading && piece.GetRowCount() == 0 &&
+                                  (piece.GetStop() == Stop::None ||
+                                   (piece.GetStop() == Stop::FourthText && piece.RestIsEmpty()));
+        End(linesBefore + piece.GetLeadingTextLine(k - 1), nothingAfter);
+        return 0;
+    }
+    if (piece.GetRowCount() == 0) {
+        if (piece.GetStop() == Stop::Overlong) {
+            End(linesBefore + piece.GetStopLine(), false);
+        } else {
+            texts += leading;
+            linesBefore += piece.GetLineCount();
         }
+        return 0;
     }
-    finished = true;
-    return 0;
-}
-
-bool DataTextReader::FirstRow()
-{
-    assert(columnCount == 0 && !finished && "DataTextReader::FirstRow: call it once, before NextRow");
-    // The UTF-8 byte-order mark that editors on other desktops put before the text.
-    if (Available(3) >= 3 && std::memcmp(buffer.data() + position, "\xEF\xBB\xBF", 3) == 0)
-        position += 3;
-    columnCount = FindRow(MaxColumns);
-    return columnCount > 0;
-}
-
-bool DataTextReader::NextRow()
-{
-    assert(columnCount > 0 && "DataTextReader::NextRow: read the first row before the next ones");
-    return FindRow(columnCount) > 0;
-}
-
-bool DataTextReader::AtEnd()
-{
-    while (const size_t left = Available(2)) {
-        if (buffer[position] == '\n')
-            position += 1;
-        else if (left >= 2 && buffer[position] == '\r' && buffer[position + 1] == '\n')
-            position += 2;
-        else
-            return false;
+    if (piece.GetRowCount() > INT32_MAX - rowCount)
+        ThrowMemory("more rows than a column holds");
+    if (columnCount == 0)
+        columnCount = piece.GetColumnCount();
+    rowCount += piece.GetRowCount();
+    switch (piece.GetStop()) {
+    case Stop::None:
+        texts = piece.GetTrailingTexts();
+        linesBefore += piece.GetLineCount();
+        break;
+    case Stop::FourthText: End(linesBefore + piece.GetStopLine(), piece.RestIsEmpty()); break;
+    case Stop::Overlong: End(linesBefore + piece.GetStopLine(), false); break;
     }
+    return piece.GetRowCount();
+}
+
+// The line that runs on from one piece of text into the next, put together from the pieces'
+// ends. Of an overlong line only the first bytes are kept: enough to tell it is overlong.
+class CrossingLine {
+public:
+    void Append(const char* begin, const char* end)
+    {
+        const size_t count = size_t(end - begin);
+        std::copy_n(begin, std::min(count, bytes.size() - Padding - kept), bytes.data() + kept);
+        kept = std::min(kept + count, bytes.size() - Padding);
+    }
+    bool IsEmpty() const { return kept == 0; }
+    // Overlong however it ends: as many bytes as the longest line with CR and LF, and no LF.
+    bool IsOverlong() const { return kept >= DataTextReader::MinWindow && !std::memchr(bytes.data(), '\n', kept); }
+    // Parses the line (with its LF, or the last of the text) and empties it.
+    void Parse(DataTextPiece& piece, int columnCount)
+    {
+        std::fill_n(bytes.data() + kept, Padding, '\0');
+        piece.Parse(bytes.data(), bytes.data() + kept, columnCount);
+        kept = 0;
+    }
+
+private:
+    std::array<char, DataTextReader::MinWindow + 1 + Padding> bytes{};
+    size_t kept = 0;
+};
+
+// Keeps the bytes of [begin, end) that can matter for a crossing line: at most MinWindow + 1.
+void AssignCapped(std::string& to, const char* begin, const char* end)
+{
+    to.assign(begin, std::min<size_t>(size_t(end - begin), DataTextReader::MinWindow + 1));
+}
+
+// A piece of the text read and parsed on a thread: the ends of its first and last line, which
+// may run on from and into its neighbours, and the whole lines between them.
+struct PieceText {
+    std::string head;  // up to its first LF included, or all of a piece without LF (capped)
+    bool hasLineFeed = false;
+    DataTextPiece body;
+    std::string tail;  // after its last LF (capped)
+    // Set by the join: the rows at which the crossing line before the body (its values kept
+    // here) and the body's rows go into the columns; -1 when they are no rows of the data.
+    int32_t crossingRow = -1;
+    std::array<double, DataTextPiece::MaxColumns> crossingValues{};
+    int32_t bodyFirst = -1;
+
+    // Parses the piece [begin, end), whose Padding bytes after end must be readable.
+    void Parse(const char* begin, const char* end, int columnCount)
+    {
+        const auto* firstLf = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
+        hasLineFeed = firstLf != nullptr;
+        if (!firstLf) {
+            AssignCapped(head, begin, end);
+            tail.clear();
+            return;
+        }
+        AssignCapped(head, begin, firstLf + 1);
+        const auto* lastLf = static_cast<const char*>(memrchr(firstLf, '\n', size_t(end - firstLf)));
+        body.Parse(firstLf + 1, lastLf + 1, columnCount);
+        AssignCapped(tail, lastLf + 1, end);
+    }
+};
+
+// Calls action when the scope is left by an exception.
+template <class Action>
+class OnUnwind {
+public:
+    explicit OnUnwind(Action action) : action(std::move(action)) {}
+    ~OnUnwind()
+    {
+        if (std::uncaught_exceptions() > exceptions)
+            action();
+    }
+    OnUnwind(const OnUnwind&) = delete;
+    OnUnwind& operator=(const OnUnwind&) = delete;
+
+private:
+    Action action;
+    int exceptions = std::uncaught_exceptions();
+};
+
+// The text's rows as they are taken, the columns they go to, and what joins them.
+class Reading {
+public:
+    Reading(const DataTextReader::Source& source, uint64_t length, const DataTextReader::Layout& layout)
+        : source(source), length(length), layout(layout)
+    {
+    }
+
+    DataText Read();
+
+private:
+    // The first windows on this thread, line by line, until the first row sets the column count.
+    void ReadHead();
+    // The rest of the text in pieces on the layout's threads.
+    void ReadPieces();
+    // Joins the lines of [begin, end) that follow the crossing line, parsing them here, then
+    // keeps their unfinished last line.
+    void JoinHere(const char* begin, const char* end);
+    // Joins the crossing line when it is complete (ends with an LF, is overlong, or ends the text)
+    // and writes its row, if it is one.
+    void JoinCrossing();
+    // The same, leaving the row in line; true when the line is a row of the data.
+    bool JoinCrossingLine();
+    // Adds bytes without LF to the crossing line; joins it at once when that makes it overlong.
+    void KeepUnfinished(const char* begin, const char* end);
+    // Joins a piece parsed on a thread, in order, and sets where its rows go; true when it has
+    // rows for the columns, which the caller copies (outside the join: the first write to a
+    // column page waits for the kernel to clear it).
+    bool JoinPiece(PieceText& piece);
+    // Joins piece, parsed here, and writes its rows from the row first on.
+    void Take(const DataTextPiece& piece, int32_t first);
+    // Writes the rows of piece into the columns from the row first on.
+    void Write(const DataTextPiece& piece, int32_t first);
+    // Makes room in the columns for rows values, hoped for or as many as memory allows (at least
+    // rows), before a piece's rows are copied in.
+    void Reserve(int64_t rows, int64_t hoped = 0);
+
+    const DataTextReader::Source& source;
+    const uint64_t length;
+    const DataTextReader::Layout layout;
+    uint64_t offset = 0;  // of the first byte not read
+    Join join;
+    CrossingLine crossing;
+    DataTextPiece line;  // the crossing line, parsed
+    DataTextPiece here;  // lines parsed on this thread
+    std::vector<ValueBlock> columns;
+    int64_t capacity = 0;
+    // Held while a thread copies rows into the columns; Reserve takes it alone to move them.
+    std::shared_mutex columnsLock;
+};
+
+DataText Reading::Read()
+{
+    ReadHead();
+    if (!join.Ended() && offset < length)
+        ReadPieces();
+    if (!join.Ended() && !crossing.IsEmpty()) {
+        crossing.Parse(line, join.ColumnCount());
+        Take(line, join.RowCount());
+    }
+    DataText text;
+    text.rowCount = join.RowCount();
+    text.stopLine = join.StopLine();
+    if (text.rowCount > 0) {
+        for (ValueBlock& column : columns)
+            if (!column.Resize(text.rowCount))
+                ThrowMemory("columns of " + std::to_string(text.rowCount) + " rows");
+        text.columns = std::move(columns);
+    }
+    return text;
+}
+
+void Reading::Reserve(int64_t rows, int64_t hoped)
+{
+    if (rows <= capacity)
+        return;
+    int64_t wanted = std::min<int64_t>(std::max({rows, hoped, capacity * 2}), INT32_MAX);
+    const std::unique_lock<std::shared_mutex> alone(columnsLock);
+    if (columns.empty())
+        columns.resize(size_t(join.ColumnCount()));
+    for (;;) {
+        const bool all = std::all_of(columns.begin(), columns.end(), [&](ValueBlock& column) {
+            return column.Count() >= wanted || column.Resize(int32_t(wanted));
+        });
+        if (all)
+            break;
+        if (wanted == rows)
+            ThrowMemory(std::to_string(columns.size()) + " columns of " + std::to_string(rows) + " rows");
+        wanted = std::max(rows, wanted / 2);
+    }
+    capacity = wanted;
+}
+
+void Reading::Take(const DataTextPiece& piece, int32_t first)
+{
+    if (join.Add(piece) == 0)
+        return;
+    Reserve(join.RowCount());
+    Write(piece, first);
+}
+
+void Reading::Write(const DataTextPiece& piece, int32_t first)
+{
+    for (int k = 0; k < join.ColumnCount(); ++k)
+        std::copy(piece.GetColumn(k).begin(), piece.GetColumn(k).end(), columns[size_t(k)].Data() + first);
+}
+
+bool Reading::JoinCrossingLine()
+{
+    crossing.Parse(line, join.ColumnCount());
+    if (join.Add(line) == 0)
+        return false;
+    Reserve(join.RowCount());
     return true;
+}
+
+void Reading::JoinCrossing()
+{
+    if (JoinCrossingLine())
+        Write(line, join.RowCount() - 1);
+}
+
+void Reading::KeepUnfinished(const char* begin, const char* end)
+{
+    crossing.Append(begin, end);
+    if (crossing.IsOverlong())
+        JoinCrossing();
+}
+
+void Reading::JoinHere(const char* begin, const char* end)
+{
+    const auto* firstLf = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
+    if (!firstLf) {
+        KeepUnfinished(begin, end);
+        return;
+    }
+    crossing.Append(begin, firstLf + 1);
+    JoinCrossing();
+    const auto* lastLf = static_cast<const char*>(memrchr(firstLf, '\n', size_t(end - firstLf)));
+    const char* at = firstLf + 1;
+    while (at != lastLf + 1 && !join.Ended()) {
+        here.Parse(at, lastLf + 1, join.ColumnCount());
+        Take(here, join.RowCount());
+        at = here.GetEnd();
+        if (here.GetStop() != Stop::None)
+            break;
+    }
+    if (!join.Ended())
+        KeepUnfinished(lastLf + 1, end);
+}
+
+void Reading::ReadHead()
+{
+    const size_t largest = size_t(std::min<uint64_t>(length, layout.largestWindow));
+    const std::unique_ptr<char[]> buffer(new char[largest + Padding]);
+    size_t window = layout.firstWindow;
+    bool first = true;
+    while (join.ColumnCount() == 0 && !join.Ended() && offset < length) {
+        const size_t count = size_t(std::min<uint64_t>(window, length - offset));
+        source(offset, buffer.get(), count);
+        offset += count;
+        window = std::min(window * 2, layout.largestWindow);
+        std::fill_n(buffer.get() + count, Padding, '\0');
+        const char* begin = buffer.get();
+        // The byte-order mark that editors on other desktops put before the text.
+        if (first && count >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
+            begin += 3;
+        first = false;
+        JoinHere(begin, buffer.get() + count);
+    }
+}
+
+bool Reading::JoinPiece(PieceText& piece)
+{
+    piece.crossingRow = piece.bodyFirst = -1;
+    if (!piece.hasLineFeed) {
+        KeepUnfinished(piece.head.data(), piece.head.data() + piece.head.size());
+        return false;
+    }
+    crossing.Append(piece.head.data(), piece.head.data() + piece.head.size());
+    if (JoinCrossingLine()) {
+        piece.crossingRow = join.RowCount() - 1;
+        for (int k = 0; k < join.ColumnCount(); ++k)
+            piece.crossingValues[size_t(k)] = line.GetColumn(k)[0];
+    }
+    if (join.Ended())
+        return piece.crossingRow >= 0;
+    const int32_t first = join.RowCount();
+    if (join.Add(piece.body) > 0) {
+        Reserve(join.RowCount());
+        piece.bodyFirst = first;
+    }
+    if (!join.Ended())
+        KeepUnfinished(piece.tail.data(), piece.tail.data() + piece.tail.size());
+    return piece.crossingRow >= 0 || piece.bodyFirst >= 0;
+}
+
+void Reading::ReadPieces()
+{
+    // Room for the rows the rest of the text holds if its rows are as long as the first ones.
+    const double rowsPerByte = double(join.RowCount()) / double(offset);
+    Reserve(join.RowCount() + 1, join.RowCount() + int64_t(double(length - offset) * rowsPerByte * 1.25) + 64);
+
+    const uint64_t start = offset;
+    const size_t pieceBytes = layout.pieceBytes;
+    const auto pieceCount = size_t((length - start + pieceBytes - 1) / pieceBytes);
+    const int columnCount = join.ColumnCount();
+    // Pieces parsed while an earlier one is not: a thread that the system holds back must not
+    // make the others pile up rows without bound.
+    const size_t ahead = 16 * size_t(layout.threads);
+
+    std::mutex lock;  // guards everything below and the join
+    std::condition_variable joined;
+    size_t next = 0;                 // the first piece not joined
+    size_t lastUseful = pieceCount;  // pieces after it are not read: the data ended before them
+    bool failed = false;
+    std::vector<std::unique_ptr<PieceText>> done(pieceCount);
+    std::deque<std::unique_ptr<PieceText>> copies;  // joined pieces whose rows wait to be copied
+    std::vector<std::unique_ptr<PieceText>> freePieces;
+    std::vector<std::unique_ptr<char[]>> freeTexts;
+
+    ParallelFor(int(pieceCount), layout.threads, [&](int index) {
+        const size_t i = size_t(index);
+        // A piece that fails wakes the threads waiting for it to be joined.
+        const OnUnwind wake([&] {
+            const std::lock_guard<std::mutex> guard(lock);
+            failed = true;
+            joined.notify_all();
+        });
+        std::unique_ptr<char[]> text;
+        std::unique_ptr<PieceText> piece;
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            joined.wait(guard, [&] { return failed || i > lastUseful || i <= next + ahead; });
+            if (failed || i > lastUseful)
+                return;
+            if (!freeTexts.empty()) {
+                text = std::move(freeTexts.back());
+                freeTexts.pop_back();
+            }
+            if (!freePieces.empty()) {
+                piece = std::move(freePieces.back());
+                freePieces.pop_back();
+            }
+        }
+        if (!text)
+            text.reset(new char[pieceBytes + Padding]);
+        if (!piece)
+            piece = std::make_unique<PieceText>();
+        const uint64_t from = start + uint64_t(i) * pieceBytes;
+        const size_t count = size_t(std::min<uint64_t>(pieceBytes, length - from));
+        source(from, text.get(), count);
+        std::fill_n(text.get() + count, Padding, '\0');
+        piece->Parse(text.get(), text.get() + count, columnCount);
+
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            freeTexts.push_back(std::move(text));
+            done[i] = std::move(piece);
+            for (; next < pieceCount && done[next]; ++next) {
+                const bool rows = !join.Ended() && JoinPiece(*done[next]);
+                if (join.Ended())
+                    lastUseful = std::min(lastUseful, next);
+                if (rows)
+                    copies.push_back(std::move(done[next]));
+                else
+                    freePieces.push_back(std::move(done[next]));
+            }
+            joined.notify_all();
+        }
+        // The rows of joined pieces go to the columns, shared out among the threads.
+        for (;;) {
+            std::unique_ptr<PieceText> copy;
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                if (copies.empty())
+                    break;
+                copy = std::move(copies.front());
+                copies.pop_front();
+            }
+            {
+                const std::shared_lock<std::shared_mutex> copying(columnsLock);
+                for (int k = 0; k < columnCount; ++k) {
+                    double* const column = columns[size_t(k)].Data();
+                    if (copy->crossingRow >= 0)
+                        column[copy->crossingRow] = copy->crossingValues[size_t(k)];
+                    if (copy->bodyFirst >= 0)
+                        std::copy(copy->body.GetColumn(k).begin(), copy->body.GetColumn(k).end(), column + copy->bodyFirst);
+                }
+            }
+            const std::lock_guard<std::mutex> guard(lock);
+            freePieces.push_back(std::move(copy));
+        }
+    });
+    offset = length;
+}
+}
+
+DataTextReader::Source FileSource(int fd, const std::string& path)
+{
+    return [fd, path](uint64_t offset, char* bytes, size_t count) {
+        size_t got = 0;
+        while (got < count) {
+            const ssize_t read = ::pread(fd, bytes + got, count - got, off_t(offset + got));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read < 0)
+                ThrowFile(FileCause::Generic, path + ": read: " + std::strerror(errno));
+            if (read == 0)
+                ThrowFile(FileCause::Generic, path + ": the file became shorter while it was read");
+            got += size_t(read);
+        }
+    };
+}
+
+DataTextReader::Layout DataTextReader::Parallel()
+{
+    Layout layout;
+    layout.threads = AffinityCoreCount();
+    return layout;
+}
+
+DataTextReader::Layout DataTextReader::Serial(uint64_t length)
+{
+    const size_t whole = size_t(std::max<uint64_t>(length, 1));
+    return {whole, whole, whole, 1};
+}
+
+DataText DataTextReader::Read(const Source& source, uint64_t length, const Layout& layout)
+{
+    assert(layout.firstWindow > 0 && layout.largestWindow >= layout.firstWindow && layout.pieceBytes > 0 &&
+           layout.threads > 0 && "DataTextReader::Read: windows growing from at least a byte, pieces and threads");
+    return Reading(source, length, layout).Read();
 }

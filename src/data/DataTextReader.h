@@ -1,84 +1,72 @@
 #pragma once
-// Reads rows of numbers from the text of a data file, pulling the text in pieces through a buffer
-// of fixed size, so that the text is never held whole.
+// Reads the rows of numbers of a data file's text into columns.
 //
-// A UTF-8 byte-order mark at the start of the text is skipped. Lines end at LF; a CR before the
-// LF belongs to the line end. Empty lines are skipped wherever
-// they stand. A line is split into tokens at runs of ',', ' ' and '\t'; a token that converts as
-// a whole (TextToDouble) is a number, any other token is skipped and the numbers after it move
-// left. A row is a line holding at least one number; up to three lines without numbers (titles,
-// comments, units) may stand before the first row and between rows, a fourth ends the reading.
-// A line of more than MaxLineLength characters ends the reading where it stands.
-#include <array>
+// The rules (lines, tokens and numbers as DataTextPiece says): a UTF-8 byte-order mark at the
+// start of the text is skipped. Empty lines are skipped wherever they stand. A row is a line
+// holding at least one number; up to three text lines (titles, comments, units) may stand before
+// the first row and between rows, a fourth ends the data, and so does an overlong line. The first
+// row's numbers (the first MaxColumns of them) set the column count; a later row takes its first
+// numbers up to that count, the missing ones 0.0. The data end early when anything but empty
+// lines follows the line that ended them.
+//
+// The text is read once, from its start, in windows of growing size (the first small, so that a
+// text that ends its data at once, a file without a line break among them, is judged after its
+// first bytes). A window's lines are split into pieces parsed on several threads and joined in
+// order, which gives exactly the rows of one piece over the whole text.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <span>
-#include <string_view>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "data/DataTextPiece.h"
+#include "data/ValueBlock.h"
+
+// The rows read from a text.
+struct DataText {
+    // One block per column, each of rowCount values; none when the text holds no first row.
+    std::vector<ValueBlock> columns;
+    int32_t rowCount = 0;
+    // The line that ended the data early, numbered from 1 at the start of the text (every LF
+    // ends a line): the fourth of four text lines in a row or an overlong line. 0 when the data
+    // were read to the end of the text, or when there was no first row.
+    int64_t stopLine = 0;
+};
 
 class DataTextReader {
 public:
-    static constexpr int MaxColumns = 20;
-    static constexpr size_t MaxLineLength = 254;
-    // Non-empty lines without numbers that end the search for a row.
-    static constexpr int LinesPerRow = 4;
-    // Text bytes held at once: small enough to stay in the processor's cache while it is parsed.
-    static constexpr size_t DefaultBufferSize = 256 * 1024;
-    // The smallest buffer: a longest line with CR and LF.
-    static constexpr size_t MinBufferSize = MaxLineLength + 2;
+    static constexpr int MaxColumns = DataTextPiece::MaxColumns;
+    static constexpr size_t MaxLineLength = DataTextPiece::MaxLineLength;
+    static constexpr int LinesPerRow = DataTextPiece::LinesPerRow;
 
-    // Puts up to capacity bytes of the text, those after the bytes given before, into buffer and
-    // returns how many; 0 means the text has ended. May raise; the failure passes through the reader.
-    using Source = std::function<size_t(char* buffer, size_t capacity)>;
+    // Puts the count bytes of the text from offset on into bytes (offset + count never exceeds
+    // the text's length); raises a failure when it cannot, which passes through the reader. May
+    // be called on several threads at once, for parts that do not overlap.
+    using Source = std::function<void(uint64_t offset, char* bytes, size_t count)>;
 
-    // A reader pulling its text from source through a buffer of bufferSize (>= MinBufferSize) bytes.
-    explicit DataTextReader(Source source, size_t bufferSize = DefaultBufferSize);
-    // A reader over text in memory, which must outlive it.
-    explicit DataTextReader(std::string_view text, size_t bufferSize = DefaultBufferSize);
+    // How a text is cut: the window sizes in bytes (the first, doubled up to the largest), the
+    // nominal size of a piece and the threads that parse the pieces of a window. Results never
+    // depend on it.
+    struct Layout {
+        size_t firstWindow = 64 * 1024;
+        size_t largestWindow = 32 * 1024 * 1024;
+        size_t pieceBytes = 256 * 1024;
+        int threads = 1;
+    };
+    // The windows above on the cores the process may use.
+    static Layout Parallel();
+    // One window over a text of length bytes, parsed as one piece on the calling thread.
+    static Layout Serial(uint64_t length);
+    // The smallest window: the longest line with its CR and LF.
+    static constexpr size_t MinWindow = MaxLineLength + 2;
 
-    // Reads the first row; its numbers (the first MaxColumns of them) set the column count.
-    // False when there is none: LinesPerRow lines without numbers, an overlong line, or the end of
-    // the text came first.
-    bool FirstRow();
-
-    // After FirstRow: reads the next row, its first GetColumnCount() numbers, the missing ones
-    // 0.0. False when there is none (as for FirstRow); every later call is false as well.
-    bool NextRow();
-
-    int GetColumnCount() const { return columnCount; }
-    // The row last read: GetColumnCount() values.
-    std::span<const double> GetRow() const { return std::span(values).first(size_t(columnCount)); }
-
-    // After the last row: true when nothing but empty lines is left, that is the text was read to
-    // its end; false when the data stopped early (a block of lines without numbers before more
-    // text, or an overlong line). Reads the empty lines it passes.
-    bool AtEnd();
-
-private:
-    // Moves the unread bytes to the front of the buffer and fills it from the source; false when
-    // the source has ended and nothing new came.
-    bool Refill();
-    // Makes at least count unread bytes available when the text holds them; returns how many are.
-    size_t Available(size_t count);
-    // The next non-empty line, without its line end; false at the end of the text or at an
-    // overlong line, which is left unread. The line stays valid until the next read.
-    bool NextLine(std::string_view& line);
-    // Puts the first numbers of line, at most limit, into values; returns how many.
-    int SplitNumbers(std::string_view line, int limit);
-    // Reads up to LinesPerRow lines for one holding numbers; their count, at most limit, with
-    // values padded to limit with 0.0; 0 when there is none, then and ever after.
-    int FindRow(int limit);
-
-    Source source;
-    // The text bytes [position, filled) are unread. Bytes past the buffer size are padding that
-    // the number scan may read (8 bytes at a time) but never takes as text.
-    std::vector<char> buffer;
-    size_t bufferSize;
-    size_t position = 0;
-    size_t filled = 0;
-    bool sourceEnded = false;
-
-    int columnCount = 0;
-    bool finished = false;
-    std::array<double, MaxColumns> values{};
+    // Reads the text of length bytes from source. Raises a memory failure when the rows do not
+    // fit in memory or exceed a column's 32-bit count.
+    static DataText Read(const Source& source, uint64_t length, const Layout& layout = Parallel());
 };
+
+// The source of the text of the open file fd (read with pread, so that parts may be read at
+// once). Raises a file failure naming path with the system's error text when a read fails, and
+// when the file ends before the bytes asked for (it became shorter while it was read).
+DataTextReader::Source FileSource(int fd, const std::string& path);

@@ -38,8 +38,8 @@ bool ReportDataFileFailure(Host& host, const Failure& failure, const ColumnFile&
     default: assert(IsDataFileFailure(failure) && "ReportDataFileFailure: pass other failures on"); break;
     }
     const FileCause cause = failure.GetFileCause();
-    if (cause == FileCause::InvalidFile && file.GetPointCount() > 0) {
-        ShowFileMessage(host, MessageId::ParseErrorAtLine, std::to_string(file.GetPointCount()), path,
+    if (cause == FileCause::InvalidFile && file.GetStopLine() > 0) {
+        ShowFileMessage(host, MessageId::ParseErrorAtLine, std::to_string(file.GetStopLine()), path,
                         failure.Detail());
         return true;
     }

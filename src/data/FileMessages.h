@@ -23,8 +23,8 @@ bool IsDataFileFailure(const Failure& failure);
 
 // The one report of a data file whose read failed (Open Data File, Change Error File), with the
 // failure's detail: memory (111) and resources (116) without caption; captioned with the file's
-// full path, data that stop after r > 0 rows (114 with r), a file that cannot be read (115) and
-// one that is not a data file (113). True only for data that stop early: the file is then used
-// with the rows read. failure must be one IsDataFileFailure accepts; the caller passes the
-// others on.
+// full path, data that stop early (114 with the line of the file that stopped them), a file that
+// cannot be read (115) and one that is not a data file (113). True only for data that stop early:
+// the file is then used with the rows read. failure must be one IsDataFileFailure accepts; the
+// caller passes the others on.
 bool ReportDataFileFailure(Host& host, const Failure& failure, const ColumnFile& file);

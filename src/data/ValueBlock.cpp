@@ -1,7 +1,56 @@
 #include "data/ValueBlock.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
+#include <utility>
+
+namespace {
+constexpr size_t PageBytes = 4096;
+
+size_t MappedSize(size_t bytes) { return (bytes + PageBytes - 1) / PageBytes * PageBytes; }
+
+// Fresh zeroed pages of bytes (a multiple of the page size); null when memory is short. Not
+// asked for huge pages: measured on reading 1e7 rows, clearing huge pages as they fault in cost
+// more system time than the small page faults they save, and varied widely.
+double* Map(size_t bytes)
+{
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : static_cast<double*>(mapped);
+}
+}
+
+ValueBlock::~ValueBlock() { Release(); }
+
+ValueBlock::ValueBlock(ValueBlock&& other) noexcept
+    : values(std::exchange(other.values, nullptr)), count(std::exchange(other.count, 0)),
+      mappedBytes(std::exchange(other.mappedBytes, 0))
+{
+}
+
+ValueBlock& ValueBlock::operator=(ValueBlock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        values = std::exchange(other.values, nullptr);
+        count = std::exchange(other.count, 0);
+        mappedBytes = std::exchange(other.mappedBytes, 0);
+    }
+    return *this;
+}
+
+void ValueBlock::Release()
+{
+    if (mappedBytes)
+        ::munmap(values, mappedBytes);
+    else
+        std::free(values);
+    values = nullptr;
+    count = 0;
+    mappedBytes = 0;
+}
 
 bool ValueBlock::Resize(int32_t newCount)
 {
@@ -9,25 +58,44 @@ bool ValueBlock::Resize(int32_t newCount)
     if (newCount == count)
         return true;
     if (newCount == 0) {
-        values.reset();
-        count = 0;
+        Release();
         return true;
     }
     const size_t bytes = size_t(newCount) * sizeof(double);
-    if (!values) {
-        // calloc hands out zeroed pages without touching them: only rows written become resident.
-        double* fresh = static_cast<double*>(std::calloc(size_t(newCount), sizeof(double)));
+    const size_t kept = size_t(std::min(count, newCount)) * sizeof(double);
+    if (bytes >= LargeBytes) {
+        const size_t newMapped = MappedSize(bytes);
+        double* moved = nullptr;
+        if (mappedBytes) {
+            void* remapped = ::mremap(values, mappedBytes, newMapped, MREMAP_MAYMOVE);
+            if (remapped == MAP_FAILED)
+                return false;
+            moved = static_cast<double*>(remapped);
+            // Pages added by the remap are zero; values left beyond the count in the old last
+            // page are not.
+            const size_t stale = std::min(mappedBytes, bytes);
+            if (stale > kept)
+                std::memset(reinterpret_cast<char*>(moved) + kept, 0, stale - kept);
+        } else {
+            moved = Map(newMapped);
+            if (!moved)
+                return false;
+            if (kept)
+                std::memcpy(moved, values, kept);
+            std::free(values);
+        }
+        values = moved;
+        mappedBytes = newMapped;
+    } else {
+        auto* fresh = static_cast<double*>(std::malloc(bytes));
         if (!fresh)
             return false;
-        values.reset(fresh);
-    } else {
-        double* old = values.release();
-        double* moved = static_cast<double*>(std::realloc(old, bytes));
-        values.reset(moved ? moved : old);
-        if (!moved)
-            return false;
-        if (newCount > count)
-            std::memset(moved + count, 0, size_t(newCount - count) * sizeof(double));
+        if (kept)
+            std::memcpy(fresh, values, kept);
+        std::memset(reinterpret_cast<char*>(fresh) + kept, 0, bytes - kept);
+        Release();
+        values = fresh;
+        mappedBytes = 0;
     }
     count = newCount;
     return true;

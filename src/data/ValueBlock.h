@@ -1,27 +1,36 @@
 #pragma once
-// One contiguous, owned block of doubles: the storage of a data column. Growing and shrinking
-// re-allocate in place where the allocator can (large blocks are remapped, not copied), and new
-// values are 0.0.
+// One contiguous, owned block of doubles: the storage of a data column. New values are 0.0.
+//
+// Large blocks (LargeBytes and more) are mapped from the kernel directly: growing and shrinking
+// remap them without copying, and fresh pages come zeroed without being touched, so that room
+// reserved for rows costs nothing until rows are written, and the threads that write them share
+// the clearing of the pages. Small blocks come from the heap.
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
 class ValueBlock {
 public:
+    static constexpr size_t LargeBytes = size_t(1) << 21;
+
     ValueBlock() = default;
+    ~ValueBlock();
+    ValueBlock(ValueBlock&& other) noexcept;
+    ValueBlock& operator=(ValueBlock&& other) noexcept;
+    ValueBlock(const ValueBlock&) = delete;
+    ValueBlock& operator=(const ValueBlock&) = delete;
 
     // Re-allocates the block to count values (count >= 0); values below the old count are kept,
     // the others are 0.0. Returns false, leaving the block as it was, when memory is short.
     bool Resize(int32_t count);
 
     int32_t Count() const { return count; }
-    double* Data() { return values.get(); }
-    const double* Data() const { return values.get(); }
+    double* Data() { return values; }
+    const double* Data() const { return values; }
 
 private:
-    struct Free {
-        void operator()(double* p) const { std::free(p); }
-    };
-    std::unique_ptr<double[], Free> values;
+    void Release();
+
+    double* values = nullptr;
     int32_t count = 0;
+    size_t mappedBytes = 0;  // of a large block; 0 for a block from the heap
 };

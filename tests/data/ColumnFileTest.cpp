@@ -85,14 +85,14 @@ TEST(ColumnFile, AnOverlongLineStopsTheData)
     EXPECT_EQ(file.GetPointCount(), 2);
 }
 
-TEST(ColumnFile, ReadsFilesLargerThanTheReaderBuffer)
+TEST(ColumnFile, ReadsFilesOfSeveralWindows)
 {
     const ScratchDirectory scratch;
     std::string text = "index square\r\n";
     const int rows = 100000;
     for (int row = 0; row < rows; ++row)
         text += std::to_string(row) + '\t' + std::to_string(double(row) * row) + "\r\n";
-    ASSERT_GT(text.size(), 2 * DataTextReader::DefaultBufferSize);
+    ASSERT_GT(text.size(), 4 * DataTextReader::Parallel().firstWindow);
     ColumnFile file(scratch.Write("large.dat", text));
     ASSERT_TRUE(file.ReadData());
     ASSERT_EQ(file.GetPointCount(), rows);
@@ -101,6 +101,56 @@ TEST(ColumnFile, ReadsFilesLargerThanTheReaderBuffer)
         EXPECT_EQ(file.GetColumn(1).GetValue(row), double(row) * row);
     }
     EXPECT_EQ(file.GetColumn(1).GetMaximumIndex(), rows - 1);
+}
+
+// The line that stopped the data is the file's line (from 1, empty lines and titles counted),
+// not the number of rows read.
+TEST(ColumnFile, DataStoppingEarlySayWhichLineStoppedThem)
+{
+    const ScratchDirectory scratch;
+    const struct {
+        const char* label;
+        std::string text;
+        int32_t rows;
+        int64_t line;
+    } cases[] = {
+        {"four comment lines", "t\n\n1 2\n3 4\na\nb\n\nc\nd\n5 6\n", 2, 9},
+        {"CR LF line ends and a byte-order mark", "\xEF\xBB\xBFt\r\n1 2\r\n\r\na\r\nb\r\nc\r\nd\r\ne\r\n", 1, 7},
+        {"an overlong line", "1\n\n\n2\n" + std::string(255, '3') + "\n4\n", 2, 5},
+        {"an overlong line after text lines", "1\na\nb\nc\n" + std::string(300, ' '), 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ColumnFile file(scratch.Write("stops.dat", c.text));
+        try {
+            file.ReadData();
+            ADD_FAILURE() << "read whole";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.GetFileCause(), FileCause::InvalidFile);
+            EXPECT_EQ(failure.Detail(), file.GetFileName().GetPathName() + ": the data stop at line " + std::to_string(c.line));
+        }
+        EXPECT_EQ(file.GetPointCount(), c.rows);
+        EXPECT_EQ(file.GetStopLine(), c.line);
+        scratch.Write("stops.dat", "1 2\n");
+        EXPECT_TRUE(file.Reread());
+        EXPECT_EQ(file.GetStopLine(), 0);
+    }
+}
+
+// A file of 10 GiB without a line break (sparse: it takes no room) is judged on its first bytes
+// instead of being read whole.
+TEST(ColumnFile, AHugeFileWithoutLineBreakIsRefusedAtOnce)
+{
+    const ScratchDirectory scratch;
+    for (const std::string head : {"", "1 2\n3 4\n"}) {
+        SCOPED_TRACE(head);
+        const std::string path = scratch.Write("huge.dat", head);
+        std::filesystem::resize_file(path, uint64_t(10) << 30);
+        ColumnFile file(path);
+        EXPECT_EQ(ReadDataCause(file), FileCause::InvalidFile);
+        EXPECT_EQ(file.GetPointCount(), head.empty() ? 0 : 2);
+        EXPECT_EQ(file.GetStopLine(), head.empty() ? 0 : 3);
+    }
 }
 
 TEST(ColumnFile, PointNumbersCountTheRows)

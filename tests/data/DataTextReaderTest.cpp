@@ -2,44 +2,86 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "base/Failure.h"
 
 namespace {
 using Rows = std::vector<std::vector<double>>;
+using Layout = DataTextReader::Layout;
 
 struct Reading {
     bool firstRow = false;
     Rows rows;
     bool atEnd = false;
+    int64_t stopLine = 0;
 };
 
-Reading Read(std::string_view text, size_t bufferSize = DataTextReader::DefaultBufferSize)
+DataTextReader::Source TextSource(std::string_view text)
 {
+    return [text](uint64_t offset, char* bytes, size_t count) {
+        ASSERT_LE(offset + count, text.size());
+        text.copy(bytes, count, size_t(offset));
+    };
+}
+
+Reading Read(std::string_view text, const Layout& layout)
+{
+    const DataText read = DataTextReader::Read(TextSource(text), text.size(), layout);
     Reading reading;
-    DataTextReader reader(text, bufferSize);
-    reading.firstRow = reader.FirstRow();
-    if (!reading.firstRow)
-        return reading;
-    do {
-        reading.rows.emplace_back(reader.GetRow().begin(), reader.GetRow().end());
-    } while (reader.NextRow());
-    reading.atEnd = reader.AtEnd();
+    reading.firstRow = !read.columns.empty();
+    for (int32_t r = 0; r < read.rowCount; ++r) {
+        std::vector<double> row;
+        for (const ValueBlock& column : read.columns)
+            row.push_back(column.Data()[r]);
+        reading.rows.push_back(row);
+    }
+    reading.atEnd = read.stopLine == 0;
+    reading.stopLine = read.stopLine;
     return reading;
+}
+
+Reading ReadSerially(std::string_view text) { return Read(text, DataTextReader::Serial(text.size())); }
+
+// Layouts that cut a text at many places: small first windows and pieces of a few bytes, on one
+// thread and on several.
+std::vector<Layout> CuttingLayouts()
+{
+    std::vector<Layout> layouts;
+    for (const size_t window : {size_t(3), size_t(40), DataTextReader::MinWindow + 7})
+        for (const size_t piece : {1, 2, 3, 5, 8, 13, 40, 300})
+            for (const int threads : {1, 4})
+                layouts.push_back({window, window * 3, piece, threads});
+    layouts.push_back(DataTextReader::Parallel());
+    return layouts;
+}
+
+void ExpectSameReading(const Reading& a, const Reading& b)
+{
+    EXPECT_EQ(a.firstRow, b.firstRow);
+    EXPECT_EQ(a.rows, b.rows);
+    EXPECT_EQ(a.stopLine, b.stopLine);
 }
 
 struct Case {
     const char* name;
     std::string text;
-    Rows rows;           // empty: no first row
-    bool atEnd = true;   // the text was read to its end
+    Rows rows;             // empty: no first row
+    bool atEnd = true;     // the text was read to its end
+    int64_t stopLine = 0;  // else the line that stopped the data
 };
 
 std::string Repeat(char c, size_t count) { return std::string(count, c); }
 
+// The rules, each read serially and cut into pieces in every way.
 TEST(DataTextReader, Cases)
 {
     const Case cases[] = {
@@ -64,14 +106,14 @@ TEST(DataTextReader, Cases)
         {"a lone CR stays in its token", "1 2\r3\n", {{1}}},
         {"three comment lines between rows", "1\na\nb\nc\n2\n", {{1}, {2}}},
         {"empty lines between comments do not count", "1\na\n\nb\n\nc\n\n2\n", {{1}, {2}}},
-        {"four comment lines before more data", "1\n2\na\nb\nc\nd\n3\n", {{1}, {2}}, false},
+        {"four comment lines before more data", "1\n2\na\nb\nc\nd\n3\n", {{1}, {2}}, false, 6},
         {"four comment lines at the end", "1\n2\na\nb\nc\nd\n", {{1}, {2}}},
         {"four comment lines and empty lines at the end", "1\na\nb\nc\nd\n\n\r\n", {{1}}},
-        {"five comment lines at the end", "1\na\nb\nc\nd\ne\n", {{1}}, false},
+        {"five comment lines at the end", "1\na\nb\nc\nd\ne\n", {{1}}, false, 5},
         {"a line of 254 characters", "1\n2" + Repeat(' ', 253) + "\n3\n", {{1}, {2}, {3}}},
         {"254 characters and CR LF", "1\r\n2" + Repeat(' ', 253) + "\r\n3\r\n", {{1}, {2}, {3}}},
-        {"a line of 255 characters stops the data", "1\n2" + Repeat(' ', 254) + "\n3\n", {{1}}, false},
-        {"an overlong last line without LF", "1\n" + Repeat('2', 300), {{1}}, false},
+        {"a line of 255 characters stops the data", "1\n2" + Repeat(' ', 254) + "\n3\n", {{1}}, false, 2},
+        {"an overlong last line without LF", "1\n" + Repeat('2', 300), {{1}}, false, 2},
         {"an overlong first line", Repeat(' ', 255) + "\n1\n", {}},
         {"NUL bytes are characters of their tokens", std::string("1\0 2\n3 4\n", 9), {{2}, {3}}},
         {"a byte-order mark before the first number", "\xEF\xBB\xBF" "1 2\n3 4\n", {{1, 2}, {3, 4}}},
@@ -81,11 +123,17 @@ TEST(DataTextReader, Cases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Reading reading = Read(c.text);
+        const Reading reading = ReadSerially(c.text);
         EXPECT_EQ(reading.firstRow, !c.rows.empty());
         EXPECT_EQ(reading.rows, c.rows);
         if (reading.firstRow) {
             EXPECT_EQ(reading.atEnd, c.atEnd);
+            EXPECT_EQ(reading.stopLine, c.stopLine);
+        }
+        for (const Layout& layout : CuttingLayouts()) {
+            SCOPED_TRACE("window " + std::to_string(layout.firstWindow) + ", piece " + std::to_string(layout.pieceBytes) +
+                         ", threads " + std::to_string(layout.threads));
+            ExpectSameReading(Read(c.text, layout), reading);
         }
     }
 }
@@ -99,22 +147,23 @@ TEST(DataTextReader, TheFirstTwentyNumbersSetTheColumns)
         if (i <= DataTextReader::MaxColumns)
             twenty.push_back(i);
     }
-    const Reading reading = Read(text + "\n");
+    const Reading reading = ReadSerially(text + "\n");
     ASSERT_EQ(reading.rows.size(), 1u);
     EXPECT_EQ(reading.rows[0], twenty);
 }
 
-TEST(DataTextReader, NoRowAfterTheLastOne)
+TEST(DataTextReader, NoRowAfterTheLinesThatEndTheData)
 {
-    DataTextReader reader(std::string_view("1\na\nb\nc\nd\n2\n"));
-    ASSERT_TRUE(reader.FirstRow());
-    EXPECT_FALSE(reader.NextRow());
-    EXPECT_FALSE(reader.NextRow());
+    for (const Layout& layout : CuttingLayouts()) {
+        const Reading reading = Read("1\na\nb\nc\nd\n2\n", layout);
+        EXPECT_EQ(reading.rows, (Rows{{1}}));
+        EXPECT_EQ(reading.stopLine, 5);
+    }
 }
 
-// Every buffer size reads the same rows: lines, CR LF pairs and numbers cut by a refill of the
-// buffer are put together again.
-TEST(DataTextReader, BufferSizeDoesNotChangeTheRows)
+// Every way of cutting reads the same rows: lines, CR LF pairs, numbers and runs of text lines
+// cut by a window or a piece are put together again.
+TEST(DataTextReader, TheLayoutDoesNotChangeTheRows)
 {
     std::string text = "title line\r\nunit line\n";
     for (int row = 0; row < 400; ++row) {
@@ -123,46 +172,137 @@ TEST(DataTextReader, BufferSizeDoesNotChangeTheRows)
         text += row % 5 == 0 ? "\r\n\n" : "\n";
         if (row % 50 == 0)
             text += "a comment\n\n";
+        if (row % 70 == 0)
+            text += "two\ncomments\r\n";
     }
     text += "x\ny\nz\nw\n1 2\n";
-    const Reading whole = Read(text);
+    const Reading whole = ReadSerially(text);
     ASSERT_EQ(whole.rows.size(), 400u);
     EXPECT_FALSE(whole.atEnd);
-    for (size_t size = DataTextReader::MinBufferSize; size < DataTextReader::MinBufferSize + 40; ++size) {
-        const Reading pieces = Read(text, size);
-        EXPECT_EQ(pieces.rows, whole.rows) << "buffer of " << size;
-        EXPECT_EQ(pieces.atEnd, whole.atEnd) << "buffer of " << size;
+    EXPECT_EQ(whole.stopLine, std::count(text.begin(), text.end(), '\n') - 1);
+    for (size_t window = DataTextReader::MinWindow; window < DataTextReader::MinWindow + 40; ++window)
+        for (const size_t piece : {1, 17, 100, 1000})
+            for (const int threads : {1, 3}) {
+                SCOPED_TRACE("window " + std::to_string(window) + ", piece " + std::to_string(piece));
+                ExpectSameReading(Read(text, {window, window + window / 2, piece, threads}), whole);
+            }
+}
+
+// A random text of rows, text lines, empty lines, overlong lines and odd bytes, from seed.
+std::string RandomText(uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    static const char* const tokens[] = {"1", "-2.5", "3e2", "0x1A", "inf", "nan", "12345678.125", "-0", "1e400",
+                                         "word", "1,5", "7x", "+4", ".5", "-.25e-3", "\xEF\xBB\xBF", "\r"};
+    static const char* const separators[] = {" ", ",", "\t", ", ", " \t ", ",,"};
+    std::string text = pick(8) == 0 ? "\xEF\xBB\xBF" : "";
+    const int lines = pick(60);
+    // Text lines come in runs, so that four in a row happen.
+    for (int line = 0; line < lines; ++line) {
+        const int kind = pick(20);
+        if (kind < 2) {
+        } else if (kind < 5) {
+            text += "a comment";
+        } else if (kind == 5) {
+            text += Repeat(pick(2) ? ' ' : '9', size_t(250 + pick(10)));
+        } else {
+            const int count = pick(6);
+            for (int t = 0; t < count; ++t)
+                text += std::string(t ? separators[pick(6)] : "") + tokens[pick(17)];
+        }
+        text += pick(4) == 0 ? "\r\n" : "\n";
+    }
+    if (pick(3) == 0)
+        text.resize(text.size() - size_t(pick(int(std::min<size_t>(text.size(), 3)) + 1)));
+    return text;
+}
+
+TEST(DataTextReader, CutIntoPiecesItReadsAsSerially)
+{
+    const std::vector<Layout> layouts = CuttingLayouts();
+    for (uint32_t seed = 1; seed <= 1500; ++seed) {
+        const std::string text = RandomText(seed);
+        const Layout& layout = layouts[seed % layouts.size()];
+        const DataText cut = DataTextReader::Read(TextSource(text), text.size(), layout);
+        const DataText whole = DataTextReader::Read(TextSource(text), text.size(), DataTextReader::Serial(text.size()));
+        ASSERT_EQ(cut.columns.size(), whole.columns.size()) << "seed " << seed;
+        ASSERT_EQ(cut.rowCount, whole.rowCount) << "seed " << seed;
+        EXPECT_EQ(cut.stopLine, whole.stopLine) << "seed " << seed;
+        for (size_t k = 0; k < whole.columns.size(); ++k)
+            EXPECT_EQ(std::memcmp(cut.columns[k].Data(), whole.columns[k].Data(), size_t(whole.rowCount) * sizeof(double)), 0)
+                << "seed " << seed << ", column " << k;
     }
 }
 
-TEST(DataTextReader, TextArrivingInSmallPiecesReadsAsAWhole)
+// The text is read once: every byte is asked for exactly once, from the start on.
+TEST(DataTextReader, ReadsEachByteOnce)
 {
-    const std::string text = "1 2\n3 4\r\n5 6";
-    size_t offset = 0;
-    DataTextReader reader([&](char* bytes, size_t capacity) {
-        const size_t count = std::min<size_t>({capacity, 1, text.size() - offset});
-        text.copy(bytes, count, offset);
-        offset += count;
-        return count;
-    });
-    Rows rows;
-    ASSERT_TRUE(reader.FirstRow());
-    do {
-        rows.emplace_back(reader.GetRow().begin(), reader.GetRow().end());
-    } while (reader.NextRow());
-    EXPECT_EQ(rows, (Rows{{1, 2}, {3, 4}, {5, 6}}));
-    EXPECT_TRUE(reader.AtEnd());
+    std::string text;
+    for (int row = 0; row < 30000; ++row)
+        text += std::to_string(row) + " " + std::to_string(row % 17) + "\n";
+    for (const Layout& layout : {DataTextReader::Parallel(), Layout{300, 4000, 700, 4}}) {
+        std::vector<std::atomic<int>> asked(text.size());
+        const DataText read = DataTextReader::Read(
+            [&](uint64_t offset, char* bytes, size_t count) {
+                for (size_t i = 0; i < count; ++i)
+                    ++asked[size_t(offset) + i];
+                text.copy(bytes, count, size_t(offset));
+            },
+            text.size(), layout);
+        EXPECT_EQ(read.rowCount, 30000);
+        EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](const std::atomic<int>& n) { return n == 1; }));
+    }
+}
+
+// A text without a line break is judged on its first bytes, however long it is.
+TEST(DataTextReader, ALineWithoutEndIsRefusedOnItsFirstBytes)
+{
+    constexpr uint64_t tenGiB = uint64_t(10) << 30;
+    for (const std::string head : {"", "1 2\n", "x\r\n1 2\n3 4\n"}) {
+        SCOPED_TRACE(head);
+        std::atomic<uint64_t> bytesRead{0};
+        const DataText read = DataTextReader::Read(
+            [&](uint64_t offset, char* bytes, size_t count) {
+                bytesRead += count;
+                for (size_t i = 0; i < count; ++i)
+                    bytes[i] = offset + i < head.size() ? head[size_t(offset + i)] : '7';
+            },
+            tenGiB);
+        EXPECT_LE(bytesRead.load(), DataTextReader::Parallel().firstWindow);
+        EXPECT_EQ(read.rowCount, head.empty() ? 0 : head.size() / 4);
+        EXPECT_EQ(read.stopLine, head.empty() ? 0 : std::count(head.begin(), head.end(), '\n') + 1);
+    }
 }
 
 TEST(DataTextReader, AFailureOfTheSourcePassesThrough)
 {
-    DataTextReader reader([](char*, size_t) -> size_t { ThrowFile(FileCause::Generic, "read"); });
-    try {
-        reader.FirstRow();
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_EQ(failure.Kind(), FailureKind::File);
-        EXPECT_EQ(failure.GetFileCause(), FileCause::Generic);
+    const std::string text(1 << 20, '\n');
+    for (const Layout& layout : {DataTextReader::Serial(text.size()), DataTextReader::Parallel()}) {
+        try {
+            DataTextReader::Read([](uint64_t, char*, size_t) { ThrowFile(FileCause::Generic, "read"); }, text.size(),
+                                 layout);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.Kind(), FailureKind::File);
+            EXPECT_EQ(failure.GetFileCause(), FileCause::Generic);
+        }
     }
+}
+
+TEST(DataTextReader, AFileSourceSaysWhyItCannotRead)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    char byte = 0;
+    try {
+        FileSource(ends[0], "/data/run1.dat")(0, &byte, 1);
+        ADD_FAILURE() << "a pipe read at an offset";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.GetFileCause(), FileCause::Generic);
+        EXPECT_EQ(failure.Detail(), std::string("/data/run1.dat: read: ") + std::strerror(ESPIPE));
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 }

@@ -229,7 +229,7 @@ TEST_F(ErrorTraceTest, ChangeErrorFile)
         ASSERT_EQ(host.messages.size(), c.messageId ? 1u : 0u);
         if (c.messageId) {
             const std::string text = c.messageId == MessageId::ParseErrorAtLine
-                                         ? FormatMessage(*c.messageId, "2")
+                                         ? FormatMessage(*c.messageId, "6")
                                          : LoadString(*c.messageId);
             EXPECT_EQ(host.messages[0].text, text);
             EXPECT_EQ(host.messages[0].caption, path);

@@ -54,8 +54,8 @@ TEST(FileMessages, OneReportOfAFailedReadForEveryCause)
         {"not found", Failure(FileCause::NotFound), "Not able to open file as data file", true, false, ""},
         {"no rows", Failure(FileCause::InvalidFile, "no row of numbers"), "Not able to open file as data file", true,
          false, "a\n"},
-        {"rows then a bad line", Failure(FileCause::InvalidFile, "line 3: x"), "Error parsing file at line 2", true,
-         true, "1\n2\nx\n"},
+        {"rows then lines that stop them", Failure(FileCause::InvalidFile, "line 7: x"), "Error parsing file at line 7",
+         true, true, "1\n2\n\na\nb\nc\nd\n3\n"},
         {"read error", Failure(FileCause::Generic, "Input/output error"), "File error", true, false, ""},
     };
     const std::string path = (std::filesystem::temp_directory_path() /

@@ -142,7 +142,7 @@ TEST_F(AnzaDocTest, ReadFailuresAreReportedWithTheirTexts)
     ASSERT_NE(partial, nullptr);
     EXPECT_EQ(partial->GetPointCount(), 12);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Error parsing file at line 12");
+    EXPECT_EQ(host.messages[0].text, "Error parsing file at line 16");
     EXPECT_EQ(host.messages[0].caption, broken);
 
     host.messages.clear();

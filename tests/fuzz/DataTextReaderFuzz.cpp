@@ -1,6 +1,7 @@
-// Parses the input as the text of a data file. The first byte chooses the size of the reader's
-// buffer (so that refills fall anywhere in the text), the other bytes are the text.
-// Aborts when the rows differ from those read through the default buffer, when a token converts
+// Parses the input as the text of a data file. The first byte chooses how the reader cuts the text
+// (the size of its first window and of its pieces, so that cuts fall anywhere in the text), the
+// other bytes are the text.
+// Aborts when the rows differ from those read serially as one piece, when a token converts
 // otherwise than strtod in the C locale converts it, or when the sorted access of the first
 // column of the rows breaks its contract.
 #include <algorithm>
@@ -29,21 +30,20 @@ void Require(bool condition, const char* what)
 struct Reading {
     std::vector<double> values;  // the rows one after the other
     int columns = 0;
-    bool atEnd = false;
+    int64_t stopLine = 0;
 };
 
-Reading Read(std::string_view text, size_t bufferSize)
+Reading Read(std::string_view text, const DataTextReader::Layout& layout)
 {
+    const DataText read = DataTextReader::Read(
+        [text](uint64_t offset, char* bytes, size_t count) { text.copy(bytes, count, size_t(offset)); }, text.size(),
+        layout);
     Reading reading;
-    DataTextReader reader(text, bufferSize);
-    if (!reader.FirstRow())
-        return reading;
-    reading.columns = reader.GetColumnCount();
-    do {
-        Require(reader.GetRow().size() == size_t(reading.columns), "a row of another width");
-        reading.values.insert(reading.values.end(), reader.GetRow().begin(), reader.GetRow().end());
-    } while (reader.NextRow());
-    reading.atEnd = reader.AtEnd();
+    reading.columns = int(read.columns.size());
+    reading.stopLine = read.stopLine;
+    for (int32_t r = 0; r < read.rowCount; ++r)
+        for (const ValueBlock& column : read.columns)
+            reading.values.push_back(column.Data()[r]);
     return reading;
 }
 
@@ -102,12 +102,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    const size_t bufferSize = DataTextReader::MinBufferSize + data[0];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const Reading pieces = Read(text, bufferSize);
-    const Reading whole = Read(text, DataTextReader::DefaultBufferSize);
-    Require(pieces.columns == whole.columns && pieces.atEnd == whole.atEnd && SameBits(pieces.values, whole.values),
-            "the buffer size changed the rows");
+    const size_t window = 3 + data[0] % 16 * 20;
+    const DataTextReader::Layout layout{window, window * 2, size_t(1 + data[0] / 16 * 3), 1 + data[0] % 3};
+    const Reading pieces = Read(text, layout);
+    const Reading whole = Read(text, DataTextReader::Serial(text.size()));
+    Require(pieces.columns == whole.columns && pieces.stopLine == whole.stopLine && SameBits(pieces.values, whole.values),
+            "cutting the text changed the rows");
     CheckTokens(text);
     if (whole.columns > 0) {
         std::vector<double> first;

@@ -1,0 +1,133 @@
+#include "data/DataTextPiece.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "data/TextToDouble.h"
+
+namespace {
+bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t'; }
+
+// Puts the first numbers of the line [at, lineEnd), at most limit, into values; returns how many.
+// The bytes up to readableEnd may be read past the line (the fast decimal scan reads 16 at once).
+// Inline: it is the per-line path of every row, folded into Parse.
+inline int SplitNumbers(const char* at, const char* lineEnd, const char* readableEnd, int limit, double* values)
+{
+    int count = 0;
+    while (count < limit) {
+        while (at != lineEnd && IsSeparator(*at))
+            ++at;
+        if (at == lineEnd)
+            break;
+        double value = 0.0;
+        const char* stop = ScanShortDecimal(at, lineEnd, readableEnd, value);
+        if (stop && (stop == lineEnd || IsSeparator(*stop))) {
+            values[count++] = value;
+            at = stop;
+            continue;
+        }
+        const char* start = at;
+        while (at != lineEnd && !IsSeparator(*at))
+            ++at;
+        if (const auto number = TextToDouble({start, size_t(at - start)}))
+            values[count++] = *number;
+    }
+    return count;
+}
+}
+
+bool OnlyEmptyLines(const char* begin, const char* end)
+{
+    for (const char* at = begin; at != end; ++at) {
+        if (*at == '\n')
+            continue;
+        if (*at == '\r' && at + 1 != end && at[1] == '\n') {
+            ++at;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void DataTextPiece::Parse(const char* begin, const char* end, int count)
+{
+    const bool findFirst = count == 0;
+    const int limit = findFirst ? MaxColumns : count;
+    columnCount = count;
+    // Room for rows of 8 bytes at once: growing the columns row by row would map and unmap
+    // large blocks, which stalls every other thread of the process.
+    const size_t rows = findFirst ? 1 : size_t(end - begin) / 8 + 1;
+    for (int k = 0; k < limit; ++k) {
+        columns[size_t(k)].clear();
+        columns[size_t(k)].reserve(rows);
+    }
+    rowCount = 0;
+    leadingTexts = trailingTexts = 0;
+    leadingTextLines = {};
+    stop = Stop::None;
+    stopLine = 0;
+    restEmpty = false;
+
+    // The longest line with a CR and the LF after it: a line whose LF is not among these bytes is
+    // overlong, unless the text ends first.
+    constexpr size_t window = MaxLineLength + 2;
+    const char* const readableEnd = end + Padding;
+    double values[MaxColumns];
+    int texts = 0;  // text lines since the piece's start or the last row
+    int64_t line = 0;
+    const char* at = begin;
+    while (at != end) {
+        ++line;
+        const char* const start = at;
+        const size_t left = size_t(end - at);
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', std::min(left, window)));
+        size_t length = left;
+        if (lf) {
+            length = size_t(lf - start);
+            at = lf + 1;
+            if (length > 0 && start[length - 1] == '\r')
+                --length;
+        } else {
+            at = end;
+        }
+        if (length > MaxLineLength) {
+            stop = Stop::Overlong;
+            stopLine = line;
+            at = start;
+            break;
+        }
+        if (length == 0)
+            continue;
+        const int numbers = SplitNumbers(start, start + length, readableEnd, limit, values);
+        if (numbers == 0) {
+            if (rowCount == 0)
+                leadingTextLines[size_t(texts)] = line;
+            if (++texts == LinesPerRow) {
+                stop = Stop::FourthText;
+                stopLine = line;
+                restEmpty = OnlyEmptyLines(at, end);
+                break;
+            }
+            continue;
+        }
+        if (rowCount == 0)
+            leadingTexts = texts;
+        texts = 0;
+        if (findFirst)
+            columnCount = numbers;
+        std::fill(values + numbers, values + columnCount, 0.0);
+        for (int k = 0; k < columnCount; ++k)
+            columns[size_t(k)].push_back(values[k]);
+        ++rowCount;
+        if (findFirst)
+            break;
+    }
+    if (rowCount == 0)
+        leadingTexts = texts;
+    else if (stop == Stop::None)
+        trailingTexts = texts;
+    lineCount = line;
+    parsedEnd = at;
+}
