@@ -299,6 +299,7 @@ TEST_F(AnzaDocTest, DeletingAnAxisAsksAndCancellingTheTraceDialogKeepsIt)
 TEST_F(AnzaDocTest, TracesSharingADeletedAxisShareItsReplacement)
 {
     for (const int traces : {2, 3}) {
+        view.reset();  // the view refers to the document it replaces
         document = std::make_unique<AnzaDoc>(ui, programState);
         view = std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672});
         const std::string path = WriteFile("run" + std::to_string(traces) + ".dat", ThreeRows);

@@ -173,7 +173,8 @@ TEST_F(BatchFormatTest, ValuesTheDialogsRefuseEndTheRunWithTheirMessageAndStatus
     // A reversed axis is no refusal: it runs from 1000 down to 1.
     const Outcome reversed = Run("--y-limits 1000:1 --y-log --export " + Path("rev.pnz") + " " + cube);
     ASSERT_EQ(reversed.status, 0) << reversed.errors;
-    const Axis& y = *Load("rev.pnz")->FirstTrace()->yAxis;
+    const std::unique_ptr<AnzaDoc> graph = Load("rev.pnz");
+    const Axis& y = *graph->FirstTrace()->yAxis;
     EXPECT_EQ(y.logScale, 1);
     EXPECT_EQ(y.start, 1000.0);
     EXPECT_EQ(y.end, 1.0);
