@@ -18,8 +18,11 @@
 #include <set>
 
 #include "data/Trace.h"
+#include "document/VisibleOLE.h"
 #include "model/CommandIds.h"
+#include "platform/EmbeddingRegistration.h"
 #include "platform/FileBytes.h"
+#include "platform/RegistrationStore.h"
 #include "shell/GraphFrame.h"
 #include "shell/OutDoc.h"
 #include "shell/OutFramWindow.h"
@@ -127,6 +130,36 @@ TEST(MainFrameTest, AGraphOnTheCommandLineOpensAndGoesFirstInTheRecentFiles)
     // The graph's update rules: it has a trace.
     EXPECT_TRUE(ShownEnabled(frame, "&Data", CommandId::RereadData));
     EXPECT_TRUE(ShownEnabled(frame, "&Data", CommandId::ErrorBars));
+}
+
+TEST(MainFrameTest, TheEditMenusVerbItemNamesTheSelectedLabelAsItsClassIsRegistered)
+{
+    ShellFixture shell;
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    RegistrationStore store(RegistrationStorePath());
+    RegisterEmbeddingServer(store, "glyphlabel", "Glyphora Label", "/opt/plotanza/glyphora");
+    const auto verbItem = [&] {
+        QMenu* edit = TopMenu(frame, "&Edit");
+        emit edit->aboutToShow();
+        for (QAction* action : edit->actions())
+            if (action->data().toInt() == CommandId::ObjectVerb)
+                return std::pair{action->text(), action->isEnabled()};
+        return std::pair{QString(), false};
+    };
+    EXPECT_EQ(verbItem(), std::pair(QString("&Object"), false));
+
+    GraphFrame* graph = ActiveGraph(frame);
+    ASSERT_NE(graph, nullptr);
+    auto* view = dynamic_cast<AnzaWindow*>(graph->View().widget);
+    ASSERT_NE(view, nullptr);
+    ObjectStream stored;
+    stored.className = "glyphlabel";
+    stored.bounds = {0, 0, 5080, -2540};
+    const std::vector<uint8_t> bytes = stored.Bytes();
+    VisibleOLE& label = VisibleOLE::Paste(graph->Document().Doc(), *view, bytes, {});
+    view->ReplaceSelection({&label});
+    EXPECT_EQ(verbItem(), std::pair(QString("Edit Glyphora Label &Object"), true));
 }
 
 TEST(MainFrameTest, UpdateRulesFollowTheActiveGraphAndUnhandledItemsAreDisabled)
