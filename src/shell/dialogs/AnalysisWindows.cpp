@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,13 +36,29 @@ AnalysisWindow::AnalysisWindow(AnzaWindow& view, LogSink& log, const char* capti
         dataSets->addItem(ToQString(name));
     dataSets->setCurrentIndex(dataSets->findText(ToQString(traces.ChosenName())));
     connect(dataSets, &QComboBox::activated, this, [this] { traces.Choose(FromQString(dataSets->currentText())); });
-    auto* row = new QGridLayout;
+    fields = new QGridLayout;
     auto* label = new QLabel(listLabel, this);
     label->setBuddy(dataSets);
-    row->addWidget(label, 0, 0);
-    row->addWidget(dataSets, 0, 1);
+    fields->addWidget(label, 0, 0);
+    fields->addWidget(dataSets, 0, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
+    layout->addLayout(fields);
+}
+
+void AnalysisWindow::AddButtons(const char* computeText, int computeControl, const std::function<void()>& compute)
+{
+    auto* computeButton = new QPushButton(computeText, this);
+    computeButton->setObjectName(QString::number(computeControl));
+    computeButton->setDefault(true);
+    auto* closeButton = new QPushButton("&Close", this);
+    closeButton->setObjectName("2");
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(computeButton);
+    row->addWidget(closeButton);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    connect(computeButton, &QPushButton::clicked, this, [this, compute] { RunCommand(view.Document().GetHost(), compute); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
 Trace* AnalysisWindow::StillChosen()
@@ -63,24 +80,14 @@ Trace* AnalysisWindow::StillChosen()
 InterpolateWindow::InterpolateWindow(AnzaWindow& view, LogSink& log)
     : AnalysisWindow(view, log, "Interpolate Data", 105, "&Data to Interpolate:")
 {
-    auto* grid = new QGridLayout;
-    x = AddEdit(*this, *grid, 106, "&X:", 0, 0);
-    order = AddEdit(*this, *grid, 107, "&Order:", 1, 0);
-    grid->addWidget(new QLabel("Y: ", this), 2, 0);
+    x = AddEdit(*this, *fields, 106, "&X:", 1, 0);
+    order = AddEdit(*this, *fields, 107, "&Order:", 2, 0);
+    fields->addWidget(new QLabel("Y: ", this), 3, 0);
     result = AddStatic(*this, 108);
-    grid->addWidget(result, 2, 1);
+    fields->addWidget(result, 3, 1);
     x->setText("0");
     order->setText("2");
-    auto* interp = new QPushButton("&Interp", this);
-    interp->setObjectName("109");
-    interp->setDefault(true);
-    auto* closeButton = new QPushButton("&Close", this);
-    closeButton->setObjectName("2");
-    grid->addWidget(interp, 3, 0);
-    grid->addWidget(closeButton, 3, 1);
-    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
-    connect(interp, &QPushButton::clicked, this, [this] { RunCommand(this->view.Document().GetHost(), [this] { Compute(); }); });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    AddButtons("&Interp", 109, [this] { Compute(); });
 }
 
 void InterpolateWindow::Compute()
@@ -106,12 +113,11 @@ void InterpolateWindow::Compute()
 IntegrateWindow::IntegrateWindow(AnzaWindow& view, LogSink& log, const Rect& focusRect)
     : AnalysisWindow(view, log, "Integrate Data", 130, "&Data to Integrate:")
 {
-    auto* grid = new QGridLayout;
-    start = AddEdit(*this, *grid, 132, "&Start X:", 0, 0);
-    end = AddEdit(*this, *grid, 133, "&End X:", 1, 0);
-    grid->addWidget(new QLabel("Integration:", this), 2, 0);
+    start = AddEdit(*this, *fields, 132, "&Start X:", 1, 0);
+    end = AddEdit(*this, *fields, 133, "&End X:", 2, 0);
+    fields->addWidget(new QLabel("Integration:", this), 3, 0);
     result = AddStatic(*this, 134);
-    grid->addWidget(result, 2, 1);
+    fields->addWidget(result, 3, 1);
     start->setText("0");
     end->setText("0");
     if (const Trace* first = traces.Chosen())
@@ -119,16 +125,7 @@ IntegrateWindow::IntegrateWindow(AnzaWindow& view, LogSink& log, const Rect& foc
             start->setText(ShowNumber(limits->start));
             end->setText(ShowNumber(limits->end));
         }
-    auto* integrate = new QPushButton("&Integrate", this);
-    integrate->setObjectName("131");
-    integrate->setDefault(true);
-    auto* closeButton = new QPushButton("&Close", this);
-    closeButton->setObjectName("2");
-    grid->addWidget(integrate, 3, 0);
-    grid->addWidget(closeButton, 3, 1);
-    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
-    connect(integrate, &QPushButton::clicked, this, [this] { RunCommand(this->view.Document().GetHost(), [this] { Compute(); }); });
-    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    AddButtons("&Integrate", 131, [this] { Compute(); });
 }
 
 void IntegrateWindow::Compute()

@@ -5,6 +5,7 @@
 // writes it to the log; a window whose traces have all left the graph closes. They are tool
 // windows of the page view and close with it.
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 #include "document/TraceSnapshot.h"
@@ -13,6 +14,7 @@
 class AnzaWindow;
 class LogSink;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -27,10 +29,15 @@ protected:
     // window closed.
     Trace* StillChosen();
 
+    // Under the fields: the compute button (the default, named computeControl), which runs
+    // compute through the command boundary, and "&Close".
+    void AddButtons(const char* computeText, int computeControl, const std::function<void()>& compute);
+
     AnzaWindow& view;
     LogSink& log;
     TraceSnapshot traces;
     QComboBox* dataSets;
+    QGridLayout* fields;  // row 0: the list; the windows add their fields below, aligned with it
 };
 
 class InterpolateWindow : public AnalysisWindow {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,6 +27,8 @@ FormatTicksDialog::FormatTicksDialog(const std::string& axisName, const tickstru
                                      Host& host, QWidget* parent)
     : QDialog(parent), axisName(axisName), copy(initial), automaticLayout(automaticLayout), host(host)
 {
+    // Two columns: the layout fields on the left, evenly spaced, and the format and offset
+    // groups on the right; the font row and the buttons below both.
     auto* grid = new QGridLayout;
     spacing = AddEdit(*this, *grid, 814, "Tick &Spacing:", 0, 0);
     labelInterval = AddEdit(*this, *grid, 815, "Label &Interval:", 1, 0);
@@ -36,6 +39,7 @@ FormatTicksDialog::FormatTicksDialog(const std::string& axisName, const tickstru
     autoTicks = new QCheckBox("Auto&matic Ticks", this);
     autoTicks->setObjectName("833");
     grid->addWidget(autoTicks, 6, 0, 1, 2);
+    grid->setRowStretch(7, 1);
 
     auto* formatBox = new QGroupBox("Format", this);
     auto* formatColumn = new QVBoxLayout(formatBox);
@@ -52,13 +56,18 @@ FormatTicksDialog::FormatTicksDialog(const std::string& axisName, const tickstru
     autoDigits->setObjectName("825");
     digitsRow->addWidget(autoDigits, 0, 2);
     formatColumn->addLayout(digitsRow);
-    grid->addWidget(formatBox, 0, 2, 4, 2);
 
     auto* offsetBox = new QGroupBox(WithUnitSuffix("Label Offset"), this);
     auto* offsetGrid = new QGridLayout(offsetBox);
     offsetX = AddEdit(*this, *offsetGrid, 822, "&X:", 0, 0);
     offsetY = AddEdit(*this, *offsetGrid, 823, "&Y:", 1, 0);
-    grid->addWidget(offsetBox, 4, 2, 2, 2);
+    auto* groups = new QVBoxLayout;
+    groups->addWidget(formatBox);
+    groups->addWidget(offsetBox);
+    groups->addStretch();
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(grid);
+    columns->addLayout(groups);
 
     auto* fontRow = new QGridLayout;
     fontRow->addWidget(new QLabel("Font:", this), 0, 0);
@@ -73,11 +82,11 @@ FormatTicksDialog::FormatTicksDialog(const std::string& axisName, const tickstru
     hideLabels = new QCheckBox("&Hide Labels", this);
     hideLabels->setObjectName("832");
     fontRow->addWidget(hideLabels, 1, 2);
-    grid->addLayout(fontRow, 7, 0, 1, 4);
 
     buttons = AddOkCancel(*this);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(columns);
+    layout->addLayout(fontRow);
     layout->addWidget(buttons);
 
     Show();
