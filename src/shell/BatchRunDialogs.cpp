@@ -1,16 +1,15 @@
 #include "shell/BatchRunDialogs.h"
 
-#include <QString>
 #include <cassert>
 
 #include "axes/Axis.h"
+#include "base/CodePage.h"
 #include "base/Failure.h"
 #include "base/NumberFormat.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
 #include "model/CommandIds.h"
 #include "platform/PenDescription.h"
-#include "platform/qt/CodePage.h"
 #include "shell/BatchOptions.h"
 
 namespace {
@@ -35,7 +34,7 @@ bool LimitsFitLog(const AxisFormat& values)
 
 std::string LogRefusal(const AxisFormat& values)
 {
-    return "a logarithmic axis needs limits above 0: " + values.name + " runs from " + FormatG(values.start) +
+    return "a logarithmic axis needs limits above 0: " + CodePageToUtf8(values.name) + " runs from " + FormatG(values.start) +
            " to " + FormatG(values.end);
 }
 }
@@ -86,7 +85,7 @@ std::optional<AxisFormat> BatchRunDialogs::FormatAxes(const FormatAxesInitial& i
         values.logScale = true;
     }
     if (const std::optional<DialogRefusal> refused = actions.check(values)) {
-        refusal = FormatMessage(refused->message, refused->argument);
+        refusal = FormatMessage(refused->message, CodePageToUtf8(refused->argument));
         return std::nullopt;
     }
     return values;
@@ -108,11 +107,10 @@ std::optional<TitleFormat> BatchRunDialogs::FormatTitle(const TitleFormat& initi
 {
     if (!IsKind(format, {Kind::AxisTitle}))
         return BatchDialogs::FormatTitle(initial);
-    // The command line is UTF-8; a graph stores its texts in Windows-1252.
-    const QString typed = QString::fromUtf8(format->text);
+    // The command line is UTF-8; a graph stores its texts in the code page.
     TitleFormat confirmed = initial;
-    confirmed.text = FromQString(typed);
-    if (ToQString(confirmed.text) != typed) {
+    confirmed.text = Utf8ToCodePage(format->text);
+    if (CodePageToUtf8(confirmed.text) != format->text) {
         refusal = "the title has characters a graph file cannot store: " + format->text;
         return std::nullopt;
     }
