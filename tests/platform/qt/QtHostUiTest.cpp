@@ -6,9 +6,13 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtHost.h"
@@ -175,4 +179,44 @@ TEST(QtHostTest, AFaceKnownBySubstitutionIsListedAsItsFamilyAndKeptWhenUnchanged
     EXPECT_EQ(listed, "Liberation Sans");
     EXPECT_EQ(chosen->font.FaceName(), "Arial");
     EXPECT_EQ(chosen->font.Height(), -16);
+}
+
+namespace {
+// The program's visible progress dialog, or null.
+QProgressDialog* VisibleProgressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+}
+
+TEST(QtHostTest, ProgressShowsOnlyForLongWorkAndCancelStopsIt)
+{
+    PlotanzaHost host;
+    {
+        // Work done within a few milliseconds shows nothing.
+        const std::unique_ptr<Progress> progress = host.ShowProgress("Fitting short...");
+        for (int done = 0; done <= 100; ++done)
+            EXPECT_TRUE(progress->Advance(done, 100));
+        EXPECT_EQ(VisibleProgressDialog(), nullptr);
+    }
+    const std::unique_ptr<Progress> progress = host.ShowProgress("Fitting long...");
+    // Work going at 1 % in 20 ms, two seconds in all: shown as soon as the dialog's estimate of
+    // the whole passes ProgressShowAfter, long before the end.
+    QProgressDialog* shown = nullptr;
+    int done = 0;
+    for (; done < 100 && !shown; ++done) {
+        ASSERT_TRUE(progress->Advance(done, 100));
+        QTest::qWait(20);
+        shown = VisibleProgressDialog();
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(done, 1);
+    EXPECT_LT(done, 50);
+    EXPECT_EQ(shown->labelText(), "Fitting long...");
+    EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
+    shown->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(progress->Advance(done, 100));
 }
