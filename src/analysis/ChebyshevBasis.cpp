@@ -1,5 +1,7 @@
 #include "analysis/ChebyshevBasis.h"
 
+#include "analysis/Lanes.h"
+
 ChebyshevMap ChebyshevMap::Onto(double low, double high)
 {
     // Halves first: low + high and high - low may overflow for finite ends of the double range.
@@ -7,6 +9,35 @@ ChebyshevMap ChebyshevMap::Onto(double low, double high)
     if (halfWidth > 0.0)
         return {low / 2.0 + high / 2.0, halfWidth};
     return {low, 1.0};
+}
+
+[[gnu::target_clones("avx2", "default")]] void ChebyshevRows(std::span<const double> ts, int n, double* rows,
+                                                             size_t stride)
+{
+    // The recurrence is a chain of dependent steps per abscissa; four chains side by side keep
+    // the processor busy. Each value goes to its own row.
+    size_t i = 0;
+    for (; i + 4 <= ts.size() && n >= 2; i += 4) {
+        double* row[4] = {rows + i * stride, rows + (i + 1) * stride, rows + (i + 2) * stride,
+                          rows + (i + 3) * stride};
+        const Lanes t = *At(ts.data() + i);
+        const Lanes twoT = 2.0 * t;
+        Lanes previous = Lanes{} + 1.0;
+        Lanes current = t;
+        for (int q = 0; q < 4; ++q) {
+            row[q][0] = 1.0;
+            row[q][1] = current[q];
+        }
+        for (int j = 2; j < n; ++j) {
+            const Lanes next = twoT * current - previous;
+            previous = current;
+            current = next;
+            for (int q = 0; q < 4; ++q)
+                row[q][j] = current[q];
+        }
+    }
+    for (; i < ts.size(); ++i)
+        ChebyshevValues(ts[i], {rows + i * stride, size_t(n)});
 }
 
 double ChebyshevSum(std::span<const double> d, double t)

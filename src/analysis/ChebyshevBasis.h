@@ -4,6 +4,7 @@
 // and for data far from 0 or spanning decades, where the raw powers x^j are nearly dependent.
 // A series is evaluated with Clenshaw's recurrence and can be converted to the coefficients of
 // the powers of the original abscissa.
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,10 @@ inline void ChebyshevValues(double t, std::span<double> values)
     for (size_t j = 2; j < values.size(); ++j)
         values[j] = twoT * values[j - 1] - values[j - 2];
 }
+
+// ChebyshevValues of every ts[i] into the n doubles from rows + i * stride, the same values by
+// the same recurrence, for four abscissas at once.
+void ChebyshevRows(std::span<const double> ts, int n, double* rows, size_t stride);
 
 // sum of d[j] T_j(t), by Clenshaw's recurrence; 0 for no coefficients.
 double ChebyshevSum(std::span<const double> d, double t);

@@ -81,25 +81,29 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
     SharedProgress shared(progress, int64_t(u.size()));
     const auto reduceChunk = [&](int c) {
         auto problem = std::make_unique<LeastSquares>(k);
+        double ts[LeastSquares::BlockRows];
         int rows = 0;
+        const auto reduce = [&] {
+            ChebyshevRows(std::span(ts, size_t(rows)), k, problem->Row(0).data(), problem->RowStride());
+            problem->ReduceBlock(rows);
+            rows = 0;
+        };
         const size_t begin = u.size() * size_t(c) / chunkCount;
         const size_t end = u.size() * size_t(c + 1) / chunkCount;
         size_t reported = begin;
         for (size_t i = begin; i < end; ++i) {
             if (!Usable(u[i], v[i]))
                 continue;
-            const std::span<double> row = problem->Row(rows);
-            ChebyshevValues(fit.map.ToUnit(u[i]), row.first(size_t(k)));
-            row[size_t(k)] = v[i];
+            ts[rows] = fit.map.ToUnit(u[i]);
+            problem->Row(rows)[size_t(k)] = v[i];
             if (++rows == LeastSquares::BlockRows) {
-                problem->ReduceBlock(rows);
-                rows = 0;
+                reduce();
                 if (!shared.Add(int64_t(i + 1 - reported)))
                     return;
                 reported = i + 1;
             }
         }
-        problem->ReduceBlock(rows);
+        reduce();
         shared.Add(int64_t(end - reported));
         chunks[size_t(c)] = std::move(problem);
     };

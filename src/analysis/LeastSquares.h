@@ -11,6 +11,8 @@
 // both are RowStride() doubles apart, padded with zeros to a multiple of four so that the
 // reflections always apply to whole groups of four columns (the padding stays zero). Memory is
 // O(k^2 + BlockRows k), whatever n is.
+#include <cstddef>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -38,8 +40,9 @@ public:
     int BasisCount() const { return k; }
 
     // Row i (0 <= i < BlockRows) of the block, to be filled before ReduceBlock: the k basis
-    // values of a point, then its y. k + 1 values.
+    // values of a point, then its y. k + 1 values; row i + 1 starts RowStride() doubles further.
     std::span<double> Row(int i) { return {block.data() + size_t(i) * size_t(stride), size_t(k) + 1}; }
+    size_t RowStride() const { return size_t(stride); }
 
     // Reduces the rows 0 ... rowCount - 1 of the block into R and Q^T y; the block is scratch
     // again afterwards. Values must be finite (a non-finite value makes the whole solution NaN).
@@ -64,18 +67,38 @@ private:
 
     double& R(int row, int column) { return r[size_t(row) * size_t(stride) + size_t(column)]; }
     double* BlockRowData(int i) { return block.data() + size_t(i) * size_t(stride); }
-    // Reflections of the columns j0 ... j0 + width - 1 against R's diagonal, in place: the block's
-    // column j holds the tail of reflection j (its head is a 1 in R's row j), R gains the new rows
-    // within the panel, and t the triangular factor of the panel's block reflection.
+    double* PanelRow(int i) { return panel.data() + size_t(i) * PanelWidth; }
+    // Reflections of the panel's columns 0 ... width - 1 (the block's j0 ... j0 + width - 1)
+    // against R's diagonal, in place: the panel's column p holds the tail of reflection j0 + p
+    // (its head is a 1 in R's row j0 + p), R gains the new rows within the panel, and t the
+    // triangular factor of the panel's block reflection.
     void FactorPanel(int j0, int width, int rows);
     // The panel's block reflection applied to the columns from j0 + width on (y and padding too).
     void ApplyPanel(int j0, int width, int rows);
     void ApplyPanelOfFour(int j0, int rows);
 
+    // Storage on 64-byte boundaries: with rows a multiple of four doubles apart, no group of four
+    // columns straddles a cache line.
+    template <class T>
+    struct CacheLineAllocator {
+        using value_type = T;
+        static constexpr std::align_val_t alignment{64};
+        CacheLineAllocator() = default;
+        template <class U>
+        CacheLineAllocator(const CacheLineAllocator<U>&) {}
+        T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), alignment)); }
+        void deallocate(T* p, size_t) { ::operator delete(p, alignment); }
+        bool operator==(const CacheLineAllocator&) const = default;
+    };
+    using Rows = std::vector<double, CacheLineAllocator<double>>;
+
     int k;
     int stride;
-    std::vector<double> r;
-    std::vector<double> block;
+    Rows r;
+    Rows block;
+    // The block's four columns from j0 on while their panel is reduced, BlockRows x 4: the
+    // reflections' tails stay in the first-level cache while they are applied to the block.
+    Rows panel;
     double t[PanelWidth][PanelWidth] = {};  // upper triangular; t[q][p] for q <= p
     long double residual = 0.0L;            // long double: a sum of squares of any finite y
 };
