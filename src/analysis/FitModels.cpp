@@ -1,6 +1,7 @@
 #include "analysis/FitModels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <memory>
@@ -48,36 +49,58 @@ std::vector<double> GaussianParameters(const SeriesFit& series)
     return {double(std::exp(lnA)), double(bSquared), double(xo)};
 }
 
-}
+// The fixed tree that merges the chunks: at the level of step 2^L, chunk c (a multiple of
+// 2 step) takes in chunk c + step where there is one. A merge runs on the thread that finished
+// the second of its two inputs, so the tree is merged while other chunks are still reduced and
+// its shape does not depend on which thread finished first.
+class MergeTree {
+public:
+    explicit MergeTree(std::vector<std::unique_ptr<LeastSquares>>& chunks)
+        : chunks(chunks), arrivals(chunks.size() * LevelCount(chunks.size()))
+    {
+    }
 
-std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads,
-                                   Progress& progress)
+    // Chunk c is reduced: merges it upwards as far as the other inputs are ready.
+    void Done(size_t c)
+    {
+        const size_t n = chunks.size();
+        size_t node = c;
+        for (size_t level = 0, step = 1; step < n; ++level, step *= 2) {
+            const size_t left = node - node % (2 * step);
+            if (left + step >= n)
+                continue;
+            if (arrivals[level * n + left].fetch_add(1) == 0)
+                return;
+            chunks[left]->Merge(*chunks[left + step]);
+            chunks[left + step].reset();
+            node = left;
+        }
+    }
+
+private:
+    static size_t LevelCount(size_t n)
+    {
+        size_t levels = 0;
+        for (size_t step = 1; step < n; step *= 2)
+            ++levels;
+        return levels;
+    }
+
+    std::vector<std::unique_ptr<LeastSquares>>& chunks;
+    std::vector<std::atomic<int>> arrivals;  // per level and left input: inputs done
+};
+
+// Design rows T_0(t) ... T_(k-1)(t), y of the usable pairs, built a block at a time and reduced
+// at once, in chunks reduced on all cores; the chunks depend on the count of pairs only and are
+// merged in a fixed tree, so that the numbers do not depend on the cores. Progress counts the
+// pairs gone through; a chunk stops at its next block once it is to stop, and then the result is
+// null.
+std::unique_ptr<LeastSquares> ReduceRows(std::span<const double> u, std::span<const double> v, int k,
+                                         const ChebyshevMap& map, int threads, Progress& progress)
 {
-    assert(u.size() == v.size() && k >= 1 && "FitSeries: give as many v as u and at least one basis function");
-    // 1. The map onto [-1, 1] over the points used.
-    SeriesFit fit;
-    double low = HUGE_VAL;
-    double high = -HUGE_VAL;
-    for (size_t i = 0; i < u.size(); ++i) {
-        if (!Usable(u[i], v[i]))
-            continue;
-        low = std::fmin(low, u[i]);
-        high = std::fmax(high, u[i]);
-        ++fit.pointCount;
-    }
-    if (fit.pointCount == 0) {
-        fit.coefficients.assign(size_t(k), 0.0);
-        fit.powers.assign(size_t(k), 0.0L);
-        return fit;
-    }
-    fit.map = ChebyshevMap::Onto(low, high);
-
-    // 2. Design rows T_0(t) ... T_(k-1)(t), y, built a block at a time and reduced at once, in
-    //    chunks of the pairs reduced on all cores; the chunks depend on the count of pairs only
-    //    and are merged in a fixed tree, so that the numbers do not depend on the cores.
-    //    Progress counts the pairs gone through; a chunk stops at the next block once it is to stop.
     const size_t chunkCount = std::clamp<size_t>(u.size() / FitChunkRows, 1, FitMaxChunks);
     std::vector<std::unique_ptr<LeastSquares>> chunks(chunkCount);
+    MergeTree tree(chunks);
     SharedProgress shared(progress, int64_t(u.size()));
     const auto reduceChunk = [&](int c) {
         auto problem = std::make_unique<LeastSquares>(k);
@@ -94,7 +117,7 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
         for (size_t i = begin; i < end; ++i) {
             if (!Usable(u[i], v[i]))
                 continue;
-            ts[rows] = fit.map.ToUnit(u[i]);
+            ts[rows] = map.ToUnit(u[i]);
             problem->Row(rows)[size_t(k)] = v[i];
             if (++rows == LeastSquares::BlockRows) {
                 reduce();
@@ -106,19 +129,43 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
         reduce();
         shared.Add(int64_t(end - reported));
         chunks[size_t(c)] = std::move(problem);
+        tree.Done(size_t(c));
     };
     ParallelFor(int(chunkCount), threads, reduceChunk, shared);
     if (shared.Stopped())
-        return std::nullopt;
-    for (size_t step = 1; step < chunkCount; step *= 2) {
-        const int merges = int((chunkCount - step + 2 * step - 1) / (2 * step));
-        ParallelFor(merges, threads, [&](int m) {
-            const size_t c = size_t(m) * 2 * step;
-            chunks[c]->Merge(*chunks[c + step]);
-            chunks[c + step].reset();
-        });
+        return nullptr;
+    return std::move(chunks.front());
+}
+
+}
+
+std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads,
+                                   Progress& progress)
+{
+    assert(u.size() == v.size() && k >= 1 && "FitSeries: give as many v as u and at least one basis function");
+    // 1. The map onto [-1, 1] over the points used.
+    SeriesFit fit;
+    double low = HUGE_VAL;
+    double high = -HUGE_VAL;
+    for (size_t i = 0; i < u.size(); ++i) {
+        if (!Usable(u[i], v[i]))
+            continue;
+        low = std::min(low, u[i]);
+        high = std::max(high, u[i]);
+        ++fit.pointCount;
     }
-    const LeastSquares& problem = *chunks.front();
+    if (fit.pointCount == 0) {
+        fit.coefficients.assign(size_t(k), 0.0);
+        fit.powers.assign(size_t(k), 0.0L);
+        return fit;
+    }
+    fit.map = ChebyshevMap::Onto(low, high);
+
+    // 2. The rows reduced on all cores and merged; nothing when stopped.
+    const std::unique_ptr<LeastSquares> reduced = ReduceRows(u, v, k, fit.map, threads, progress);
+    if (!reduced)
+        return std::nullopt;
+    const LeastSquares& problem = *reduced;
 
     // 3. The cut, and of the solutions it leaves the one with the shortest power coefficients.
     const LeastSquaresSolution solution = problem.Solve(FitRelativeCut);

@@ -72,6 +72,76 @@ struct PanelLanes {
     }
 };
 
+// Step P of FactorPanel on a panel of Width columns (panel rows four doubles apart; rAt is
+// R(j0, j0), R's rows stride doubles apart), given sums, the products of the panel's column P
+// with its four columns over the rows; leaves in sums those of column P + 1. The loops run over
+// all four columns even when Width is smaller: the extra ones are read but not changed.
+template <int Width, int P>
+[[gnu::always_inline]] inline void FactorStep(double* panel, int rows, double* rAt, int stride, double (&t)[4][4],
+                                              Lanes& sums)
+{
+    double* rRow = rAt + size_t(P) * size_t(stride);
+    double dots[4] = {sums[0], sums[1], sums[2], sums[3]};
+    // 1. The reflection of (R(c, c), column P of the panel) onto (beta, 0 ... 0), with
+    //    v = column P / (alpha - beta) below R; no reflection (tau = 0) when the panel's column
+    //    is already zero.
+    double tau = 0.0;
+    double scale = 1.0;
+    if (dots[P] != 0.0) {
+        const double alpha = rRow[P];
+        const double beta = -std::copysign(Hypotenuse(alpha, std::sqrt(dots[P])), alpha);
+        tau = (beta - alpha) / beta;
+        scale = 1.0 / (alpha - beta);
+        rRow[P] = beta;
+    }
+    // 2. v into column P, and H_c on the panel's columns right of P: each loses
+    //    s = tau (R(c, q) + v . column q) times (1 in R's row c, v below). The products of the
+    //    changed column P + 1 are summed on the way.
+    double s[4] = {};
+    for (int q = P + 1; q < Width; ++q) {
+        dots[q] *= scale;
+        s[q] = tau * (rRow[q] + dots[q]);
+        rRow[q] -= s[q];
+    }
+    const Lanes factors{s[0], s[1], s[2], s[3]};
+    Lanes next{};
+    for (int i = 0; i < rows; ++i) {
+        Lanes row = *At(panel + 4 * i);
+        const double v = row[P] * scale;
+        row = row + -v * factors;
+        row[P] = v;
+        *At(panel + 4 * i) = row;
+        if constexpr (P + 1 < Width)
+            next += row[P + 1] * row;
+    }
+    sums = next;
+    // 3. Column P of T: T(0..P-1, P) = -tau T(0..P-1, 0..P-1) (V^T v_P), T(P, P) = tau.
+    for (int q = 0; q < P; ++q) {
+        double sum = 0.0;
+        for (int m = q; m < P; ++m)
+            sum += t[q][m] * dots[m] * scale;
+        t[q][P] = -tau * sum;
+    }
+    t[P][P] = tau;
+}
+
+template <int Width>
+[[gnu::always_inline]] inline void FactorPanelOf(double* panel, int rows, double* rAt, int stride, double (&t)[4][4])
+{
+    Lanes sums{};
+    for (int i = 0; i < rows; ++i) {
+        const Lanes row = *At(panel + 4 * i);
+        sums += row[0] * row;
+    }
+    FactorStep<Width, 0>(panel, rows, rAt, stride, t, sums);
+    if constexpr (Width > 1)
+        FactorStep<Width, 1>(panel, rows, rAt, stride, t, sums);
+    if constexpr (Width > 2)
+        FactorStep<Width, 2>(panel, rows, rAt, stride, t, sums);
+    if constexpr (Width > 3)
+        FactorStep<Width, 3>(panel, rows, rAt, stride, t, sums);
+}
+
 // W = Y^T C and C -= Y (T^T W) for four columns c ... c + 3 of the block and R's panel rows
 // j0 ... j0 + 3, and as many from c + 4 on when Eight: one pass down the block's rows for W,
 // one for C.
@@ -117,53 +187,12 @@ LeastSquares::LeastSquares(int k)
 
 [[gnu::target_clones("avx2", "default")]] void LeastSquares::FactorPanel(int j0, int width, int rows)
 {
-    // The loops over the panel's columns run over all four even when width is smaller: the row
-    // stride leaves four columns from j0 on, and the extra ones are read but not changed.
-    for (int p = 0; p < width; ++p) {
-        const int c = j0 + p;
-        // 1. Products of column c with the panel's columns over the block; dots[p] is its sum of
-        //    squares.
-        Lanes sums{};
-        for (int i = 0; i < rows; ++i) {
-            const double* row = PanelRow(i);
-            sums += row[p] * *At(row);
-        }
-        double dots[PanelWidth] = {sums[0], sums[1], sums[2], sums[3]};
-        // 2. The reflection of (R(c, c), column c of the block) onto (beta, 0 ... 0), with
-        //    v = column c / (alpha - beta) below R; no reflection (tau = 0) when the block's
-        //    column is already zero.
-        double tau = 0.0;
-        double scale = 1.0;
-        if (dots[p] != 0.0) {
-            const double alpha = R(c, c);
-            const double beta = -std::copysign(Hypotenuse(alpha, std::sqrt(dots[p])), alpha);
-            tau = (beta - alpha) / beta;
-            scale = 1.0 / (alpha - beta);
-            R(c, c) = beta;
-        }
-        // 3. v into column c, and H_c on the panel's columns right of c: each loses
-        //    s = tau (R(c, q) + v . column q) times (1 in R's row c, v below).
-        double s[PanelWidth] = {};
-        for (int q = p + 1; q < width; ++q) {
-            dots[q] *= scale;
-            s[q] = tau * (R(c, j0 + q) + dots[q]);
-            R(c, j0 + q) -= s[q];
-        }
-        const Lanes factors{s[0], s[1], s[2], s[3]};
-        for (int i = 0; i < rows; ++i) {
-            double* row = PanelRow(i);
-            const double v = row[p] * scale;
-            *At(row) = *At(row) + -v * factors;
-            row[p] = v;
-        }
-        // 4. Column p of T: T(0..p-1, p) = -tau T(0..p-1, 0..p-1) (V^T v_p), T(p, p) = tau.
-        for (int q = 0; q < p; ++q) {
-            double sum = 0.0;
-            for (int m = q; m < p; ++m)
-                sum += t[q][m] * dots[m] * scale;
-            t[q][p] = -tau * sum;
-        }
-        t[p][p] = tau;
+    double* rAt = &R(j0, j0);
+    switch (width) {
+    case 1: FactorPanelOf<1>(panel.data(), rows, rAt, stride, t); break;
+    case 2: FactorPanelOf<2>(panel.data(), rows, rAt, stride, t); break;
+    case 3: FactorPanelOf<3>(panel.data(), rows, rAt, stride, t); break;
+    default: FactorPanelOf<4>(panel.data(), rows, rAt, stride, t); break;
     }
 }
 
@@ -218,7 +247,7 @@ void LeastSquares::ReduceBlock(int rowCount)
     for (int j0 = 0; j0 < k; j0 += PanelWidth) {
         const int width = std::min(PanelWidth, k - j0);
         for (int i = 0; i < rowCount; ++i)
-            std::copy_n(BlockRowData(i) + j0, PanelWidth, PanelRow(i));
+            *At(PanelRow(i)) = *At(BlockRowData(i) + j0);
         FactorPanel(j0, width, rowCount);
         ApplyPanel(j0, width, rowCount);
     }
