@@ -7,7 +7,7 @@
 #include "axes/AxisTitle.h"
 #include "axes/TickDrawing.h"
 #include "axes/TickLayout.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "base/Archive.h"
 #include "model/PageView.h"
 #include "model/oledoc.h"
@@ -40,7 +40,7 @@ void Axis::ConstructForView(PageView* view, float lengthInches)
 {
     owner = view;
     length = lengthInches;
-    ticks.MakeDefaultLabelFont(AppSettings());
+    ticks.MakeDefaultLabelFont(SettingsOf(view));
     start = 0.0;
     end = 1.0;
     ComputeScale();
@@ -60,7 +60,7 @@ void Axis::ConstructForData(PageView* view, double startValue, double endValue, 
     ComputeBounds();
     AutoTicks();
     autoLimits = 1;
-    ticks.MakeDefaultLabelFont(AppSettings());
+    ticks.MakeDefaultLabelFont(SettingsOf(view));
 }
 
 void Axis::Serialize(Archive& ar)

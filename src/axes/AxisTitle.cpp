@@ -4,7 +4,7 @@
 
 #include "axes/Axis.h"
 #include "axes/AxisMapping.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "base/Archive.h"
 #include "model/PageView.h"
 #include "platform/DeviceContext.h"
@@ -16,7 +16,7 @@ const RuntimeClass& AxisTitle::Class()
     return c;
 }
 
-AxisTitle::AxisTitle() : font(DefaultFont(AppSettings())), distance(AppSettings().titleSpacing)
+AxisTitle::AxisTitle() : font(DefaultFont(Settings{})), distance(Settings{}.titleSpacing)
 {
     x = 1.0f;
     y = 1.0f;
@@ -24,6 +24,9 @@ AxisTitle::AxisTitle() : font(DefaultFont(AppSettings())), distance(AppSettings(
 
 AxisTitle::AxisTitle(PageView* view, Axis& axis) : AxisTitle()
 {
+    const Settings& settings = SettingsOf(view);
+    font = DefaultFont(settings);
+    distance = settings.titleSpacing;
     owner = view;
     AttachToAxis(axis);
 }

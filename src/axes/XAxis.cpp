@@ -1,6 +1,5 @@
 #include "axes/XAxis.h"
 
-#include "model/AppSettings.h"
 #include "model/ProgramState.h"
 
 const RuntimeClass& XAxis::Class()
@@ -11,7 +10,7 @@ const RuntimeClass& XAxis::Class()
 
 XAxis::XAxis() : Axis(0, 1.0f) {}
 
-XAxis::XAxis(PageView* view) : XAxis() { ConstructForView(view, AppSettings().xAxisLength); }
+XAxis::XAxis(PageView* view) : XAxis() { ConstructForView(view, SettingsOf(view).xAxisLength); }
 
 XAxis::XAxis(PageView* view, double startValue, double endValue, float lengthInches, float xInches, float yInches)
     : XAxis()
@@ -29,7 +28,7 @@ void XAxis::AutoTicks()
     Axis::AutoTicks();
     if (!ticks.autoTicks)
         return;
-    const Settings& settings = AppSettings();
+    const Settings& settings = SettingsOf(owner);
     ticks.tickAngle = settings.tickDir == 0 ? 90 : -90;
     ticks.labelOffsetX = 0.0f;
     ticks.labelOffsetY = -settings.labelSpacing;

@@ -1,6 +1,5 @@
 #include "axes/YAxis.h"
 
-#include "model/AppSettings.h"
 #include "model/ProgramState.h"
 
 const RuntimeClass& YAxis::Class()
@@ -11,7 +10,7 @@ const RuntimeClass& YAxis::Class()
 
 YAxis::YAxis() : Axis(90, 4.0f) {}
 
-YAxis::YAxis(PageView* view) : YAxis() { ConstructForView(view, AppSettings().yAxisLength); }
+YAxis::YAxis(PageView* view) : YAxis() { ConstructForView(view, SettingsOf(view).yAxisLength); }
 
 YAxis::YAxis(PageView* view, double startValue, double endValue, float lengthInches, float xInches, float yInches)
     : YAxis()
@@ -29,7 +28,7 @@ void YAxis::AutoTicks()
     Axis::AutoTicks();
     if (!ticks.autoTicks)
         return;
-    const Settings& settings = AppSettings();
+    const Settings& settings = SettingsOf(owner);
     ticks.tickAngle = settings.tickDir == 0 ? 0 : 180;
     ticks.labelOffsetX = -settings.labelSpacing;
     ticks.labelOffsetY = 0.0f;

@@ -12,7 +12,7 @@
 #include "axes/YAxis.h"
 #include "data/ColumnFile.h"
 #include "data/FileMessages.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "base/Archive.h"
 #include "base/CodePage.h"
 #include "model/Messages.h"
@@ -81,10 +81,11 @@ const RuntimeClass& Trace::Class()
     return runtimeClass;
 }
 
-Trace::Trace() : pen(Stock::BlackPen()), symbolChar(uint8_t(AppSettings().symbolChar)) {}
+Trace::Trace() : pen(Stock::BlackPen()), symbolChar(uint8_t(Settings{}.symbolChar)) {}
 
 Trace::Trace(PageView* view, ColumnFile& file, Axis& xAxis, Axis& yAxis) : Trace()
 {
+    symbolChar = uint8_t(SettingsOf(view).symbolChar);
     owner = view;
     this->file = &file;
     this->xAxis = &xAxis;
@@ -103,7 +104,7 @@ Trace::NewTrace Trace::MakeWithNewAxes(PageView* view, ColumnFile& file)
     NewTrace made;
     made.xAxis = std::make_unique<XAxis>(view);
     made.yAxis = std::make_unique<YAxis>(view);
-    const Settings& settings = AppSettings();
+    const Settings& settings = SettingsOf(view);
     for (Axis* axis : {static_cast<Axis*>(made.xAxis.get()), static_cast<Axis*>(made.yAxis.get())}) {
         axis->x = settings.originX;
         axis->y = settings.originY;
@@ -192,7 +193,8 @@ void Trace::Serialize(Archive& ar)
         ar.Dword(symbolColor);
     } else if (ar.IsLoading()) {
         symbolFont.reset();
-        symbolChar = uint8_t(AppSettings().symbolChar);
+        // The SymbolChar setting of the program reading it; the default one outside a document.
+        symbolChar = uint8_t(loadingDocument ? loadingDocument->Program().settings.symbolChar : Settings{}.symbolChar);
         symbolPointSize = 0;
         symbolColor = 0;
     }
@@ -443,7 +445,7 @@ std::unique_ptr<XAxis> Trace::MakeXAxis()
 {
     BindColumns();
     const auto [minimum, maximum] = ColumnLimits(xColumn);
-    auto axis = std::make_unique<XAxis>(owner, minimum, maximum, AppSettings().xAxisLength, x, y);
+    auto axis = std::make_unique<XAxis>(owner, minimum, maximum, SettingsOf(owner).xAxisLength, x, y);
     axis->MakeDefaultName();
     return axis;
 }
@@ -452,7 +454,7 @@ std::unique_ptr<YAxis> Trace::MakeYAxis()
 {
     BindColumns();
     const auto [minimum, maximum] = ColumnLimits(yColumn);
-    auto axis = std::make_unique<YAxis>(owner, minimum, maximum, AppSettings().yAxisLength, x, y);
+    auto axis = std::make_unique<YAxis>(owner, minimum, maximum, SettingsOf(owner).yAxisLength, x, y);
     axis->MakeDefaultName();
     return axis;
 }

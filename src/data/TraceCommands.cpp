@@ -10,7 +10,7 @@
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
 #include "data/TraceDialogs.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "model/ListBoxOrder.h"
 #include "model/PageView.h"
 #include "model/oledoc.h"
@@ -176,7 +176,7 @@ LineFormat Trace::LineShown() const
     shown.lineColor = line.GetColor();
     shown.width = pen ? lineWidth : 0.0f;
     shown.thin = !(shown.width > 0.0f);
-    const Settings& settings = AppSettings();
+    const Settings& settings = SettingsOf(owner);
     shown.symbolFont = symbolFont.value_or(DefaultSymbolFont(settings));
     shown.symbolPointSize = symbolFont ? symbolPointSize : int16_t(settings.symbolSize * 10);
     shown.symbolColor = symbolFont ? symbolColor : 0;
@@ -259,7 +259,7 @@ bool Trace::ChooseSymbolFont(Host& host)
     if (!owner)
         return false;
     const int ppiY = ChooserPixelsPerInchY(owner->MeasuringDC());
-    FontDescription record = symbolFont.value_or(DefaultSymbolFont(AppSettings()));
+    FontDescription record = symbolFont.value_or(DefaultSymbolFont(SettingsOf(owner)));
     record.SetHeight(int16_t(MulDiv(record.Height(), ppiY, 1000)));
 
     const std::optional<FontChoice> chosen = host.ChooseFont({record, symbolPointSize, symbolColor});

@@ -26,11 +26,11 @@ AnzaDoc::~AnzaDoc() { objects.DeleteAll(); }
 void AnzaDoc::Serialize(Archive& ar)
 {
     files.Serialize(ar);
-    AnzaDoc* const previous = loadingDocument;
+    oledoc* const previous = loadingDocument;
     if (ar.IsLoading())
         loadingDocument = this;
     struct Restore {
-        AnzaDoc* previous;
+        oledoc* previous;
         ~Restore() { loadingDocument = previous; }
     } restore{previous};
     objects.Serialize(ar);

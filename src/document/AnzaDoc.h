@@ -92,8 +92,7 @@ private:
     mutable std::unique_ptr<std::unordered_map<const Axis*, AxisRange>> axisRanges;
 };
 
-// Process-wide values used while a graph is read: the document being read, and the full path of
-// the graph file being opened (set by OpenGraphFile for one load, empty otherwise, so a new graph
-// never looks for data next to the graph opened last).
-inline AnzaDoc* loadingDocument = nullptr;
+// The full path of the graph file being opened while a graph is read (set by OpenGraphFile for
+// one load, empty otherwise, so a new graph never looks for data next to the graph opened last).
+// The document being read is loadingDocument (model/oledoc.h).
 inline std::string openedPath;

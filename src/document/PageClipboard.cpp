@@ -18,7 +18,7 @@ public:
     LoadingInto& operator=(const LoadingInto&) = delete;
 
 private:
-    AnzaDoc* previous;
+    oledoc* previous;
 };
 
 // Moves objects by (dx, dy) now and back by (-dx, -dy) when it ends.

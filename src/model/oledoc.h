@@ -9,6 +9,12 @@
 #include "model/visiblelist.h"
 
 class Axis;
+class oledoc;
+
+// The document whose objects are being read from an archive (a graph file or pasted objects),
+// set by the reader for the read and reset after it, null otherwise: objects read attach
+// themselves to it and take its program's settings where their record leaves a field out.
+inline oledoc* loadingDocument = nullptr;
 
 class oledoc {
 public:

@@ -15,7 +15,7 @@
 #include "document/EditErrorBars.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "model/CommandBoundary.h"
 #include "base/CodePage.h"
 #include "base/Failure.h"
@@ -133,7 +133,7 @@ private:
 
     void ReadSettings()
     {
-        RunCommand(host, [] { AppSettings().ReadSettings(IniProfile(PlotanzaProfilePath())); });
+        RunCommand(host, [this] { program.settings.ReadSettings(IniProfile(PlotanzaProfilePath())); });
     }
 
     // Opens the graph file, if one is given, then adds the data files. False when there is no

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "document/AnzaDoc.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "model/CommandBoundary.h"
 #include "platform/IniProfile.h"
 #include "platform/qt/QtFonts.h"
@@ -47,9 +47,9 @@ int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& ar
     if (!RunCommand(host, [&] { profile = std::make_unique<IniProfile>(PlotanzaProfilePath()); }))
         return 1;
     PrinterSetup printers;
-    PlotanzaDialogs dialogs(host);
+    PlotanzaDialogs dialogs(host, program.settings);
     PlotanzaApp app(dialogs.With(host), program, *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
-        auto* window = new AnzaWindow(document, printers, AppSettings().scale, parent);
+        auto* window = new AnzaWindow(document, printers, document.Program().settings.scale, parent);
         GraphView view;
         view.widget = window;
         view.page = window;

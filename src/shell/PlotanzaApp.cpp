@@ -10,7 +10,7 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
 #include "platform/Host.h"
@@ -82,7 +82,7 @@ void PlotanzaApp::InitInstance(const std::vector<std::string>& arguments)
     frame->SetApplicationCommands(&commands);
     frame->ShowAtSavedPlacement();
     // 8. The settings new objects take.
-    AppSettings().ReadSettings(profile);
+    program.settings.ReadSettings(profile);
     // 10. The graph file type in the registration store and on the desktop; open requests.
     RegisterShellFileTypes();
     // 11. The command line.
@@ -122,11 +122,11 @@ void PlotanzaApp::OnFileOpen()
 
 void PlotanzaApp::OnDefaults()
 {
-    DefaultsDialog dialog(AppSettings(), frame.get());
+    DefaultsDialog dialog(program.settings, frame.get());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    AppSettings() = dialog.Result();
-    AppSettings().WriteSettings(profile);
+    program.settings = dialog.Result();
+    program.settings.WriteSettings(profile);
 }
 
 void PlotanzaApp::OnAbout()

@@ -30,33 +30,33 @@ QWidget* DialogParent()
 
 std::optional<AxisFormat> PlotanzaDialogs::FormatAxes(const FormatAxesInitial& initial, const FormatAxesActions& actions)
 {
-    FormatAxesDialog dialog(initial, actions, DialogParent());
+    FormatAxesDialog dialog(initial, actions, LengthUnitOf(settings), DialogParent());
     return Run(dialog);
 }
 
 std::optional<tickstruct> PlotanzaDialogs::FormatTicks(const std::string& axisName, const tickstruct& initial,
                                                        const std::function<tickstruct(const tickstruct&)>& automaticLayout)
 {
-    FormatTicksDialog dialog(axisName, initial, automaticLayout, host, DialogParent());
+    FormatTicksDialog dialog(axisName, initial, automaticLayout, host, LengthUnitOf(settings), DialogParent());
     return Run(dialog);
 }
 
 std::optional<TitleFormat> PlotanzaDialogs::FormatTitle(const TitleFormat& initial)
 {
-    AxisTitleDialog dialog(initial, host, DialogParent());
+    AxisTitleDialog dialog(initial, host, LengthUnitOf(settings), DialogParent());
     return Run(dialog);
 }
 
 std::optional<TraceFormat> PlotanzaDialogs::FileSettings(const FileSettingsInitial& initial,
                                                          const FileSettingsActions& actions)
 {
-    FileSettingsDialog dialog(initial, actions, DialogParent());
+    FileSettingsDialog dialog(initial, actions, LengthUnitOf(settings), DialogParent());
     return Run(dialog);
 }
 
 std::optional<LineFormat> PlotanzaDialogs::LineSettings(const LineFormat& initial)
 {
-    LineSettingsDialog dialog(initial, host, DialogParent());
+    LineSettingsDialog dialog(initial, host, LengthUnitOf(settings), DialogParent());
     return Run(dialog);
 }
 
@@ -95,6 +95,6 @@ std::optional<int> PlotanzaDialogs::SmoothWindow(int initial, int limit)
 
 std::optional<OleObjectFormat> PlotanzaDialogs::FormatOleObject(const OleObjectFormat& initial)
 {
-    FormatOleObjectDialog dialog(initial, DialogParent());
+    FormatOleObjectDialog dialog(initial, LengthUnitOf(settings), DialogParent());
     return Run(dialog);
 }

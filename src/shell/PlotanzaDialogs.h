@@ -3,13 +3,15 @@
 // Select Data Set (550), Select Axis (600) and Format Object (1200) are the page view's; the
 // format and analysis dialogs are in shell/dialogs. Their font and colour choosers are the host's.
 #include "document/DocumentDialogs.h"
+#include "model/Settings.h"
 
 class Host;
 class QWidget;
 
 class PlotanzaDialogs : public ProgramDialogs {
 public:
-    explicit PlotanzaDialogs(Host& host) : host(host) {}
+    // settings (their "Units", the unit of the lengths the dialogs show) must outlive the dialogs.
+    PlotanzaDialogs(Host& host, const Settings& settings) : host(host), settings(settings) {}
 
     std::optional<AxisFormat> FormatAxes(const FormatAxesInitial& initial, const FormatAxesActions& actions) override;
     std::optional<tickstruct> FormatTicks(const std::string& axisName, const tickstruct& initial,
@@ -28,6 +30,7 @@ public:
 
 private:
     Host& host;
+    const Settings& settings;
 };
 
 // The window a dialog opens over: the modal dialog in front (a nested dialog), else the active

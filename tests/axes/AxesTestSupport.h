@@ -9,7 +9,7 @@
 
 #include "axes/AxesClasses.h"
 #include "axes/Axis.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "base/Archive.h"
 #include "base/ClassRegistry.h"
 #include "model/HeadlessPageView.h"
@@ -34,16 +34,13 @@ public:
 
 class AxesTest : public ::testing::Test {
 protected:
-    void TearDown() override { AppSettings() = savedSettings; }
-
     // The device rectangle of a logical one, corner by corner.
     Rect ToDevice(const Rect& logical) const { return dc.LPtoDP(logical); }
 
-    Settings savedSettings = AppSettings();
     ScriptedHost host;
     ScriptedDialogs dialogs;
     const Dialogs ui = dialogs.With(host);
-    ProgramState programState;
+    ProgramState programState;  // the test's own: settings changed here reach no other test
     RangeDocument document{ui, programState};
     RecordingDC dc{RecordingDC::ScreenCaps(10.0, 10.0), {960, 960}};
     HeadlessPageView view{&document, dc, {960, 960}};

@@ -85,7 +85,7 @@ TEST_F(AxisDrawingTest, YAxisLabelsStandRightAlignedLeftOfTheLine)
 
 TEST_F(AxisDrawingTest, OutwardTicksAndLabelsAbove)
 {
-    AppSettings().tickDir = 1;
+    programState.settings.tickDir = 1;
     XAxis axis(&view, 0.0, 1.0, 6.0f, 1.0f, 1.0f);
     EXPECT_EQ(axis.ticks.tickAngle, -90);
     EXPECT_FLOAT_EQ(axis.ticks.labelOffsetY, -0.1f);

@@ -34,9 +34,9 @@ TEST_F(AxesTest, ConstructionForms)
         EXPECT_EQ(c.axis.owner, nullptr);
     }
 
-    AppSettings().xAxisLength = 5.5f;
-    AppSettings().labelSize = 10;
-    AppSettings().labelFace = "Liberation Sans";
+    programState.settings.xAxisLength = 5.5f;
+    programState.settings.labelSize = 10;
+    programState.settings.labelFace = "Liberation Sans";
     const XAxis forView(&view);
     EXPECT_EQ(forView.owner, &view);
     EXPECT_EQ(forView.length, 5.5f);
@@ -156,6 +156,7 @@ TEST_F(AxesTest, AutoLimitsFollowTheData)
 TEST_F(AxesTest, SetLogScaleRelaysTheTicks)
 {
     XAxis axis;
+    axis.owner = &view;  // the tick layout takes the settings of the view's program
     axis.start = 3.0;
     axis.end = 2000.0;
     axis.length = 6.0f;
@@ -193,6 +194,7 @@ TEST_F(AxesTest, LogAutoTicksRepairsTheStart)
     };
     for (const Case& c : cases) {
         YAxis axis;
+        axis.owner = &view;
         axis.logScale = 1;
         axis.start = c.start;
         axis.end = c.end;

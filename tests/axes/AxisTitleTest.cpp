@@ -22,20 +22,30 @@ protected:
 
 TEST_F(AxisTitleTest, DefaultTitle)
 {
-    AppSettings().titleSize = 11;
-    AppSettings().titleFace = "Liberation Serif";
-    AppSettings().titleSpacing = 0.5f;
+    // Made for reading (its record sets font and distance): the default settings'.
     const AxisTitle title;
-    FontDescription font = FontDescription::Make(-153, "Liberation Serif");  // -(11 * 1000 / 72), rounded
+    FontDescription font = FontDescription::Make(-250, "Arial");  // -(18 * 1000 / 72)
     font.SetClipPrecision(16);
     EXPECT_EQ(title.font, font);
     EXPECT_EQ(title.x, 1.0f);
     EXPECT_EQ(title.y, 1.0f);
-    EXPECT_EQ(title.distance, 0.5f);
+    EXPECT_EQ(title.distance, 0.4f);
     EXPECT_EQ(title.axis, nullptr);
     EXPECT_TRUE(title.text.empty());
     EXPECT_TRUE(title.name.empty());
     EXPECT_EQ(AxisTitle::DefaultFont(Settings{}).Height(), -250);
+
+    // Made for an axis of a view: the settings of the view's program.
+    programState.settings.titleSize = 11;
+    programState.settings.titleFace = "Liberation Serif";
+    programState.settings.titleSpacing = 0.5f;
+    XAxis& axis = AddAxis<XAxis>(6.0f, "X");
+    const AxisTitle made(&view, axis);
+    FontDescription setting = FontDescription::Make(-153, "Liberation Serif");  // -(11 * 1000 / 72), rounded
+    setting.SetClipPrecision(16);
+    EXPECT_EQ(made.font, setting);
+    EXPECT_EQ(made.distance, 0.5f);
+    EXPECT_EQ(made.axis, &axis);
 }
 
 TEST_F(AxisTitleTest, PlacedAndNamedByItsAxis)

@@ -7,7 +7,7 @@
 #include "axes/AxisDialogs.h"
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "support/GraphPageTest.h"
 
 namespace {
@@ -144,7 +144,7 @@ TEST_F(TraceEditingTest, LineSettingsAppliesLineSymbolsOrBoth)
         const LineFormat shown = trace.LineShown();
         EXPECT_EQ(shown.draws, LineFormat::Draws::Line);
         EXPECT_TRUE(shown.thin);
-        EXPECT_EQ(shown.symbolFont.FaceName(), AppSettings().symbolFace);
+        EXPECT_EQ(shown.symbolFont.FaceName(), programState.settings.symbolFace);
         LineFormat values = shown;
         values.draws = c.draws;
         values.penStyle = c.style;

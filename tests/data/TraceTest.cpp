@@ -12,7 +12,7 @@
 #include "axes/YAxis.h"
 #include "data/ColumnFile.h"
 #include "document/AnzaDoc.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "base/Archive.h"
 #include "base/ClassRegistry.h"
 #include "document/GraphFile.h"
@@ -82,14 +82,14 @@ TEST_F(TraceTest, NewTraceOnNewAxes)
     EXPECT_EQ(trace.GetPointCount(), 2);
     EXPECT_EQ(trace.pen, Stock::BlackPen());
     EXPECT_FALSE(trace.symbolFont);
-    EXPECT_EQ(trace.symbolChar, AppSettings().symbolChar);
+    EXPECT_EQ(trace.symbolChar, programState.settings.symbolChar);
     for (const Axis* axis : {trace.xAxis, trace.yAxis}) {
-        EXPECT_FLOAT_EQ(axis->x, AppSettings().originX);
-        EXPECT_FLOAT_EQ(axis->y, AppSettings().originY);
+        EXPECT_FLOAT_EQ(axis->x, programState.settings.originX);
+        EXPECT_FLOAT_EQ(axis->y, programState.settings.originY);
         EXPECT_FALSE(axis->name.empty());
     }
-    EXPECT_FLOAT_EQ(trace.x, AppSettings().originX);
-    EXPECT_FLOAT_EQ(trace.y, AppSettings().originY);
+    EXPECT_FLOAT_EQ(trace.x, programState.settings.originX);
+    EXPECT_FLOAT_EQ(trace.y, programState.settings.originY);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -350,8 +350,8 @@ TEST_F(TraceTest, RemovedAxisIsReplacedByAMirrorOrANewAxis)
         double maximum;
         float length;
     } const cases[] = {
-        {CommandId::MirrorXAxis, &Trace::xAxis, 0, 3.0, AppSettings().xAxisLength},
-        {CommandId::MirrorYAxis, &Trace::yAxis, 90, 30.0, AppSettings().yAxisLength},
+        {CommandId::MirrorXAxis, &Trace::xAxis, 0, 3.0, programState.settings.xAxisLength},
+        {CommandId::MirrorYAxis, &Trace::yAxis, 90, 30.0, programState.settings.yAxisLength},
     };
     for (const Case& c : cases) {
         document.objects.DeleteAll();
@@ -459,9 +459,9 @@ TEST_F(TraceTest, ColourAndSymbolChoosers)
     EXPECT_FALSE(trace.symbolFont);
     EXPECT_TRUE(trace.OnContextCommand(CommandId::TraceSymbolFont, ui));
     ASSERT_EQ(host.fontRequests.size(), 2u);
-    const int16_t settingHeight = int16_t(-(AppSettings().symbolSize * 1000) / 72);
+    const int16_t settingHeight = int16_t(-(programState.settings.symbolSize * 1000) / 72);
     EXPECT_EQ(host.fontRequests[0].font.Height(), MulDiv(settingHeight, 96, 1000));
-    EXPECT_EQ(host.fontRequests[0].font.FaceName(), AppSettings().symbolFace);
+    EXPECT_EQ(host.fontRequests[0].font.FaceName(), programState.settings.symbolFace);
     ASSERT_TRUE(trace.symbolFont);
     EXPECT_EQ(trace.symbolFont->Height(), -208);
     EXPECT_EQ(trace.symbolFont->FaceName(), "Symbol");
@@ -612,9 +612,26 @@ TEST(TraceRecordTest, NoLineAndNoSymbols)
     loaded.Serialize(in);
     EXPECT_FALSE(loaded.pen);
     EXPECT_FALSE(loaded.symbolFont);
-    EXPECT_EQ(loaded.symbolChar, AppSettings().symbolChar);
+    EXPECT_EQ(loaded.symbolChar, Settings{}.symbolChar);  // read outside a document
     EXPECT_EQ(loaded.symbolPointSize, 0);
     EXPECT_EQ(loaded.symbolColor, 0u);
+}
+
+// A trace stored without symbols takes the SymbolChar setting of the program that reads it.
+TEST_F(TraceTest, ATraceReadWithoutSymbolsTakesTheReadingProgramsSymbolChar)
+{
+    Trace& trace = AddTrace(AddFile("run1.dat", "1 2\n"));
+    trace.symbolFont.reset();
+    trace.symbolChar = 'x';
+    const std::string stored = StoreGraph(document);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(stored.data()), stored.size());
+    ProgramState other;
+    other.settings.symbolChar = 'n';
+    for (ProgramState* program : {&programState, &other}) {
+        const std::unique_ptr<AnzaDoc> loaded = LoadGraph(bytes, ui, *program);
+        ASSERT_NE(loaded->FirstTrace(), nullptr);
+        EXPECT_EQ(loaded->FirstTrace()->symbolChar, program->settings.symbolChar);
+    }
 }
 
 TEST_F(TraceTest, RoundTripWithFileAndAxes)

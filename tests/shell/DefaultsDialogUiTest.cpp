@@ -102,6 +102,6 @@ TEST(DefaultsDialogTest, TheDefaultsCommandWritesTheConfirmedSettings)
         dialog->accept();
     });
     ASSERT_TRUE(shell.Frame().ExecuteCommand(CommandId::Defaults));
-    EXPECT_FLOAT_EQ(AppSettings().yAxisLength, 5.0f);
+    EXPECT_FLOAT_EQ(shell.programState.settings.yAxisLength, 5.0f);
     EXPECT_EQ(shell.profile.Find("Settings", "YAxisLength"), "5.000000");
 }

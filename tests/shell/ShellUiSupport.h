@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "document/AnzaDoc.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "shell/CMainFrame.h"
 #include "shell/PlotanzaApp.h"
 #include "support/MemoryProfile.h"
@@ -24,7 +24,7 @@
 inline GraphViewFactory RealViews(PrinterSetup& printers)
 {
     return [&printers](AnzaDoc& document, QWidget* parent) {
-        auto* window = new AnzaWindow(document, printers, AppSettings().scale, parent);
+        auto* window = new AnzaWindow(document, printers, document.Program().settings.scale, parent);
         GraphView view;
         view.widget = window;
         view.page = window;
@@ -46,7 +46,6 @@ public:
         environment.Set("XDG_CONFIG_HOME", (scratch.Path() + "/config").c_str());
         environment.Set("XDG_DATA_HOME", (scratch.Path() + "/data").c_str());
         environment.Set("XDG_RUNTIME_DIR", (scratch.Path() + "/run").c_str());
-        AppSettings() = Settings{};
     }
 
     // The application started with arguments.

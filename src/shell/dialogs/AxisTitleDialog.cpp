@@ -24,8 +24,8 @@ QString TitleFontText(const FontDescription& font)
     return ToQString(font.FaceName()) + ", " + QString::number(points) + " pt.";
 }
 
-AxisTitleDialog::AxisTitleDialog(const TitleFormat& initial, Host& host, QWidget* parent)
-    : QDialog(parent), working(initial), host(host)
+AxisTitleDialog::AxisTitleDialog(const TitleFormat& initial, Host& host, LengthUnit units, QWidget* parent)
+    : QDialog(parent), units(units), working(initial), host(host)
 {
     setWindowTitle("Axis Title");
     auto* grid = new QGridLayout;
@@ -38,14 +38,14 @@ AxisTitleDialog::AxisTitleDialog(const TitleFormat& initial, Host& host, QWidget
     auto* font = new QPushButton("Font...", this);
     font->setObjectName("140");
     grid->addWidget(font, 1, 2);
-    distance = AddEdit(*this, *grid, 141, WithUnitSuffix("Distance from Axis"), 2, 0);
+    distance = AddEdit(*this, *grid, 141, WithUnitSuffix("Distance from Axis", units), 2, 0);
     buttons = AddOkCancel(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
 
     text->setText(ToQString(working.text));
-    distance->setText(ShowLength(working.distance));
+    distance->setText(ShowLength(working.distance, units));
     ShowFont();
     connect(font, &QPushButton::clicked, this, &AxisTitleDialog::ChooseFont);
 }
@@ -80,7 +80,7 @@ void AxisTitleDialog::accept()
         return;
     }
     working.text = FromQString(text->text());
-    working.distance = float(ShownToInches(shown));
+    working.distance = float(ShownToInches(shown, units));
     confirmed = working;
     QDialog::accept();
 }

@@ -6,6 +6,7 @@
 
 #include "axes/AxisDialogs.h"
 #include "platform/Host.h"
+#include "shell/dialogs/FormFields.h"
 
 class QDialogButtonBox;
 class QLabel;
@@ -13,13 +14,14 @@ class QLineEdit;
 
 class AxisTitleDialog : public QDialog {
 public:
-    AxisTitleDialog(const TitleFormat& initial, Host& host, QWidget* parent);
+    AxisTitleDialog(const TitleFormat& initial, Host& host, LengthUnit units, QWidget* parent);
 
     const std::optional<TitleFormat>& Confirmed() const { return confirmed; }
 
     void accept() override;
 
 private:
+    LengthUnit units;  // of the lengths shown and typed
     void ChooseFont();
     void ShowFont();
 

@@ -33,8 +33,8 @@ QPushButton* AddButton(QWidget* parent, int control, const char* text)
 }
 
 FileSettingsDialog::FileSettingsDialog(const FileSettingsInitial& initial, const FileSettingsActions& actions,
-                                       QWidget* parent)
-    : QDialog(parent), actions(actions)
+                                       LengthUnit units, QWidget* parent)
+    : QDialog(parent), units(units), actions(actions)
 {
     setWindowTitle(PathToQString(initial.path));
     auto* grid = new QGridLayout;
@@ -73,7 +73,7 @@ FileSettingsDialog::FileSettingsDialog(const FileSettingsInitial& initial, const
     grid->addWidget(descriptionLabel, 4, 0);
     grid->addWidget(description, 4, 1, 1, 3);
 
-    auto* originBox = new QGroupBox(WithUnitSuffix("Origin"), this);
+    auto* originBox = new QGroupBox(WithUnitSuffix("Origin", units), this);
     auto* originGrid = new QGridLayout(originBox);
     x = AddEdit(*this, *originGrid, 423, "X:", 0, 0);
     y = AddEdit(*this, *originGrid, 424, "Y:", 0, 2);
@@ -116,8 +116,8 @@ FileSettingsDialog::FileSettingsDialog(const FileSettingsInitial& initial, const
     yColumn->setCurrentIndex(values.yColumn);
     ShowRange(values.xColumn, xMin, xMax);
     ShowRange(values.yColumn, yMin, yMax);
-    x->setText(ShowLength(values.x));
-    y->setText(ShowLength(values.y));
+    x->setText(ShowLength(values.x, units));
+    y->setText(ShowLength(values.y, units));
     description->setText(ToQString(values.name));
     xAxis->setCurrentIndex(xAxis->findText(ToQString(values.xAxis)));
     yAxis->setCurrentIndex(yAxis->findText(ToQString(values.yAxis)));
@@ -155,9 +155,9 @@ void FileSettingsDialog::ShowAxisOrigin(bool xDirection)
         return;
     const auto [originX, originY] = actions.axisOrigin(FromQString(list->currentText()));
     if (xDirection)
-        x->setText(ShowLength(originX));
+        x->setText(ShowLength(originX, units));
     else
-        y->setText(ShowLength(originY));
+        y->setText(ShowLength(originY, units));
 }
 
 void FileSettingsDialog::EditAxis(bool xDirection)
@@ -196,8 +196,8 @@ TraceFormat FileSettingsDialog::Typed() const
     values.xColumn = xColumn->currentIndex();
     values.yColumn = yColumn->currentIndex();
     values.name = FromQString(description->text());
-    values.x = float(ReadLength(*x));
-    values.y = float(ReadLength(*y));
+    values.x = float(ReadLength(*x, units));
+    values.y = float(ReadLength(*y, units));
     if (xAxis->currentIndex() >= 0)
         values.xAxis = FromQString(xAxis->currentText());
     if (yAxis->currentIndex() >= 0)

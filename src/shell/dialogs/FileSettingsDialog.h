@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/TraceDialogs.h"
+#include "shell/dialogs/FormFields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -15,13 +16,14 @@ class QLineEdit;
 
 class FileSettingsDialog : public QDialog {
 public:
-    FileSettingsDialog(const FileSettingsInitial& initial, const FileSettingsActions& actions, QWidget* parent);
+    FileSettingsDialog(const FileSettingsInitial& initial, const FileSettingsActions& actions, LengthUnit units, QWidget* parent);
 
     const std::optional<TraceFormat>& Confirmed() const { return confirmed; }
 
     void accept() override;
 
 private:
+    LengthUnit units;  // of the lengths shown and typed
     void ShowRange(int column, QLabel* minimum, QLabel* maximum);
     void ShowAxisOrigin(bool xDirection);
     // "Edit...": Format Axes on the axis selected in the list; nothing without a selection.

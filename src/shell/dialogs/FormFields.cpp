@@ -13,7 +13,6 @@
 #include <locale.h>
 
 #include "data/TextToDouble.h"
-#include "model/AppSettings.h"
 #include "platform/qt/CodePage.h"
 #include "shell/DefaultsDialog.h"
 
@@ -22,7 +21,6 @@ constexpr double CentimetresPerInch = 2.54;
 // Texts are read up to 19 characters (20 with the terminator).
 constexpr qsizetype ReadLimit = 19;
 
-bool Centimetres() { return AppSettings().units == 1; }
 
 std::string Typed(const QLineEdit& field) { return FromQString(field.text().left(ReadLimit)); }
 
@@ -34,16 +32,28 @@ locale_t CLocale()
 }
 }
 
-QString WithUnitSuffix(const char* label)
+LengthUnit LengthUnitOf(const Settings& settings)
 {
-    return QString(label) + ToQString(LoadString(Centimetres() ? MessageId::UnitCentimetres : MessageId::UnitInches));
+    return settings.units == 1 ? LengthUnit::Centimetres : LengthUnit::Inches;
 }
 
-QString ShowLength(double inches) { return ShowNumber(Centimetres() ? inches * CentimetresPerInch : inches); }
+QString WithUnitSuffix(const char* label, LengthUnit unit)
+{
+    return QString(label) +
+           ToQString(LoadString(unit == LengthUnit::Centimetres ? MessageId::UnitCentimetres : MessageId::UnitInches));
+}
 
-double ShownToInches(double shown) { return Centimetres() ? shown / CentimetresPerInch : shown; }
+QString ShowLength(double inches, LengthUnit unit)
+{
+    return ShowNumber(unit == LengthUnit::Centimetres ? inches * CentimetresPerInch : inches);
+}
 
-double ReadLength(const QLineEdit& field) { return ShownToInches(ReadNumber(field)); }
+double ShownToInches(double shown, LengthUnit unit)
+{
+    return unit == LengthUnit::Centimetres ? shown / CentimetresPerInch : shown;
+}
+
+double ReadLength(const QLineEdit& field, LengthUnit unit) { return ShownToInches(ReadNumber(field), unit); }
 
 QString ShowNumber(double value) { return QString::fromStdString(GeneralNumber(value)); }
 

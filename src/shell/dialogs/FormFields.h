@@ -1,6 +1,6 @@
 #pragma once
 // What every format dialog of the program shares: the display unit (lengths are kept in inches
-// and shown in centimetres when the "Units" setting is 1), the unit suffix of a label, numbers
+// and shown in centimetres when the "Units" setting is 1; each dialog is given it), the unit suffix of a label, numbers
 // shown with six significant digits and read as the C library reads them, the warning box of a
 // refused OK with the focus on the offending control, and the focus on OK after a nested dialog.
 // Controls carry their resource number as object name, so tests find them by it.
@@ -12,19 +12,24 @@
 
 #include "model/Dialogs.h"
 #include "model/Messages.h"
+#include "model/Settings.h"
 
 class QDialog;
 class QGridLayout;
 class QLabel;
 
-// The label text followed by " (cm):" or " (in.):" for the unit in force.
-QString WithUnitSuffix(const char* label);
-// A length in inches as shown in the unit in force.
-QString ShowLength(double inches);
-// A length shown in the unit in force, in inches.
-double ShownToInches(double shown);
-// The number typed into field, read as a length in the unit in force, in inches.
-double ReadLength(const QLineEdit& field);
+// The unit lengths are shown and typed in: the "Units" setting, 1 for centimetres.
+enum class LengthUnit { Inches, Centimetres };
+LengthUnit LengthUnitOf(const Settings& settings);
+
+// The label text followed by " (cm):" or " (in.):" for the unit.
+QString WithUnitSuffix(const char* label, LengthUnit unit);
+// A length in inches as shown in the unit.
+QString ShowLength(double inches, LengthUnit unit);
+// A length shown in the unit, in inches.
+double ShownToInches(double shown, LengthUnit unit);
+// The number typed into field, read as a length in the unit, in inches.
+double ReadLength(const QLineEdit& field, LengthUnit unit);
 // A number with six significant digits in the C locale.
 QString ShowNumber(double value);
 // The leading number of the field's first 19 characters as the C library's atof reads it

@@ -10,20 +10,20 @@
 #include "shell/dialogs/FormFields.h"
 
 FormatAxesDialog::FormatAxesDialog(const FormatAxesInitial& initial, const FormatAxesActions& actions,
-                                   QWidget* parent)
-    : QDialog(parent), actions(actions), hasData(initial.dataRange.has_value())
+                                   LengthUnit units, QWidget* parent)
+    : QDialog(parent), units(units), actions(actions), hasData(initial.dataRange.has_value())
 {
     setWindowTitle("Format Axes");
     auto* grid = new QGridLayout;
     name = AddEdit(*this, *grid, 108, "&Name:", 0, 0);
-    length = AddEdit(*this, *grid, 111, WithUnitSuffix("Len&gth"), 1, 0);
+    length = AddEdit(*this, *grid, 111, WithUnitSuffix("Len&gth", units), 1, 0);
     start = AddEdit(*this, *grid, 1104, "&Start:", 2, 0);
     end = AddEdit(*this, *grid, 1105, "&End:", 3, 0);
     QLabel* smallest = AddStatic(*this, 301, hasData ? ShowNumber(initial.dataRange->first) : " ");
     QLabel* largest = AddStatic(*this, 302, hasData ? ShowNumber(initial.dataRange->second) : " ");
     grid->addWidget(smallest, 2, 2);
     grid->addWidget(largest, 3, 2);
-    grid->addWidget(new QLabel(WithUnitSuffix("Position"), this), 4, 0, 1, 3);
+    grid->addWidget(new QLabel(WithUnitSuffix("Position", units), this), 4, 0, 1, 3);
     x = AddEdit(*this, *grid, 309, "&X:", 5, 0);
     y = AddEdit(*this, *grid, 311, "&Y:", 6, 0);
 
@@ -52,9 +52,9 @@ FormatAxesDialog::FormatAxesDialog(const FormatAxesInitial& initial, const Forma
     autoState = hasData && values.autoLimits;
     ShowLimits(values);
     autoBox->setCheckState(!hasData ? Qt::PartiallyChecked : autoState ? Qt::Checked : Qt::Unchecked);
-    x->setText(ShowLength(values.x));
-    y->setText(ShowLength(values.y));
-    length->setText(ShowLength(values.length));
+    x->setText(ShowLength(values.x, units));
+    y->setText(ShowLength(values.y, units));
+    length->setText(ShowLength(values.length, units));
     name->setText(ToQString(values.name));
 
     connect(start, &QLineEdit::textEdited, this, &FormatAxesDialog::LimitEdited);
@@ -112,9 +112,9 @@ AxisFormat FormatAxesDialog::Typed() const
 {
     AxisFormat values;
     values.name = FromQString(name->text());
-    values.length = float(ReadLength(*length));
-    values.x = float(ReadLength(*x));
-    values.y = float(ReadLength(*y));
+    values.length = float(ReadLength(*length, units));
+    values.x = float(ReadLength(*x, units));
+    values.y = float(ReadLength(*y, units));
     values.start = ReadNumber(*start);
     values.end = ReadNumber(*end);
     values.autoLimits = autoState;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "axes/AxisDialogs.h"
+#include "shell/dialogs/FormFields.h"
 
 class QCheckBox;
 class QDialogButtonBox;
@@ -13,7 +14,7 @@ class QLineEdit;
 
 class FormatAxesDialog : public QDialog {
 public:
-    FormatAxesDialog(const FormatAxesInitial& initial, const FormatAxesActions& actions, QWidget* parent);
+    FormatAxesDialog(const FormatAxesInitial& initial, const FormatAxesActions& actions, LengthUnit units, QWidget* parent);
 
     // The values confirmed; set once OK passed the core's check.
     const std::optional<AxisFormat>& Confirmed() const { return confirmed; }
@@ -21,6 +22,7 @@ public:
     void accept() override;
 
 private:
+    LengthUnit units;  // of the lengths shown and typed
     void ShowLimits(const AxisFormat& values);
     void LimitEdited();
     void AutoClicked();

@@ -14,11 +14,11 @@ constexpr double PositionLimit = 10000.0;
 constexpr double AngleLimit = 360.0;
 }
 
-FormatOleObjectDialog::FormatOleObjectDialog(const OleObjectFormat& initial, QWidget* parent) : QDialog(parent)
+FormatOleObjectDialog::FormatOleObjectDialog(const OleObjectFormat& initial, LengthUnit units, QWidget* parent) : QDialog(parent), units(units)
 {
     setWindowTitle("Format OLE Object");
     auto* position = new QGridLayout;
-    QLabel* positionLabel = AddStatic(*this, 160, WithUnitSuffix("Position"));
+    QLabel* positionLabel = AddStatic(*this, 160, WithUnitSuffix("Position", units));
     position->addWidget(positionLabel, 0, 0, 1, 2);
     x = AddEdit(*this, *position, 101, "&X:", 1, 0);
     y = AddEdit(*this, *position, 102, "&Y:", 2, 0);
@@ -34,8 +34,8 @@ FormatOleObjectDialog::FormatOleObjectDialog(const OleObjectFormat& initial, QWi
     layout->addWidget(scale);
     layout->addWidget(AddOkCancel(*this));
 
-    x->setText(ShowLength(initial.x));
-    y->setText(ShowLength(initial.y));
+    x->setText(ShowLength(initial.x, units));
+    y->setText(ShowLength(initial.y, units));
     angle->setText(ShowNumber(initial.angle));
     xScale->setText(QString::number(initial.xScale));
     yScale->setText(QString::number(initial.yScale));
@@ -58,7 +58,7 @@ void FormatOleObjectDialog::accept()
     const std::optional<int> vertical = CheckedUnsigned(*this, *yScale, 1, OleObjectFormat::ScaleLimit);
     if (!vertical)
         return;
-    confirmed = OleObjectFormat{float(ShownToInches(*shownX)), float(ShownToInches(*shownY)), *degrees, *horizontal,
+    confirmed = OleObjectFormat{float(ShownToInches(*shownX, units)), float(ShownToInches(*shownY, units)), *degrees, *horizontal,
                                 *vertical};
     QDialog::accept();
 }

@@ -7,18 +7,20 @@
 #include <optional>
 
 #include "document/DocumentDialogs.h"
+#include "shell/dialogs/FormFields.h"
 
 class QLineEdit;
 
 class FormatOleObjectDialog : public QDialog {
 public:
-    FormatOleObjectDialog(const OleObjectFormat& initial, QWidget* parent);
+    FormatOleObjectDialog(const OleObjectFormat& initial, LengthUnit units, QWidget* parent);
 
     const std::optional<OleObjectFormat>& Confirmed() const { return confirmed; }
 
     void accept() override;
 
 private:
+    LengthUnit units;  // of the lengths shown and typed
     QLineEdit* x;
     QLineEdit* y;
     QLineEdit* angle;

@@ -24,8 +24,8 @@ int ButtonOf(int16_t labelFormat) { return labelFormat == 2 ? DecimalButton : la
 
 FormatTicksDialog::FormatTicksDialog(const std::string& axisName, const tickstruct& initial,
                                      const std::function<tickstruct(const tickstruct&)>& automaticLayout,
-                                     Host& host, QWidget* parent)
-    : QDialog(parent), axisName(axisName), copy(initial), automaticLayout(automaticLayout), host(host)
+                                     Host& host, LengthUnit units, QWidget* parent)
+    : QDialog(parent), units(units), axisName(axisName), copy(initial), automaticLayout(automaticLayout), host(host)
 {
     // Two columns: the layout fields on the left, evenly spaced, and the format and offset
     // groups on the right; the font row and the buttons below both.
@@ -34,8 +34,8 @@ FormatTicksDialog::FormatTicksDialog(const std::string& axisName, const tickstru
     labelInterval = AddEdit(*this, *grid, 815, "Label &Interval:", 1, 0);
     firstLabel = AddEdit(*this, *grid, 816, "&First Label:", 2, 0);
     tickAngle = AddEdit(*this, *grid, 817, "Tick &Angle:", 3, 0);
-    minorLength = AddEdit(*this, *grid, 819, WithUnitSuffix("Mi&nor Tick Length"), 4, 0);
-    majorLength = AddEdit(*this, *grid, 820, WithUnitSuffix("Ma&jor Tick Length"), 5, 0);
+    minorLength = AddEdit(*this, *grid, 819, WithUnitSuffix("Mi&nor Tick Length", units), 4, 0);
+    majorLength = AddEdit(*this, *grid, 820, WithUnitSuffix("Ma&jor Tick Length", units), 5, 0);
     autoTicks = new QCheckBox("Auto&matic Ticks", this);
     autoTicks->setObjectName("833");
     grid->addWidget(autoTicks, 6, 0, 1, 2);
@@ -57,7 +57,7 @@ FormatTicksDialog::FormatTicksDialog(const std::string& axisName, const tickstru
     digitsRow->addWidget(autoDigits, 0, 2);
     formatColumn->addLayout(digitsRow);
 
-    auto* offsetBox = new QGroupBox(WithUnitSuffix("Label Offset"), this);
+    auto* offsetBox = new QGroupBox(WithUnitSuffix("Label Offset", units), this);
     auto* offsetGrid = new QGridLayout(offsetBox);
     offsetX = AddEdit(*this, *offsetGrid, 822, "&X:", 0, 0);
     offsetY = AddEdit(*this, *offsetGrid, 823, "&Y:", 1, 0);
@@ -109,10 +109,10 @@ void FormatTicksDialog::Show()
     labelInterval->setText(QString::number(copy.labelInterval));
     firstLabel->setText(ShowNumber(copy.firstLabel));
     tickAngle->setText(QString::number(copy.tickAngle));
-    minorLength->setText(ShowLength(copy.minorLength));
-    majorLength->setText(ShowLength(copy.majorLength));
-    offsetX->setText(ShowLength(copy.labelOffsetX));
-    offsetY->setText(ShowLength(copy.labelOffsetY));
+    minorLength->setText(ShowLength(copy.minorLength, units));
+    majorLength->setText(ShowLength(copy.majorLength, units));
+    offsetX->setText(ShowLength(copy.labelOffsetX, units));
+    offsetY->setText(ShowLength(copy.labelOffsetY, units));
     format->button(ButtonOf(copy.labelFormat))->setChecked(true);
     autoDigitsState = copy.autoDigits != 0;
     autoDigits->setChecked(autoDigitsState);
@@ -190,8 +190,8 @@ void FormatTicksDialog::accept()
 {
     tickstruct result = copy;
     result.showLabels = hideLabels->isChecked() ? 0 : 1;
-    result.labelOffsetX = float(ReadLength(*offsetX));
-    result.labelOffsetY = float(ReadLength(*offsetY));
+    result.labelOffsetX = float(ReadLength(*offsetX, units));
+    result.labelOffsetY = float(ReadLength(*offsetY, units));
     if (autoTicks->isChecked()) {
         result.autoTicks = 1;
         confirmed = result;
@@ -212,8 +212,8 @@ void FormatTicksDialog::accept()
     result.labelInterval = int16_t(interval);
     result.firstLabel = ReadNumber(*firstLabel);
     result.tickAngle = ClampToInt16(ReadInteger(*tickAngle));
-    result.minorLength = float(ReadLength(*minorLength));
-    result.majorLength = float(ReadLength(*majorLength));
+    result.minorLength = float(ReadLength(*minorLength, units));
+    result.majorLength = float(ReadLength(*majorLength, units));
     result.labelFormat = FormatOf(format->checkedId());
     result.autoDigits = autoDigits->isChecked() ? 1 : 0;
     if (!autoDigits->isChecked())

@@ -10,6 +10,7 @@
 
 #include "axes/tickstruct.h"
 #include "platform/Host.h"
+#include "shell/dialogs/FormFields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -21,7 +22,7 @@ class FormatTicksDialog : public QDialog {
 public:
     FormatTicksDialog(const std::string& axisName, const tickstruct& initial,
                       const std::function<tickstruct(const tickstruct&)>& automaticLayout, Host& host,
-                      QWidget* parent);
+                      LengthUnit units, QWidget* parent);
 
     // The working copy confirmed.
     const std::optional<tickstruct>& Confirmed() const { return confirmed; }
@@ -29,6 +30,7 @@ public:
     void accept() override;
 
 private:
+    LengthUnit units;  // of the lengths shown and typed
     void Show();
     void LayoutEdited();
     void DigitsEdited();

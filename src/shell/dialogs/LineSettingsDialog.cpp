@@ -34,8 +34,8 @@ QString SymbolEntry(int code, const FontDescription& font)
 }
 }
 
-LineSettingsDialog::LineSettingsDialog(const LineFormat& initial, Host& host, QWidget* parent)
-    : QDialog(parent), working(initial), host(host)
+LineSettingsDialog::LineSettingsDialog(const LineFormat& initial, Host& host, LengthUnit units, QWidget* parent)
+    : QDialog(parent), units(units), working(initial), host(host)
 {
     setWindowTitle("Line Settings");
     auto* drawsRow = new QHBoxLayout;
@@ -55,7 +55,7 @@ LineSettingsDialog::LineSettingsDialog(const LineFormat& initial, Host& host, QW
     typeLabel->setBuddy(type);
     lineGrid->addWidget(typeLabel, 0, 0);
     lineGrid->addWidget(type, 0, 1);
-    width = AddEdit(*this, *lineGrid, 904, WithUnitSuffix("&Width"), 1, 0);
+    width = AddEdit(*this, *lineGrid, 904, WithUnitSuffix("&Width", units), 1, 0);
     thin = new QCheckBox("T&hin (one pixel)", this);
     thin->setObjectName("907");
     lineGrid->addWidget(thin, 2, 0, 1, 2);
@@ -119,7 +119,7 @@ void LineSettingsDialog::LinePart(bool on)
         width->setText("0");
         thin->setChecked(true);
     } else {
-        width->setText(ShowLength(working.width));
+        width->setText(ShowLength(working.width, units));
         thin->setChecked(false);
     }
     type->setCurrentIndex(std::clamp<int>(working.penStyle, 0, int(std::size(LineTypes)) - 1));
@@ -205,7 +205,7 @@ void LineSettingsDialog::accept()
     if (chosen != SymbolButton) {
         result.thin = thin->isChecked();
         result.penStyle = int16_t(result.thin ? std::max(0, type->currentIndex()) : 0);
-        result.width = result.thin ? 0.0f : float(ReadLength(*width));
+        result.width = result.thin ? 0.0f : float(ReadLength(*width, units));
     }
     if (chosen != LineButton)
         result.symbolChar = symbols->currentIndex() >= 0 ? uint8_t(FirstSymbol + symbols->currentIndex()) : 0;

@@ -7,6 +7,7 @@
 
 #include "data/TraceDialogs.h"
 #include "platform/Host.h"
+#include "shell/dialogs/FormFields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,13 +19,14 @@ class QPushButton;
 
 class LineSettingsDialog : public QDialog {
 public:
-    LineSettingsDialog(const LineFormat& initial, Host& host, QWidget* parent);
+    LineSettingsDialog(const LineFormat& initial, Host& host, LengthUnit units, QWidget* parent);
 
     const std::optional<LineFormat>& Confirmed() const { return confirmed; }
 
     void accept() override;
 
 private:
+    LengthUnit units;  // of the lengths shown and typed
     void LinePart(bool on);
     void SymbolPart(bool on);
     void ShowSymbols();

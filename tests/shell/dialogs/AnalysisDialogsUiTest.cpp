@@ -16,7 +16,7 @@
 #include "data/MemTrace.h"
 #include "document/AnalysisCommands.h"
 #include "document/EditErrorBars.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "shell/PlotanzaDialogs.h"
 #include "shell/dialogs/AnalysisWindows.h"
 #include "support/TraceAnalysisFixture.h"
@@ -86,8 +86,6 @@ QStringList Entries(QComboBox& list)
 // A document whose dialogs are the program's.
 class AnalysisDialogsTest : public TraceAnalysisTest {
 protected:
-    AnalysisDialogsTest() { AppSettings() = Settings{}; }
-
     // A trace of the graph on new axes over the data file name holding text; named name.
     Trace& AddGraphTrace(const std::string& name, const std::string& text)
     {
@@ -110,8 +108,7 @@ protected:
         return text;
     }
 
-    PlotanzaDialogs program{host};
-    ProgramState programState;
+    PlotanzaDialogs program{host, programState.settings};
     AnzaDoc graph{program.With(host), programState};
     // The view new traces and axes of the graph are made for (their names and settings come
     // through its document).

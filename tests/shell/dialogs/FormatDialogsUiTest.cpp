@@ -14,7 +14,7 @@
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
 #include "document/VisibleOLE.h"
-#include "model/AppSettings.h"
+#include "model/ProgramState.h"
 #include "shell/PlotanzaDialogs.h"
 #include "support/GraphPageTest.h"
 #include "support/WidgetApplication.h"
@@ -69,8 +69,7 @@ QString PressRefusedOk(QDialog& dialog)
 
 class FormatDialogsTest : public GraphPageTest {
 protected:
-    FormatDialogsTest() : program(dialogs.With(host)) { AppSettings() = Settings{}; }
-    ~FormatDialogsTest() override { AppSettings() = Settings{}; }
+    FormatDialogsTest() : program(dialogs.With(host)) {}
 
     // A trace on new axes over a file of three columns: 2 5 9, 10 40 20, 5 6 7.
     Trace& AddTrace(const std::string& name = "T")
@@ -81,7 +80,7 @@ protected:
         return trace;
     }
 
-    PlotanzaDialogs dialogs{host};
+    PlotanzaDialogs dialogs{host, programState.settings};
     Dialogs program;
 };
 }
@@ -95,7 +94,7 @@ TEST_F(FormatDialogsTest, FormatAxesShowsAndStoresLengthsInTheUnitAndKeepsItsTex
         float stored;
     };
     for (const Case c : {Case{0, "6", "4.5", 4.5f}, Case{1, "15.24", "10", 3.937008f}}) {
-        AppSettings().units = c.units;
+        programState.settings.units = c.units;
         Trace& trace = AddTrace("T" + std::to_string(c.units));
         Axis& axis = *trace.xAxis;
         axis.length = 6.0f;
@@ -168,7 +167,7 @@ TEST_F(FormatDialogsTest, FormatAxesTypingAStartNotAboveZeroDisablesLogAndOkLeav
 
 TEST_F(FormatDialogsTest, FormatTicksRefusesAZeroSpacingAndAnIntervalBelowOneAndStoresLengthsInInches)
 {
-    AppSettings().units = 1;
+    programState.settings.units = 1;
     Trace& trace = AddTrace();
     Axis& axis = *trace.xAxis;
     const tickstruct before = axis.ticks;
@@ -221,7 +220,7 @@ TEST_F(FormatDialogsTest, FormatTicksAutoDigitsBlanksTheDigitsAndAutomaticTicksP
 
 TEST_F(FormatDialogsTest, AxisTitleStoresTheDistanceInInchesAndRefusesOneOutOfRange)
 {
-    AppSettings().units = 1;
+    programState.settings.units = 1;
     Trace& trace = AddTrace();
     Axis& axis = *trace.yAxis;
     WhenShown<QDialog>([&](QDialog& dialog) {
@@ -248,7 +247,7 @@ TEST_F(FormatDialogsTest, AxisTitleStoresTheDistanceInInchesAndRefusesOneOutOfRa
 
 TEST_F(FormatDialogsTest, FileSettingsOffersEveryColumnRefusesAUsedNameAndOkTakesTheChoices)
 {
-    AppSettings().units = 1;
+    programState.settings.units = 1;
     Trace& other = AddTrace("Other");
     Trace& trace = AddTrace();
     Axis* const xAxis = trace.xAxis;
@@ -320,7 +319,7 @@ TEST_F(FormatDialogsTest, LineSettingsPatternsAreThinAWidthIsSolidAndOkMakesTheP
         float lineWidth;
     };
     for (const Case c : {Case{0, "0.5", 500, 0.5f}, Case{1, "1", 394, 0.3937008f}}) {
-        AppSettings().units = c.units;
+        programState.settings.units = c.units;
         Trace& trace = AddTrace("L" + std::to_string(c.units));
         WhenShown<QDialog>([&](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Line Settings");
@@ -381,7 +380,7 @@ TEST_F(FormatDialogsTest, LineSettingsListsTheSymbolsInTheSymbolFontAndLineRemov
 
 TEST_F(FormatDialogsTest, FormatOleObjectShowsItsFieldsInTheUnitAndTakesThemOnOk)
 {
-    AppSettings().units = 1;
+    programState.settings.units = 1;
     ObjectStream stored;
     stored.className = "glyphlabel";
     stored.bounds = {0, 0, 5080, -2540};  // 2 x 1 inch

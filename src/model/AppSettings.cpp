@@ -1,7 +1,0 @@
-#include "model/AppSettings.h"
-
-Settings& AppSettings()
-{
-    static Settings settings;
-    return settings;
-}
