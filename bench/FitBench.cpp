@@ -113,7 +113,7 @@ void BM_PolynomialFitCommand(benchmark::State& state)
     request.xEnd = 1000.0;
     const double before = ResetPeakMB();
     for (auto _ : state) {
-        MemTrace* fitted = FitTrace(document, trace, request, host, log);
+        MemTrace* fitted = FitTrace(document, trace, request, host, log).trace;
         state.PauseTiming();
         document.objects.Remove(fitted);
         state.ResumeTiming();

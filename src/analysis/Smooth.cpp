@@ -98,13 +98,18 @@ int SmoothWindowLimit(Trace& trace)
     return limit > WindowCap || limit < 0 ? WindowCap : int(limit);
 }
 
+bool HasPointsToSmooth(Trace& trace, int window)
+{
+    trace.BindColumns();
+    return trace.GetPointCount() >= 2 * int64_t(window);
+}
+
 std::unique_ptr<MemTrace> Smooth(Trace& trace, int window, Host& host)
 {
     assert(window >= 1 && window % 2 == 1 && "Smooth: the window must be odd");
-    trace.BindColumns();
-    const int32_t n = trace.GetPointCount();
-    if (n < 2 * int64_t(window))
+    if (!HasPointsToSmooth(trace, window))
         return nullptr;
+    const int32_t n = trace.GetPointCount();
 
     std::vector<double> xs;
     std::vector<double> ys;

@@ -40,7 +40,7 @@ MemTrace* RunFitCommand(AnzaDoc& document, FitModel model, const Rect& focusRect
     const std::optional<FitRequest> request = dialogs.document.Fit(InitialFitRequest(*trace, model, focusRect));
     if (!request)
         return nullptr;
-    return FitTrace(document, *trace, *request, dialogs.host, log);
+    return FitTrace(document, *trace, *request, dialogs.host, log).trace;
 }
 
 MemTrace* RunSmoothCommand(AnzaDoc& document)
@@ -52,5 +52,5 @@ MemTrace* RunSmoothCommand(AnzaDoc& document)
     const std::optional<int> window = dialogs.document.SmoothWindow(InitialSmoothWindow, SmoothWindowLimit(*trace));
     if (!window)
         return nullptr;
-    return SmoothCommand(document, *trace, *window, dialogs.host);
+    return SmoothCommand(document, *trace, *window, dialogs.host).trace;
 }

@@ -16,6 +16,7 @@
 #include "base/Failure.h"
 #include "model/Messages.h"
 #include "model/PageView.h"
+#include "platform/FileBytes.h"
 #include "platform/Host.h"
 
 AnzaDoc::AnzaDoc(const Dialogs& dialogs, ProgramState& program) : oledoc(dialogs, program) {}
@@ -162,7 +163,7 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
             }
         }
         if (!read)
-            ThrowFile(FileCause::NotFound);  // the caption names the file
+            ThrowFile(FileCause::NotFound, ReasonNotReadable(file->GetFileName().GetPathName()));
     } catch (const Failure& failure) {
         if (!IsDataFileFailure(failure))
             throw;

@@ -56,7 +56,10 @@ public:
     void PruneFiles();
     // Asks for a new path of every unread file; the traces of a file not found are removed.
     void AskForMissingFiles();
-    // Retries unread files next to the document, then in the working directory, then asks.
+    // Retries the unread files next to the document, then in the working directory; true when
+    // every file is read.
+    bool RelocateUnreadFiles();
+    // RelocateUnreadFiles, then asks for the files still unread (AskForMissingFiles).
     void LocateUnreadFiles();
     // Center Page on the first view.
     void CenterPage();

@@ -59,18 +59,22 @@ void AnzaDoc::AskForMissingFiles()
     }
 }
 
-void AnzaDoc::LocateUnreadFiles()
+bool AnzaDoc::RelocateUnreadFiles()
 {
     if (files.AllFilesRead())
-        return;
+        return true;
     const std::string directory = DocumentDirectory();
     if (!directory.empty() && files.RelocateUnread(directory))
-        return;
+        return true;
     std::error_code error;
     const std::string working = std::filesystem::current_path(error).string();
-    if (!error && files.RelocateUnread(working))
-        return;
-    AskForMissingFiles();
+    return !error && files.RelocateUnread(working);
+}
+
+void AnzaDoc::LocateUnreadFiles()
+{
+    if (!RelocateUnreadFiles())
+        AskForMissingFiles();
 }
 
 void AnzaDoc::RereadData()

@@ -14,6 +14,7 @@
 #include "base/Failure.h"
 #include "model/Messages.h"
 #include "platform/DisplayName.h"
+#include "platform/FileBytes.h"
 #include "platform/Host.h"
 
 namespace {
@@ -46,7 +47,7 @@ ColumnFile* ErrorFileAt(const std::string& path, AnzaDoc& document)
     try {
         WaitCursor wait(document.GetHost());
         if (!file->ReadData())
-            ThrowFile(FileCause::NotFound);  // the caption names the file
+            ThrowFile(FileCause::NotFound, ReasonNotReadable(file->GetFileName().GetPathName()));
     } catch (const Failure& failure) {
         if (!IsDataFileFailure(failure))
             throw;

@@ -68,24 +68,24 @@ std::unique_ptr<MemTrace> MakeFittedTrace(const Trace& source, const ModelFit& f
     return fitted;
 }
 
-MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log)
+FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log)
 {
+    trace.BindColumns();
+    if (!trace.xColumn || !trace.yColumn)
+        return {nullptr, FitRefusal::NoData};
     double xStart = request.xStart;
     double xEnd = request.xEnd;
     if (xStart > xEnd)
         std::swap(xStart, xEnd);
     if (!(xStart < xEnd))
-        return nullptr;
+        return {nullptr, FitRefusal::EmptyRange};
 
-    trace.BindColumns();
     int order = request.order;
     if (request.model == FitModel::Polynomial) {
         const int32_t count = trace.GetPointCount();
         if (count < OrderLoweringLimit && count < order)
             order = count;
     }
-    if (!trace.xColumn || !trace.yColumn)
-        return nullptr;
 
     // 1. The points in range and the variables fitted: (x, y), (ln x, ln y) or (x, ln y).
     PointsInRange points;
@@ -108,13 +108,13 @@ MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Hos
     // 2. Nothing to fit is said, not passed over.
     if (CountUsablePairs(request.model == FitModel::Power ? lnX : points.x, points.y) == 0) {
         host.Message(LoadString(MessageId::NoPointsToFit), {}, MessageButtons::Ok, MessageIcon::Warning);
-        return nullptr;
+        return {nullptr, FitRefusal::NoPointsToFit};
     }
 
     // 3. Absolute values only when the person agrees.
     if (nonPositive > 0 && host.Message(LoadString(MessageId::NegativeData), {}, MessageButtons::YesNo,
                                         MessageIcon::Question) != MessageAnswer::Yes)
-        return nullptr;
+        return {nullptr, FitRefusal::Declined};
 
     // 4. The fit and the fitted trace, built before anything is logged or added; a fit stopped
     //    through its progress changes nothing.
@@ -124,7 +124,7 @@ MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Hos
         FitModelTo(request.model, order, request.model == FitModel::Power ? lnX : points.x, points.y,
                    AffinityCoreCount(), *progress);
     if (!outcome)
-        return nullptr;
+        return {nullptr, FitRefusal::Stopped};
     const ModelFit& fit = *outcome;
     points.y = std::vector<double>();
     lnX = std::vector<double>();
@@ -137,17 +137,17 @@ MemTrace* RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Hos
     for (const std::string& line : FitLogLines(trace.name, fit, log.digits))
         log.AppendToLog(line);
     if (!fitted)
-        return nullptr;
+        return {nullptr, FitRefusal::NoFiniteValue};
     MemTrace* added = fitted.get();
     document.objects.AddIfAbsent(std::move(fitted));
     document.Refresh();
     document.SetModifiedFlag();
-    return added;
+    return {added};
 }
 
 }
 
-MemTrace* FitTrace(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log)
+FitOutcome FitTrace(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log)
 {
     assert(document.objects.Contains(&trace) && "FitTrace: fit a trace of the document");
     assert((request.sampling == FitSampling::UseXData || request.pointCount >= 1) &&

@@ -39,10 +39,21 @@ struct FitRequest {
 //    finite (a power with a negative exponent at x = 0, overflow) are left out of the trace.
 // The fit's progress shows through host (ShowProgress); when it is stopped there, nothing is
 // logged or added.
-// Returns the added trace, or null when nothing was added: equal or NaN ends of the range,
-// question 125 answered No or the fit stopped (then nothing is logged either), no point in range whose values to fit
-// are finite (then text 134 is shown and nothing logged), or no output point with a finite value
-// (then the lines are logged). The wait cursor shows while it works.
+// Returns the added trace, or why nothing was added (see FitRefusal). The wait cursor shows while
+// it works.
 // Raises a memory failure when the working arrays do not fit in memory; the document is then
 // unchanged.
-MemTrace* FitTrace(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log);
+enum class FitRefusal {
+    None,           // the trace was added
+    EmptyRange,     // equal or NaN ends of the range
+    NoData,         // the trace has no X or no Y column
+    NoPointsToFit,  // no point in range whose values to fit are finite (text 134 was shown)
+    Declined,       // question 125 answered No (nothing logged either)
+    Stopped,        // stopped through the progress (nothing logged either)
+    NoFiniteValue,  // no output point with a finite value (the lines were logged)
+};
+struct FitOutcome {
+    MemTrace* trace = nullptr;  // owned by document; null when refused
+    FitRefusal refusal = FitRefusal::None;
+};
+FitOutcome FitTrace(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log);

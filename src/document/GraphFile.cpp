@@ -64,7 +64,8 @@ std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs
     return document;
 }
 
-std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& dialogs, ProgramState& program)
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& dialogs, ProgramState& program,
+                                       MissingDataFiles missing)
 {
     // Data files are relocated next to the graph and their directories stored again, so the
     // graph's path must not depend on the working directory (without one, a relative path cannot
@@ -78,13 +79,25 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& 
     } opened(path);
     const std::optional<std::string> bytes = ReadFileBytes(path);
     if (!bytes)
-        ThrowFile(FileCause::NotFound, path);
+        ThrowFile(FileCause::NotFound, "cannot read " + path + ": " + ReasonNotReadable(path));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());
     std::unique_ptr<AnzaDoc> document = LoadGraph(std::span<const uint8_t>(data, bytes->size()), dialogs, program);
     document->SetPathName(path);
-    if (!document->files.AllFilesRead())
+    if (missing == MissingDataFiles::Ask) {
         document->LocateUnreadFiles();
-    return document;
+        return document;
+    }
+    // The stored paths, with the reason each cannot be read, before relocation changes them.
+    std::vector<std::pair<const ColumnFile*, std::string>> unread;
+    for (const auto& [stored, file] : document->files.GetUnreadFiles())
+        unread.emplace_back(file, stored + ": " + ReasonNotReadable(stored));
+    if (document->RelocateUnreadFiles())
+        return document;
+    std::string detail;
+    for (const auto& [file, account] : unread)
+        if (file->GetColumnCount() == 0)
+            detail += (detail.empty() ? "" : "; ") + ("cannot read the data file " + account);
+    ThrowFile(FileCause::NotFound, detail + " (nor found next to the graph or in the working directory)");
 }
 
 void SaveGraphFile(AnzaDoc& document, const std::string& path)

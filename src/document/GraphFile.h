@@ -29,12 +29,20 @@ std::string StoreGraph(AnzaDoc& document);
 // malformed or go on after the two lists; nothing is left half-built.
 std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs, ProgramState& program);
 
+// What opening a graph does with the data files found neither where the graph says nor next to
+// the graph nor in the working directory.
+enum class MissingDataFiles {
+    Ask,   // asks for each through the dialogs' host; the traces of a file not given are removed
+    Fail,  // raises a file failure naming them, so a graph is never silently emptied (batch mode)
+};
+
 // Reads the graph file at path into a new document whose path is path made absolute (openedPath
 // holds it while the file is read, and is empty again after): the data files are read as their
-// records are, names are made unique, and unread data files are looked for next to the graph, in the
-// working directory, then by asking through the dialogs' host. Raises a file failure when the file cannot be
+// records are, names are made unique, and unread data files are looked for next to the graph, in
+// the working directory, then as missing says. Raises a file failure when the file cannot be
 // read and an archive failure when its content is malformed; nothing is left half-built.
-std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs, ProgramState& program);
+std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs, ProgramState& program,
+                                       MissingDataFiles missing = MissingDataFiles::Ask);
 
 // Writes the graph to path as one whole file (StagedFile), so a failure keeps the previous file.
 // Sets the document's path and clears its modified flag on success.

@@ -8,22 +8,24 @@
 #include "model/Messages.h"
 #include "platform/Host.h"
 
-MemTrace* SmoothCommand(AnzaDoc& document, Trace& trace, int window, Host& host)
+SmoothOutcome SmoothCommand(AnzaDoc& document, Trace& trace, int window, Host& host)
 {
     if (window < 3 || window > SmoothWindowLimit(trace))
-        return nullptr;
+        return {nullptr, SmoothRefusal::WindowOutOfRange};
     if (window % 2 == 0) {
         if (host.Message(LoadString(MessageId::SmoothOddWindow), {}, MessageButtons::OkCancel,
                          MessageIcon::Exclamation) != MessageAnswer::Ok)
-            return nullptr;
+            return {nullptr, SmoothRefusal::Declined};
         --window;
     }
+    if (!HasPointsToSmooth(trace, window))
+        return {nullptr, SmoothRefusal::TooFewPoints};
     std::unique_ptr<MemTrace> smoothed = Smooth(trace, window, host);
     if (!smoothed)
-        return nullptr;
+        return {nullptr, SmoothRefusal::OutOfMemory};
     MemTrace* added = smoothed.get();
     document.objects.AddIfAbsent(std::move(smoothed));
     document.Refresh();
     document.SetModifiedFlag();
-    return added;
+    return {added};
 }

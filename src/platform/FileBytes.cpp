@@ -130,6 +130,18 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
     return bytes;
 }
 
+std::string ReasonNotReadable(const std::filesystem::path& path)
+{
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0)
+        return std::strerror(errno);
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) != 0)
+        return std::strerror(errno);
+    return S_ISREG(status.st_mode) ? std::string() : "not a regular file";
+}
+
 void WriteToDescriptor(int fd, std::string_view bytes, const std::string& name)
 {
     size_t done = 0;

@@ -16,6 +16,11 @@ std::string LowercaseExtension(const std::filesystem::path& path);
 // those could block or never end).
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
+// Why the file at path cannot be opened for reading as a regular file: the system's error text
+// ("No such file or directory", "Permission denied") or "not a regular file" (a FIFO, a device,
+// a directory). Empty when it can be.
+std::string ReasonNotReadable(const std::filesystem::path& path);
+
 // An output written in full before it takes the place of its target, so that neither a failure
 // nor a kill leaves a cut-off file or destroys the previous one.
 //

@@ -7,11 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "analysis/Integrate.h"
-#include "analysis/Interpolate.h"
-#include "analysis/Smooth.h"
-#include "document/SmoothCommand.h"
 #include "analysis/WriteData.h"
+#include "data/ColumnFile.h"
 #include "document/EditErrorBars.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
@@ -26,7 +23,7 @@
 #include "platform/LogSink.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtFonts.h"
-#include "shell/BatchFit.h"
+#include "shell/BatchAnalyses.h"
 #include "shell/BatchRunDialogs.h"
 #include "view/PageExport.h"
 #include "document/VisibleOLE.h"
@@ -39,26 +36,13 @@ constexpr int LayoutDpi = 96;
 
 bool IsGraphFile(const std::string& path) { return LowercaseExtension(path) == ".pnz"; }
 
-// The log lines of a run: on standard output as they come (flushed line by line), or kept for
-// the log file, which is one of the run's outputs. Lines are document text (trace names in the
-// code page); the run writes them in UTF-8, as text on this system is read.
-class StreamLog : public LogSink {
+// The log lines of a run, kept for the log (a file or standard output), which is one of the
+// run's outputs. Lines are document text (trace names in the code page); the run writes them in
+// UTF-8, as text on this system is read.
+class KeptLog : public LogSink {
 public:
-    explicit StreamLog(bool toStandardOutput) : toStandardOutput(toStandardOutput) {}
-    void AppendToLog(const std::string& line) override
-    {
-        const std::string text = CodePageToUtf8(line);
-        if (!toStandardOutput) {
-            kept += text + '\n';
-            return;
-        }
-        std::fprintf(stdout, "%s\n", text.c_str());
-        std::fflush(stdout);
-    }
+    void AppendToLog(const std::string& line) override { kept += CodePageToUtf8(line) + '\n'; }
     std::string kept;
-
-private:
-    bool toStandardOutput;
 };
 
 // An output of the run: a file staged beside its target, or bytes for standard output ("-").
@@ -99,7 +83,7 @@ public:
     // values, as for a wrong command line.
     int Run()
     {
-        log = std::make_unique<StreamLog>(options.logPath == "-");
+        log = std::make_unique<KeptLog>();
         log->digits = options.digits;
         ReadSettings();
         if (!LoadInputs())
@@ -110,7 +94,7 @@ public:
         for (const BatchStep& step : options.steps)
             if (step.kind == BatchStep::Kind::Export && !failed)
                 RunStep(step);
-        if (!failed && options.logPath != "-")
+        if (!failed)
             failed = !RunCommand(host, [&] { Stage(options.logPath, std::move(log->kept)); }, options.logPath,
                                  MessageId::FailedToSaveDocument);
         if (failed)
@@ -150,7 +134,9 @@ private:
                 host.Message("only one graph file can be given", input, MessageButtons::Ok, MessageIcon::Warning);
                 return false;
             }
-            if (!RunCommand(host, [&] { document = OpenGraphFile(input, dialogs.With(host), program); }, input))
+            if (!RunCommand(
+                    host, [&] { document = OpenGraphFile(input, dialogs.With(host), program, MissingDataFiles::Fail); },
+                    input))
                 return false;
         }
         if (!document)
@@ -165,22 +151,32 @@ private:
                 failed = true;
                 continue;
             }
-            if (options.columns) {
-                trace->xColumnNumber = uint16_t(options.columns->first);
-                trace->yColumnNumber = uint16_t(options.columns->second);
-                trace->BindColumns();
-                trace->DropPoints();
-                document->Refresh();
-            }
+            if (options.columns && !RunCommand(host, [&] { UseColumns(*trace); }, full))
+                failed = true;
         }
         return true;
     }
 
+    // The --columns of a trace made from a data file, which must have them.
+    void UseColumns(Trace& trace)
+    {
+        const int count = trace.file->GetColumnCount();
+        for (const int column : {options.columns->first, options.columns->second})
+            if (column > count)
+                ThrowUsage("the file has " + std::to_string(count) + (count == 1 ? " column" : " columns") +
+                           ", --columns asks for column " + std::to_string(column));
+        trace.xColumnNumber = uint16_t(options.columns->first);
+        trace.yColumnNumber = uint16_t(options.columns->second);
+        trace.BindColumns();
+        trace.DropPoints();
+        document->Refresh();
+    }
+
     void RunStep(const BatchStep& step)
     {
-        const bool ok = RunCommand(
-            host, [&] { Do(step); }, step.kind == BatchStep::Kind::Export ? step.text : std::string(),
-            MessageId::FailedToSaveDocument);
+        const bool output = step.kind == BatchStep::Kind::Export || step.kind == BatchStep::Kind::WriteData;
+        const bool ok =
+            RunCommand(host, [&] { Do(step); }, output ? step.text : std::string(), MessageId::FailedToSaveDocument);
         failed = failed || !ok;
     }
 
@@ -191,7 +187,11 @@ private:
             const auto traces = document->GetTraceMap();
             if (auto found = traces.find(traceName); found != traces.end())
                 return *found->second;
-            ThrowUsage("the graph has no trace named " + CodePageToUtf8(traceName));
+            std::string names;
+            for (const auto& [name, trace] : traces)
+                names += (names.empty() ? "" : ", ") + CodePageToUtf8(name);
+            ThrowUsage("the graph has no trace named " + CodePageToUtf8(traceName) +
+                       (names.empty() ? " (it has no trace)" : " (its traces: " + names + ")"));
         }
         Trace* first = document->FirstTrace();
         if (!first)
@@ -208,14 +208,12 @@ private:
             CurrentTrace();
             break;
         case Kind::Fit: RunFit(*document, CurrentTrace(), step, options, host, *log); break;
-        case Kind::Interpolate: {
+        case Kind::Interpolate:
             view->PrepareDC(*measuring);
-            if (!InterpolateCommand(CurrentTrace(), step.a, step.number, *measuring, *log))
-                ThrowUsage("interpolation order " + std::to_string(step.number) + " is out of range");
+            RunInterpolate(CurrentTrace(), step.a, step.number, *measuring, *log);
             break;
-        }
-        case Kind::Integrate: IntegrateCommand(CurrentTrace(), step.a, step.b, *log); break;
-        case Kind::Smooth: SmoothCommand(*document, CurrentTrace(), step.number, host); break;
+        case Kind::Integrate: RunIntegrate(CurrentTrace(), step.a, step.b, *log); break;
+        case Kind::Smooth: RunSmooth(*document, CurrentTrace(), step.number, host); break;
         case Kind::ErrorBars: {
             dialogs.errorBars = BatchRunDialogs::ErrorBarRequest{step.number, step.text};
             struct Done {
@@ -254,7 +252,7 @@ private:
     {
         const std::optional<std::string> bytes = ReadFileBytes(step.text);
         if (!bytes)
-            ThrowFile(FileCause::NotFound, step.text);
+            ThrowFile(FileCause::NotFound, "cannot read " + step.text + ": " + ReasonNotReadable(step.text));
         if (!launcher)
             launcher = std::make_unique<ProcessLauncher>(ProcessLauncher::Registered(), ProcessLauncher::DefaultLimit);
         VisibleOLE::Embed(*document, *view, *launcher, "glyphlabel", {bytes->begin(), bytes->end()}, float(step.a),
@@ -269,7 +267,7 @@ private:
     QImage screen;
     QPainter painter;
     std::unique_ptr<QtDeviceContext> measuring;
-    std::unique_ptr<StreamLog> log;
+    std::unique_ptr<KeptLog> log;
     std::vector<PendingOutput> outputs;
     std::unique_ptr<AnzaDoc> document;
     std::unique_ptr<HeadlessPageView> view;

@@ -5,7 +5,9 @@
 #include <map>
 
 #include "platform/Color.h"
+#include "platform/FileBytes.h"
 #include "platform/PenDescription.h"
+#include "view/PageExport.h"
 
 namespace {
 bool IsOption(const std::string& arg) { return arg.size() > 2 && arg.rfind("--", 0) == 0; }
@@ -65,7 +67,9 @@ std::optional<BatchAxis> AxisOf(const std::string& option, const std::string& re
 std::optional<std::string> TakeValue(const std::string& option, const std::string& value, BatchOptions& options)
 {
     using Kind = BatchStep::Kind;
-    if (option == "--export" || option == "--write-data") {
+    if (option == "--export" && !IsPageFormat(value) && LowercaseExtension(value) != ".pnz") {
+        return "--export writes .png, .pdf, .svg or .pnz files, not " + value;
+    } else if (option == "--export" || option == "--write-data") {
         options.steps.push_back({option == "--export" ? Kind::Export : Kind::WriteData, value});
     } else if (option == "--trace") {
         options.steps.push_back({Kind::Trace, value});

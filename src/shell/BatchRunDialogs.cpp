@@ -49,11 +49,13 @@ std::optional<ErrorBarChoice> BatchRunDialogs::ErrorBars(const ErrorBarChoice& i
         const std::optional<ErrorBarChoice> changed = change();
         host.pendingFile.reset();
         if (!changed)
-            ThrowFile(FileCause::NotFound, errorBars->file);
+            ThrowUsage("no error bars from " + errorBars->file);  // the file's own message said why
         choice = *changed;
     }
     if (errorBars->column > choice.columnCount)
-        ThrowUsage("the error file has no column " + std::to_string(errorBars->column));
+        ThrowUsage("no error bars from column " + std::to_string(errorBars->column) + ": the error file " +
+                   choice.errorFileName + " has " + std::to_string(choice.columnCount) +
+                   (choice.columnCount == 1 ? " column" : " columns"));
     choice.column = errorBars->column;
     return choice;
 }

@@ -91,12 +91,17 @@ TEST_F(TraceAnalysisTest, SmoothCommandAsksForAnOddWindowAndAddsTheTrace)
     const size_t objects = document.objects.GetCount();
 
     // Refused by the dialog's limits: nothing asked, nothing made.
-    for (int window : {2, 5})
-        EXPECT_EQ(SmoothCommand(document, trace, window, host), nullptr) << window;
+    for (int window : {2, 5}) {
+        const SmoothOutcome refused = SmoothCommand(document, trace, window, host);
+        EXPECT_EQ(refused.trace, nullptr) << window;
+        EXPECT_EQ(refused.refusal, SmoothRefusal::WindowOutOfRange) << window;
+    }
     EXPECT_TRUE(host.messages.empty());
 
     host.answers = {MessageAnswer::Cancel};
-    EXPECT_EQ(SmoothCommand(document, trace, 4, host), nullptr);
+    const SmoothOutcome cancelled = SmoothCommand(document, trace, 4, host);
+    EXPECT_EQ(cancelled.trace, nullptr);
+    EXPECT_EQ(cancelled.refusal, SmoothRefusal::Declined);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, LoadString(MessageId::SmoothOddWindow));
     EXPECT_EQ(host.messages[0].buttons, MessageButtons::OkCancel);
@@ -104,7 +109,7 @@ TEST_F(TraceAnalysisTest, SmoothCommandAsksForAnOddWindowAndAddsTheTrace)
     EXPECT_FALSE(document.IsModified());
 
     host.answers = {MessageAnswer::Ok};
-    MemTrace* smoothed = SmoothCommand(document, trace, 4, host);
+    MemTrace* smoothed = SmoothCommand(document, trace, 4, host).trace;
     ASSERT_NE(smoothed, nullptr);
     EXPECT_EQ(host.messages.size(), 2u);
     EXPECT_TRUE(document.objects.Contains(smoothed));
@@ -114,9 +119,21 @@ TEST_F(TraceAnalysisTest, SmoothCommandAsksForAnOddWindowAndAddsTheTrace)
     EXPECT_DOUBLE_EQ(smoothed->yColumn->GetValue(0), 1.5);
     EXPECT_DOUBLE_EQ(smoothed->yColumn->GetValue(1), 2.0);
 
-    MemTrace* again = SmoothCommand(document, trace, 3, host);
+    MemTrace* again = SmoothCommand(document, trace, 3, host).trace;
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->name, "1-RUN1.DAT (sm).");
+}
+
+TEST_F(TraceAnalysisTest, SmoothCommandSaysWhenATraceIsTooShort)
+{
+    // One point: the dialog's limit is 32000, but a window of 3 needs 6 points.
+    Trace& trace = AddTrace({1}, {1}, "one");
+    const size_t objects = document.objects.GetCount();
+    const SmoothOutcome refused = SmoothCommand(document, trace, 3, host);
+    EXPECT_EQ(refused.trace, nullptr);
+    EXPECT_EQ(refused.refusal, SmoothRefusal::TooFewPoints);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(document.objects.GetCount(), objects);
 }
 
 }

@@ -56,7 +56,8 @@ protected:
         return added;
     }
 
-    MemTrace* Fit(Trace& trace, const FitRequest& request) { return FitTrace(document, trace, request, host, log); }
+    MemTrace* Fit(Trace& trace, const FitRequest& request) { return Outcome(trace, request).trace; }
+    FitOutcome Outcome(Trace& trace, const FitRequest& request) { return FitTrace(document, trace, request, host, log); }
 
     static std::vector<double> Values(const DataColumn* column)
     {
@@ -160,7 +161,9 @@ TEST_F(FitCommandTest, AStoppedFitChangesNothing)
     const size_t objects = document.objects.GetCount();
     // Stopped at the fit's first report, which may be its last (a Cancel as the work ends).
     host.progressStopAfter = 0;
-    EXPECT_EQ(Fit(trace, Request(FitModel::Polynomial, 0, 10, 20)), nullptr);
+    const FitOutcome stopped = Outcome(trace, Request(FitModel::Polynomial, 0, 10, 20));
+    EXPECT_EQ(stopped.trace, nullptr);
+    EXPECT_EQ(stopped.refusal, FitRefusal::Stopped);
     EXPECT_EQ(host.progressCaptions, Lines{"Fitting 1-RUN1.DAT..."});
     EXPECT_GT(host.progressReports, 0);
     EXPECT_EQ(document.objects.GetCount(), objects);
@@ -208,12 +211,17 @@ TEST_F(FitCommandTest, NothingHappensWithoutARangeOrPoints)
     struct Case {
         const char* what;
         double xStart, xEnd;
+        FitRefusal refusal;
     };
-    const Case cases[] = {{"equal ends", 2, 2}, {"NaN end", NaN, 3}, {"between the points", 1.2, 1.8}};
+    const Case cases[] = {{"equal ends", 2, 2, FitRefusal::EmptyRange},
+                          {"NaN end", NaN, 3, FitRefusal::EmptyRange},
+                          {"between the points", 1.2, 1.8, FitRefusal::NoPointsToFit}};
     for (const Case& c : cases) {
         Trace& trace = AddTrace({1, 2, 3}, {2, 4, 6});
         const size_t objects = document.objects.GetCount();
-        EXPECT_EQ(Fit(trace, Request(FitModel::Polynomial, c.xStart, c.xEnd)), nullptr) << c.what;
+        const FitOutcome outcome = Outcome(trace, Request(FitModel::Polynomial, c.xStart, c.xEnd));
+        EXPECT_EQ(outcome.trace, nullptr) << c.what;
+        EXPECT_EQ(outcome.refusal, c.refusal) << c.what;
         EXPECT_EQ(document.objects.GetCount(), objects) << c.what;
         EXPECT_FALSE(document.IsModified()) << c.what;
         EXPECT_TRUE(log.lines.empty()) << c.what;
@@ -239,7 +247,9 @@ TEST_F(FitCommandTest, ARangeWithoutAUsablePointIsSaid)
         host.messages.clear();
         Trace& trace = AddTrace(c.xs, c.ys);
         const size_t objects = document.objects.GetCount();
-        EXPECT_EQ(Fit(trace, Request(c.model, c.xStart, c.xEnd)), nullptr) << c.what;
+        const FitOutcome outcome = Outcome(trace, Request(c.model, c.xStart, c.xEnd));
+        EXPECT_EQ(outcome.trace, nullptr) << c.what;
+        EXPECT_EQ(outcome.refusal, FitRefusal::NoPointsToFit) << c.what;
         ASSERT_EQ(host.messages.size(), 1u) << c.what;
         EXPECT_EQ(host.messages[0].text, LoadString(MessageId::NoPointsToFit)) << c.what;
         EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok) << c.what;
@@ -286,7 +296,9 @@ TEST_F(FitCommandTest, AsksBeforeFittingAbsoluteValues)
         host.answers = {c.answer};
         Trace& trace = AddTrace(c.xs, c.ys);
         const size_t objects = document.objects.GetCount();
-        MemTrace* fitted = Fit(trace, Request(c.model, c.xs.front(), c.xs.back()));
+        const FitOutcome outcome = Outcome(trace, Request(c.model, c.xs.front(), c.xs.back()));
+        MemTrace* fitted = outcome.trace;
+        EXPECT_EQ(outcome.refusal, c.answer == MessageAnswer::No ? FitRefusal::Declined : FitRefusal::None) << c.what;
         ASSERT_EQ(host.messages.size(), 1u) << c.what;
         EXPECT_EQ(host.messages[0].text, LoadString(MessageId::NegativeData)) << c.what;
         EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo) << c.what;
@@ -320,7 +332,9 @@ TEST_F(FitCommandTest, LeavesOutWhatIsNotFinite)
     // Nothing finite to draw: logged, no trace.
     log.lines.clear();
     request.pointCount = 1;
-    EXPECT_EQ(Fit(trace, request), nullptr);
+    const FitOutcome outcome = Outcome(trace, request);
+    EXPECT_EQ(outcome.trace, nullptr);
+    EXPECT_EQ(outcome.refusal, FitRefusal::NoFiniteValue);
     EXPECT_EQ(log.lines.size(), 3u);
 }
 

@@ -145,7 +145,8 @@ TEST_F(BatchModeTest, MessagesCarryTheirCause)
     const std::string data = Write("line.dat", LineData());
     const Outcome noTrace = Run("--trace nosuch --fit polynomial:2 " + data);
     EXPECT_NE(noTrace.status, 0);
-    EXPECT_NE(noTrace.errors.find("Plotanza: the graph has no trace named nosuch\n"), std::string::npos)
+    EXPECT_NE(noTrace.errors.find("Plotanza: the graph has no trace named nosuch (its traces: 1-line.dat)\n"),
+              std::string::npos)
         << noTrace.errors;
 
     const Outcome unwritable = Run("--export " + Path("no/such/dir/page.png") + " " + data);

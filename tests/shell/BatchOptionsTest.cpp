@@ -149,6 +149,8 @@ TEST(BatchOptionsTest, WrongCommandLinesAreRefusedWithAReason)
         {"", "no input"},
         {"--export a.png", "no input"},
         {"a.dat --export", "--export needs a value"},
+        {"--export a.bmp a.dat", "--export writes .png, .pdf, .svg or .pnz files, not a.bmp"},
+        {"--export page a.dat", "--export writes .png, .pdf, .svg or .pnz files, not page"},
         {"--dpi 0 a.dat", "--dpi takes a resolution from 1 to 2400"},
         {"--dpi 2401 a.dat", "--dpi takes a resolution from 1 to 2400"},
         {"--dpi 9x a.dat", "--dpi takes a resolution from 1 to 2400"},

@@ -1,0 +1,28 @@
+#pragma once
+// The analysis steps of batch mode: the dialogs' values taken from the command line, run through
+// the same commands as the windows. A step that makes nothing is a usage failure saying why.
+class AnzaDoc;
+class DeviceContext;
+class Host;
+class LogSink;
+class Trace;
+struct BatchOptions;
+struct BatchStep;
+
+// --fit: fits trace with the step's model and order over the X range of the options (by default
+// the X column's minimum and maximum), sampled as the options say; the fitted trace joins
+// document.
+void RunFit(AnzaDoc& document, Trace& trace, const BatchStep& step, const BatchOptions& options, Host& host,
+            LogSink& log);
+
+// --smooth: the moving average of trace over window points joins document.
+void RunSmooth(AnzaDoc& document, Trace& trace, int window, Host& host);
+
+// --interpolate: logs the value at x of the interpolation of order in trace; dc is a context of
+// the trace's view with the page mapping prepared. Refused when the value is not finite.
+void RunInterpolate(Trace& trace, double x, int order, DeviceContext& dc, LogSink& log);
+
+// --integrate: logs the area under trace from start to end. Refused when end lies below start
+// (the window's 0 is not the area), when the trace has no X value, and when the area is not
+// finite.
+void RunIntegrate(Trace& trace, double start, double end, LogSink& log);
