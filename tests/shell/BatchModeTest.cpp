@@ -198,7 +198,9 @@ TEST_F(BatchModeTest, AGraphInAFolderOfNonAsciiNamesOpensDrawsAndSavesBack)
 
     const Outcome noTrace = Run("--trace '\xC3\xA9' --integrate 0:10 " + quoted(graph));
     EXPECT_NE(noTrace.status, 0);
-    EXPECT_NE(noTrace.errors.find("the graph has no trace named \xC3\xA9\n"), std::string::npos) << noTrace.errors;
+    EXPECT_NE(noTrace.errors.find("the graph has no trace named \xC3\xA9 (its traces: 1-\xC3\xA9.dat)\n"),
+              std::string::npos)
+        << noTrace.errors;
 }
 
 }  // namespace
