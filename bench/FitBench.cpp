@@ -1,6 +1,6 @@
-// Least-squares fits on 1e5 to 1e7 points, single-threaded: the polynomial fit alone (blocked QR
-// of the Chebyshev rows, SVD of the factor, conversion of the coefficients) for orders 1, 10 and
-// 200, and the whole Polynomial Fit command on a trace (points in range, fit, fitted trace with
+// Least-squares fits on 1e5 to 1e7 points on the cores of the affinity: the polynomial fit alone
+// (blocked QR of the Chebyshev rows, SVD of the factor, conversion of the coefficients) for
+// orders 1, 10 and 200, and the whole Polynomial Fit command on a trace (points in range, fit, fitted trace with
 // the X data, log) for orders 10 and 200.
 //
 // Counters: PeakMB is the process's peak resident memory during the runs (reset through
