@@ -20,6 +20,28 @@ enum class UpdateHint : int {
 inline float currentPpiX = 96.0f;
 inline float currentPpiY = 96.0f;
 
+// currentPpiX/Y at another device's resolution (a printer's, an export's, the clipboard
+// picture's) while it lives, and back to what they were when it ends, also when drawing fails.
+class DeviceResolution {
+public:
+    DeviceResolution(float ppiX, float ppiY) : savedX(currentPpiX), savedY(currentPpiY)
+    {
+        currentPpiX = ppiX;
+        currentPpiY = ppiY;
+    }
+    ~DeviceResolution()
+    {
+        currentPpiX = savedX;
+        currentPpiY = savedY;
+    }
+    DeviceResolution(const DeviceResolution&) = delete;
+    DeviceResolution& operator=(const DeviceResolution&) = delete;
+
+private:
+    float savedX;
+    float savedY;
+};
+
 class PageView {
 public:
     virtual ~PageView() = default;

@@ -56,15 +56,11 @@ static void PrintSelection(const std::vector<visibleobject*>& objects, QPainter&
                            float cornerX, float cornerY)
 {
     QtDeviceContext dc(painter);
-    const float screenX = currentPpiX;
-    const float screenY = currentPpiY;
-    currentPpiX = currentPpiY = float(dpi);
+    const DeviceResolution picture{float(dpi), float(dpi)};
     SetPageMapping(dc, dpi, dpi, {int(-cornerX * dpi), heightPixels + int(cornerY * dpi)});
     for (visibleobject* object : objects)
         object->Print(dc);
     dc.Flush();
-    currentPpiX = screenX;
-    currentPpiY = screenY;
 }
 
 void AnzaWindow::OnCopy()

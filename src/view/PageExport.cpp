@@ -118,17 +118,7 @@ bool PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, doub
                int deviceHeight, Progress& progress)
 {
     // The objects measure at the printer's resolution while they print.
-    struct PrinterResolution {
-        float screenX = currentPpiX;
-        float screenY = currentPpiY;
-        ~PrinterResolution()
-        {
-            currentPpiX = screenX;
-            currentPpiY = screenY;
-        }
-    } restore;
-    currentPpiX = float(pixelsPerInchX);
-    currentPpiY = float(pixelsPerInchY);
+    const DeviceResolution printer{float(pixelsPerInchX), float(pixelsPerInchY)};
     SetPageMapping(dc, pixelsPerInchX, pixelsPerInchY, {0, deviceHeight});
     const int64_t total = int64_t(document.objects.GetCount());
     int64_t done = 0;

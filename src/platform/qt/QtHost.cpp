@@ -21,13 +21,13 @@
 #include "platform/qt/PathText.h"
 #include "platform/qt/QtProgress.h"
 
-namespace {
-
 double ScreenPixelsPerInch()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
+
+namespace {
 
 QMessageBox::Icon BoxIcon(MessageIcon icon)
 {

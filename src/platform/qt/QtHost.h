@@ -44,6 +44,10 @@ QStringList QtNameFilters(const std::string& filter);
 // The screen font of a description whose height is in screen pixels (negative: character height,
 // positive: cell height, 0: 12 points) with its weight, italic, underline, strike-out and face.
 QFont FontFromDescription(const FontDescription& description, double pixelsPerInch);
+
+// The vertical pixels per inch of the primary screen (96 without one), as Qt reports it now.
+double ScreenPixelsPerInch();
+
 // The description of a chosen font on top of base (its other fields kept): the height as
 // -(points x pixelsPerInch / 72) rounded, width 0, weight, italic, underline, strike-out, face and
 // the symbol character set for a symbol face (ANSI otherwise).

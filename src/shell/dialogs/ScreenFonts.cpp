@@ -1,17 +1,10 @@
 #include "shell/dialogs/ScreenFonts.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "axes/AxisMapping.h"
 #include "platform/Mapping.h"
 #include "platform/qt/QtHost.h"
 
-int ScreenPixelsPerInchY()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? int(screen->logicalDotsPerInchY()) : 96;
-}
+int ScreenPixelsPerInchY() { return int(ScreenPixelsPerInch()); }
 
 FontDescription ToScreenPixels(FontDescription description)
 {
