@@ -134,7 +134,7 @@ void BM_DataTextReader(benchmark::State& state)
     if (state.range(1) > 0)
         layout.threads = int(state.range(1));
     for (auto _ : state) {
-        const DataText text = DataTextReader::Read(FileSource(fd, path), fs::file_size(path), layout);
+        const DataText text = DataTextReader::Read(FileSource(fd, path), fs::file_size(path), layout).value();
         if (text.rowCount != state.range(0))
             state.SkipWithError("the generated file did not read whole");
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ void ColumnFile::Serialize(Archive& ar)
         ReadData();
 }
 
-bool ColumnFile::ReadData()
+ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
 {
     const std::string path = fileName.GetPathName();
     try {
@@ -65,9 +66,13 @@ bool ColumnFile::ReadData()
         const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         uint64_t length = 0;
         if (file.Get() < 0 || !IsRegularFile(file.Get(), path, length))
-            return false;
+            return ReadOutcome::NotOpened;
 
-        DataText text = DataTextReader::Read(FileSource(file.Get(), path), length);
+        std::optional<DataText> read =
+            DataTextReader::Read(FileSource(file.Get(), path), length, DataTextReader::Parallel(), progress);
+        if (!read)
+            return ReadOutcome::Stopped;
+        DataText& text = *read;
         if (text.columns.empty())
             ThrowFile(FileCause::InvalidFile, path + ": no row of numbers");
         std::vector<std::unique_ptr<DataColumn>> made;
@@ -79,7 +84,7 @@ bool ColumnFile::ReadData()
         stopLine = text.stopLine;
         if (stopLine > 0)
             ThrowFile(FileCause::InvalidFile, path + ": the data stop at line " + std::to_string(stopLine));
-        return true;
+        return ReadOutcome::Read;
     } catch (const std::bad_alloc&) {
         ThrowMemory(path);
     }

@@ -9,6 +9,7 @@
 #include "data/DataColumn.h"
 #include "data/FileName.h"
 #include "base/CObject.h"
+#include "base/Progress.h"
 
 class ColumnFile : public CObject {
 public:
@@ -33,7 +34,14 @@ public:
     // hold the rows read so far (GetPointCount() of them) and GetStopLine() tells where they
     // stopped. Raises a file failure with the generic cause, with the system's error text, when
     // reading fails, and a memory failure when the columns do not fit in memory.
-    bool ReadData();
+    bool ReadData() { return ReadData(NoProgress()) == ReadOutcome::Read; }
+    // The same, telling progress how much of the file is read.
+    enum class ReadOutcome {
+        Read,       // read (or raised as above)
+        NotOpened,  // ReadData() false
+        Stopped,    // progress answered stop: nothing changed
+    };
+    ReadOutcome ReadData(Progress& progress);
 
     // Drops all columns (column count 0), then ReadData().
     bool Reread();

@@ -179,18 +179,20 @@ private:
 // The text's rows as they are taken, the columns they go to, and what joins them.
 class Reading {
 public:
-    Reading(const DataTextReader::Source& source, uint64_t length, const DataTextReader::Layout& layout)
-        : source(source), length(length), layout(layout)
+    Reading(const DataTextReader::Source& source, uint64_t length, const DataTextReader::Layout& layout,
+            Progress& progress)
+        : source(source), length(length), layout(layout), progress(progress)
     {
     }
 
-    DataText Read();
+    // Nothing when progress answered stop.
+    std::optional<DataText> Read();
 
 private:
     // The first windows on this thread, line by line, until the first row sets the column count.
     void ReadHead();
-    // The rest of the text in pieces on the layout's threads.
-    void ReadPieces();
+    // The rest of the text in pieces on the layout's threads; false when progress answered stop.
+    bool ReadPieces();
     // Joins the lines of [begin, end) that follow the crossing line, parsing them here, then
     // keeps their unfinished last line.
     void JoinHere(const char* begin, const char* end);
@@ -216,6 +218,7 @@ private:
     const DataTextReader::Source& source;
     const uint64_t length;
     const DataTextReader::Layout layout;
+    Progress& progress;
     uint64_t offset = 0;  // of the first byte not read
     Join join;
     CrossingLine crossing;
@@ -227,11 +230,11 @@ private:
     std::shared_mutex columnsLock;
 };
 
-DataText Reading::Read()
+std::optional<DataText> Reading::Read()
 {
     ReadHead();
-    if (!join.Ended() && offset < length)
-        ReadPieces();
+    if (!join.Ended() && offset < length && !ReadPieces())
+        return std::nullopt;
     if (!join.Ended() && !crossing.IsEmpty()) {
         crossing.Parse(line, join.ColumnCount());
         Take(line, join.RowCount());
@@ -373,7 +376,7 @@ bool Reading::JoinPiece(PieceText& piece)
     return piece.crossingRow >= 0 || piece.bodyFirst >= 0;
 }
 
-void Reading::ReadPieces()
+bool Reading::ReadPieces()
 {
     // Room for the rows the rest of the text holds if its rows are as long as the first ones.
     const double rowsPerByte = double(join.RowCount()) / double(offset);
@@ -391,26 +394,33 @@ void Reading::ReadPieces()
     std::condition_variable joined;
     size_t next = 0;                 // the first piece not joined
     size_t lastUseful = pieceCount;  // pieces after it are not read: the data ended before them
-    bool failed = false;
+    bool abandoned = false;  // a piece failed or was stopped: the others need not wait for it
     std::vector<std::unique_ptr<PieceText>> done(pieceCount);
     std::deque<std::unique_ptr<PieceText>> copies;  // joined pieces whose rows wait to be copied
     std::vector<std::unique_ptr<PieceText>> freePieces;
     std::vector<std::unique_ptr<char[]>> freeTexts;
 
+    SharedProgress shared(progress, int64_t(length));
+    shared.Add(int64_t(offset));
+    const auto abandon = [&] {
+        const std::lock_guard<std::mutex> guard(lock);
+        abandoned = true;
+        joined.notify_all();
+    };
     ParallelFor(int(pieceCount), layout.threads, [&](int index) {
         const size_t i = size_t(index);
         // A piece that fails wakes the threads waiting for it to be joined.
-        const OnUnwind wake([&] {
-            const std::lock_guard<std::mutex> guard(lock);
-            failed = true;
-            joined.notify_all();
-        });
+        const OnUnwind wake(abandon);
+        if (shared.Stopped()) {
+            abandon();
+            return;
+        }
         std::unique_ptr<char[]> text;
         std::unique_ptr<PieceText> piece;
         {
             std::unique_lock<std::mutex> guard(lock);
-            joined.wait(guard, [&] { return failed || i > lastUseful || i <= next + ahead; });
-            if (failed || i > lastUseful)
+            joined.wait(guard, [&] { return abandoned || i > lastUseful || i <= next + ahead; });
+            if (abandoned || i > lastUseful)
                 return;
             if (!freeTexts.empty()) {
                 text = std::move(freeTexts.back());
@@ -430,6 +440,7 @@ void Reading::ReadPieces()
         source(from, text.get(), count);
         std::fill_n(text.get() + count, Padding, '\0');
         piece->Parse(text.get(), text.get() + count, columnCount);
+        shared.Add(int64_t(count));
 
         {
             const std::lock_guard<std::mutex> guard(lock);
@@ -469,8 +480,9 @@ void Reading::ReadPieces()
             const std::lock_guard<std::mutex> guard(lock);
             freePieces.push_back(std::move(copy));
         }
-    });
+    }, shared);
     offset = length;
+    return !shared.Stopped();
 }
 }
 
@@ -504,9 +516,10 @@ DataTextReader::Layout DataTextReader::Serial(uint64_t length)
     return {whole, whole, whole, 1};
 }
 
-DataText DataTextReader::Read(const Source& source, uint64_t length, const Layout& layout)
+std::optional<DataText> DataTextReader::Read(const Source& source, uint64_t length, const Layout& layout,
+                                             Progress& progress)
 {
     assert(layout.firstWindow > 0 && layout.largestWindow >= layout.firstWindow && layout.pieceBytes > 0 &&
            layout.threads > 0 && "DataTextReader::Read: windows growing from at least a byte, pieces and threads");
-    return Reading(source, length, layout).Read();
+    return Reading(source, length, layout, progress).Read();
 }

@@ -17,9 +17,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Progress.h"
 #include "data/DataTextPiece.h"
 #include "data/ValueBlock.h"
 
@@ -61,9 +63,11 @@ public:
     // The smallest window: the longest line with its CR and LF.
     static constexpr size_t MinWindow = MaxLineLength + 2;
 
-    // Reads the text of length bytes from source. Raises a memory failure when the rows do not
-    // fit in memory or exceed a column's 32-bit count.
-    static DataText Read(const Source& source, uint64_t length, const Layout& layout = Parallel());
+    // Reads the text of length bytes from source, telling progress the bytes parsed; nothing
+    // when progress answered stop. Raises a memory failure when the rows do not fit in memory or
+    // exceed a column's 32-bit count.
+    static std::optional<DataText> Read(const Source& source, uint64_t length, const Layout& layout = Parallel(),
+                                        Progress& progress = NoProgress());
 };
 
 // The source of the text of the open file fd (read with pread, so that parts may be read at

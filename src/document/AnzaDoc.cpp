@@ -3,6 +3,7 @@
 #include <cassert>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "axes/Axis.h"
@@ -153,16 +154,20 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
     auto file = std::make_unique<ColumnFile>(path);
     try {
         WaitCursor wait(GetHost());
-        bool read = file->ReadData();
-        if (!read) {
+        const std::unique_ptr<Progress> progress =
+            GetHost().ShowProgress(FormatMessage(MessageId::ReadProgress, file->GetFileName().GetName()));
+        ColumnFile::ReadOutcome read = file->ReadData(*progress);
+        if (read == ColumnFile::ReadOutcome::NotOpened) {
             // Retry next to the document itself.
             const std::string directory = DocumentDirectory();
             if (!directory.empty() && directory != file->GetFileName().GetDirectory()) {
                 file->GetFileName().SetDirectory(directory);
-                read = file->ReadData();
+                read = file->ReadData(*progress);
             }
         }
-        if (!read)
+        if (read == ColumnFile::ReadOutcome::Stopped)
+            return nullptr;
+        if (read == ColumnFile::ReadOutcome::NotOpened)
             ThrowFile(FileCause::NotFound, ReasonNotReadable(file->GetFileName().GetPathName()));
     } catch (const Failure& failure) {
         if (!IsDataFileFailure(failure))

@@ -40,8 +40,9 @@ public:
     // Open Data File with its dialog; view is the active page view of this document,
     // focusRect its focus rectangle (client pixels) and anySelected whether it has a selection.
     void OnOpenDataFile(PageView* view, const Rect& focusRect, bool anySelected);
-    // Open Data File for a chosen path. Failures of the read are reported to the person with the
-    // data file's messages; returns the new trace, or null when nothing was added.
+    // Open Data File for a chosen path. The read shows its progress through the host; stopped
+    // there, it adds nothing and says nothing. Failures of the read are reported to the person
+    // with the data file's messages; returns the new trace, or null when nothing was added.
     Trace* OpenDataFile(const std::string& path, PageView* view, const Rect& focusRect, bool anySelected);
     // A new trace on file, which must be in files: on new axes in focusRect when it is not
     // empty and nothing is selected; otherwise on the first trace's axes, or on new default axes

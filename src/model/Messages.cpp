@@ -49,6 +49,7 @@ const std::map<MessageId, std::string>& Table()
         {MessageId::FitProgress, "Fitting %1..."},
         {MessageId::ExportProgress, "Exporting the page..."},
         {MessageId::PrintProgress, "Printing..."},
+        {MessageId::ReadProgress, "Reading %1..."},
         {MessageId::AppTitle, "Plotanza"},
         {MessageId::FailedToOpenDocument, "Failed to open document."},
         {MessageId::FailedToSaveDocument, "Failed to save document."},

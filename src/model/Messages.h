@@ -42,6 +42,7 @@ enum class MessageId : int {
     FitProgress = 135,     // %1 the trace's name
     ExportProgress = 136,
     PrintProgress = 137,
+    ReadProgress = 138,    // %1 the data file's name
     AppTitle = 57344,
     // Texts of the application framework itself; numbered in a range of their own.
     FailedToOpenDocument = 61440,

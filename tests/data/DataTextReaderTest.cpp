@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -35,7 +36,7 @@ DataTextReader::Source TextSource(std::string_view text)
 
 Reading Read(std::string_view text, const Layout& layout)
 {
-    const DataText read = DataTextReader::Read(TextSource(text), text.size(), layout);
+    const DataText read = DataTextReader::Read(TextSource(text), text.size(), layout).value();
     Reading reading;
     reading.firstRow = !read.columns.empty();
     for (int32_t r = 0; r < read.rowCount; ++r) {
@@ -224,8 +225,9 @@ TEST(DataTextReader, CutIntoPiecesItReadsAsSerially)
     for (uint32_t seed = 1; seed <= 1500; ++seed) {
         const std::string text = RandomText(seed);
         const Layout& layout = layouts[seed % layouts.size()];
-        const DataText cut = DataTextReader::Read(TextSource(text), text.size(), layout);
-        const DataText whole = DataTextReader::Read(TextSource(text), text.size(), DataTextReader::Serial(text.size()));
+        const DataText cut = DataTextReader::Read(TextSource(text), text.size(), layout).value();
+        const DataText whole =
+            DataTextReader::Read(TextSource(text), text.size(), DataTextReader::Serial(text.size())).value();
         ASSERT_EQ(cut.columns.size(), whole.columns.size()) << "seed " << seed;
         ASSERT_EQ(cut.rowCount, whole.rowCount) << "seed " << seed;
         EXPECT_EQ(cut.stopLine, whole.stopLine) << "seed " << seed;
@@ -249,7 +251,7 @@ TEST(DataTextReader, ReadsEachByteOnce)
                     ++asked[size_t(offset) + i];
                 text.copy(bytes, count, size_t(offset));
             },
-            text.size(), layout);
+            text.size(), layout).value();
         EXPECT_EQ(read.rowCount, 30000);
         EXPECT_TRUE(std::all_of(asked.begin(), asked.end(), [](const std::atomic<int>& n) { return n == 1; }));
     }
@@ -268,11 +270,46 @@ TEST(DataTextReader, ALineWithoutEndIsRefusedOnItsFirstBytes)
                 for (size_t i = 0; i < count; ++i)
                     bytes[i] = offset + i < head.size() ? head[size_t(offset + i)] : '7';
             },
-            tenGiB);
+            tenGiB).value();
         EXPECT_LE(bytesRead.load(), DataTextReader::Parallel().firstWindow);
         EXPECT_EQ(read.rowCount, head.empty() ? 0 : head.size() / 4);
         EXPECT_EQ(read.stopLine, head.empty() ? 0 : std::count(head.begin(), head.end(), '\n') + 1);
     }
+}
+
+// Progress is told the bytes parsed, from the thread that started the read; stopped there, the
+// read gives nothing, even when the stop comes with the last report.
+TEST(DataTextReader, ProgressCountsTheBytesAndStops)
+{
+    std::string text;
+    for (int row = 0; row < 50000; ++row)
+        text += std::to_string(row) + " 1.5\n";
+    class Recording final : public Progress {
+    public:
+        explicit Recording(int stopAfter) : stopAfter(stopAfter) {}
+        bool Advance(int64_t done, int64_t total) override
+        {
+            EXPECT_EQ(std::this_thread::get_id(), owner);
+            EXPECT_GE(done, last);
+            last = done;
+            this->total = total;
+            return stopAfter < 0 || ++reports <= stopAfter;
+        }
+        const int stopAfter;
+        const std::thread::id owner = std::this_thread::get_id();
+        int reports = 0;
+        int64_t last = 0;
+        int64_t total = 0;
+    };
+    const Layout layout{4096, 4096, 4096, 3};
+    Recording going(-1);
+    const std::optional<DataText> read = DataTextReader::Read(TextSource(text), text.size(), layout, going);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->rowCount, 50000);
+    EXPECT_EQ(going.total, int64_t(text.size()));
+    EXPECT_EQ(going.last, int64_t(text.size()));
+    Recording stopping(0);
+    EXPECT_FALSE(DataTextReader::Read(TextSource(text), text.size(), layout, stopping).has_value());
 }
 
 TEST(DataTextReader, AFailureOfTheSourcePassesThrough)

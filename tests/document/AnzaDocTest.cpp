@@ -157,6 +157,28 @@ TEST_F(AnzaDocTest, ReadFailuresAreReportedWithTheirTexts)
     EXPECT_FALSE(document->IsModified());
 }
 
+// Reading a data file shows progress; stopped there, nothing is added or said.
+TEST_F(AnzaDocTest, AStoppedReadAddsNothing)
+{
+    std::string rows;
+    for (int i = 0; i < 40000; ++i)
+        rows += std::to_string(i) + " " + std::to_string(i % 7) + "\n";
+    const std::string big = WriteFile("big.dat", rows);
+    host.progressStopAfter = 0;
+    EXPECT_EQ(Open(big), nullptr);
+    EXPECT_EQ(host.progressCaptions, std::vector<std::string>{"Reading big.dat..."});
+    EXPECT_GT(host.progressReports, 0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(document->files.GetCount(), 0u);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(host.waitCursorDepth, 0);
+
+    host.progressStopAfter = -1;
+    Trace* trace = Open(big);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(trace->GetPointCount(), 40000);
+}
+
 TEST_F(AnzaDocTest, EmptyGraphIsFourZeroBytes)
 {
     EXPECT_EQ(StoreGraph(*document), std::string(4, '\0'));

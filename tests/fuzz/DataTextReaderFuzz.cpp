@@ -37,7 +37,7 @@ Reading Read(std::string_view text, const DataTextReader::Layout& layout)
 {
     const DataText read = DataTextReader::Read(
         [text](uint64_t offset, char* bytes, size_t count) { text.copy(bytes, count, size_t(offset)); }, text.size(),
-        layout);
+        layout).value();
     Reading reading;
     reading.columns = int(read.columns.size());
     reading.stopLine = read.stopLine;
