@@ -388,7 +388,7 @@ bool Reading::ReadPieces()
     const int columnCount = join.ColumnCount();
     // Pieces parsed while an earlier one is not: a thread that the system holds back must not
     // make the others pile up rows without bound.
-    const size_t ahead = 16 * size_t(layout.threads);
+    const size_t ahead = 4 * size_t(layout.threads);
 
     std::mutex lock;  // guards everything below and the join
     std::condition_variable joined;
