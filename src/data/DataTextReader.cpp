@@ -196,8 +196,8 @@ private:
     // Joins the lines of [begin, end) that follow the crossing line, parsing them here, then
     // keeps their unfinished last line.
     void JoinHere(const char* begin, const char* end);
-    // Joins the crossing line when it is complete (ends with an LF, is overlong, or ends the text)
-    // and writes its row, if it is one.
+    // Joins the crossing line when it is complete (ends with an LF, is overlong, or is the last
+    // line of the text) and writes its row, if it is one.
     void JoinCrossing();
     // The same, leaving the row in line; true when the line is a row of the data.
     bool JoinCrossingLine();
@@ -235,10 +235,8 @@ std::optional<DataText> Reading::Read()
     ReadHead();
     if (!join.Ended() && offset < length && !ReadPieces())
         return std::nullopt;
-    if (!join.Ended() && !crossing.IsEmpty()) {
-        crossing.Parse(line, join.ColumnCount());
-        Take(line, join.RowCount());
-    }
+    if (!join.Ended() && !crossing.IsEmpty())
+        JoinCrossing();  // the last line, without LF
     DataText text;
     text.rowCount = join.RowCount();
     text.stopLine = join.StopLine();
@@ -519,7 +517,8 @@ DataTextReader::Layout DataTextReader::Serial(uint64_t length)
 std::optional<DataText> DataTextReader::Read(const Source& source, uint64_t length, const Layout& layout,
                                              Progress& progress)
 {
-    assert(layout.firstWindow > 0 && layout.largestWindow >= layout.firstWindow && layout.pieceBytes > 0 &&
-           layout.threads > 0 && "DataTextReader::Read: windows growing from at least a byte, pieces and threads");
+    assert(layout.firstWindow >= 3 && layout.largestWindow >= layout.firstWindow && layout.pieceBytes > 0 &&
+           layout.threads > 0 &&
+           "DataTextReader::Read: a first window that holds a byte-order mark, growing windows, pieces and threads");
     return Reading(source, length, layout, progress).Read();
 }

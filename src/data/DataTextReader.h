@@ -9,10 +9,13 @@
 // numbers up to that count, the missing ones 0.0. The data end early when anything but empty
 // lines follows the line that ended them.
 //
-// The text is read once, from its start, in windows of growing size (the first small, so that a
-// text that ends its data at once, a file without a line break among them, is judged after its
-// first bytes). A window's lines are split into pieces parsed on several threads and joined in
-// order, which gives exactly the rows of one piece over the whole text.
+// The text is read once, from its start. The first small windows are parsed line by line on the
+// calling thread until the first row sets the column count (so that a text that ends its data
+// at once, a file without a line break, is judged on its first bytes). The rest is read in pieces
+// on several threads, each parsing the whole lines between its first and last LF; the pieces are
+// joined in order, with the lines that run across their ends, which gives exactly the rows of one
+// piece over the whole text. Pieces after the end of the data are not read, and only a few may
+// wait to be joined.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -47,8 +50,9 @@ public:
     // be called on several threads at once, for parts that do not overlap.
     using Source = std::function<void(uint64_t offset, char* bytes, size_t count)>;
 
-    // How a text is cut: the window sizes in bytes (the first, doubled up to the largest), the
-    // nominal size of a piece and the threads that parse the pieces of a window. Results never
+    // How a text is cut: the windows read and parsed line by line on the calling thread until
+    // the first row is found (the first of at least 3 bytes, doubled up to the largest), the
+    // size of the pieces the rest is read in, and the threads that parse them. Results never
     // depend on it.
     struct Layout {
         size_t firstWindow = 64 * 1024;
@@ -56,11 +60,11 @@ public:
         size_t pieceBytes = 256 * 1024;
         int threads = 1;
     };
-    // The windows above on the cores the process may use.
+    // The sizes above on the cores the process may use.
     static Layout Parallel();
     // One window over a text of length bytes, parsed as one piece on the calling thread.
     static Layout Serial(uint64_t length);
-    // The smallest window: the longest line with its CR and LF.
+    // The bytes of the longest line with its CR and LF.
     static constexpr size_t MinWindow = MaxLineLength + 2;
 
     // Reads the text of length bytes from source, telling progress the bytes parsed; nothing
