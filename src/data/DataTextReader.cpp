@@ -510,7 +510,7 @@ DataTextReader::Layout DataTextReader::Parallel()
 
 DataTextReader::Layout DataTextReader::Serial(uint64_t length)
 {
-    const size_t whole = size_t(std::max<uint64_t>(length, 1));
+    const size_t whole = size_t(std::max<uint64_t>(length, MinWindow));
     return {whole, whole, whole, 1};
 }
 
