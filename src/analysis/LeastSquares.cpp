@@ -82,9 +82,9 @@ template <int Width, int P>
 {
     double* rRow = rAt + size_t(P) * size_t(stride);
     double dots[4] = {sums[0], sums[1], sums[2], sums[3]};
-    // 1. The reflection of (R(c, c), column P of the panel) onto (beta, 0 ... 0), with
-    //    v = column P / (alpha - beta) below R; no reflection (tau = 0) when the panel's column
-    //    is already zero.
+    // 1. The reflection of (R(c, c), column P of the panel), c = j0 + P, onto (beta, 0 ... 0),
+    //    with v = column P / (alpha - beta) below R; no reflection (tau = 0) when the panel's
+    //    column is already zero.
     double tau = 0.0;
     double scale = 1.0;
     if (dots[P] != 0.0) {
