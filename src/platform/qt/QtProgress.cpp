@@ -16,7 +16,10 @@ QtProgress::~QtProgress()
 {
     if (!dialog)
         return;
-    dialog->hide();
+    // cancel() hides the dialog and stops the timer that would show it later: the deferred
+    // deletion waits for the outer event loop, and a modal loop started meanwhile (a message
+    // about the work) would otherwise bring the dialog back.
+    dialog->cancel();
     dialog->deleteLater();
 }
 

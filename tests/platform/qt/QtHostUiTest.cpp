@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -219,4 +220,29 @@ TEST(QtHostTest, ProgressShowsOnlyForLongWorkAndCancelStopsIt)
     EXPECT_EQ(shown->windowModality(), Qt::ApplicationModal);
     shown->findChild<QPushButton*>()->click();
     EXPECT_FALSE(progress->Advance(done, 100));
+}
+
+// Work that ends before its dialog was due, followed at once by a modal loop (the message box of
+// a failed export): the dialog, only deleted when control is back in the outer loop, must not
+// show itself when its time comes.
+TEST(QtHostTest, ProgressEndedBeforeItShowedStaysHiddenDuringALaterModalLoop)
+{
+    PlotanzaHost host;
+    QProgressDialog* shownLater = nullptr;
+    QEventLoop outer;
+    QTimer::singleShot(0, &outer, [&] {
+        {
+            const std::unique_ptr<Progress> progress = host.ShowProgress("Exporting...");
+            ASSERT_TRUE(progress->Advance(1, 100));
+        }
+        QEventLoop modal;
+        QTimer::singleShot(3 * ProgressShowAfter, &modal, [&] {
+            shownLater = VisibleProgressDialog();
+            modal.quit();
+        });
+        modal.exec();
+        outer.quit();
+    });
+    outer.exec();
+    EXPECT_EQ(shownLater, nullptr);
 }
