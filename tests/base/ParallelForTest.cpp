@@ -19,6 +19,7 @@ public:
     bool Advance(int64_t done, int64_t total) override
     {
         reports.push_back({done, total, std::this_thread::get_id()});
+        ++advanced;
         return stopAt < 0 || int(reports.size()) <= stopAt;
     }
 
@@ -27,6 +28,7 @@ public:
         std::thread::id thread;
     };
     std::vector<Report> reports;
+    std::atomic<int> advanced{0};  // reports so far, readable from the working threads
     const int stopAt;
 };
 
@@ -38,8 +40,15 @@ TEST(ParallelFor, ProgressIsReportedOnTheCallingThreadUpToTheTotal)
         std::atomic<int> calls{0};
         ParallelFor(
             40, threads,
-            [&](int) {
+            [&](int i) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                // On a loaded machine the reporting thread may first wake when every call is done;
+                // one call waits (at most 10 s) for a report made while work is still running.
+                if (i == 0) {
+                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (sink.advanced == 0 && std::chrono::steady_clock::now() < deadline)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
                 ++calls;
                 progress.Add(1);
             },
