@@ -11,8 +11,11 @@ ChebyshevMap ChebyshevMap::Onto(double low, double high)
     return {low, 1.0};
 }
 
-[[gnu::target_clones("avx2", "default")]] void ChebyshevRows(std::span<const double> ts, int n, double* rows,
-                                                             size_t stride)
+namespace {
+// ChebyshevRows on Lanes. Multiversioned functions stay inside this file: clang names the
+// dispatching symbol apart from the plain one, so a caller in another file would not find it.
+[[gnu::target_clones("avx2", "default")]] void ChebyshevRowsOnLanes(std::span<const double> ts, int n, double* rows,
+                                                                    size_t stride)
 {
     // The recurrence is a chain of dependent steps per abscissa; four chains side by side keep
     // the processor busy. Each value goes to its own row.
@@ -38,6 +41,12 @@ ChebyshevMap ChebyshevMap::Onto(double low, double high)
     }
     for (; i < ts.size(); ++i)
         ChebyshevValues(ts[i], {rows + i * stride, size_t(n)});
+}
+}
+
+void ChebyshevRows(std::span<const double> ts, int n, double* rows, size_t stride)
+{
+    ChebyshevRowsOnLanes(ts, n, rows, stride);
 }
 
 double ChebyshevSum(std::span<const double> d, double t)

@@ -82,19 +82,19 @@ void GraphDocument::AddCommands()
         const ActiveViewState state = ActiveViewNow();
         doc.OnOpenDataFile(state.view, state.focusRect, state.anySelected);
     });
-    commands.Add(CommandId::FileSettings, [this, &doc] {
+    commands.Add(CommandId::FileSettings, [&doc] {
         if (Trace* trace = SelectDataSet(doc.GetTraceMap(), doc.GetDialogs()); trace && trace->EditProperties(doc.GetDialogs())) {
             doc.Refresh();
             doc.SetModifiedFlag();
         }
     });
-    commands.Add(CommandId::FormatAxes, [this, &doc] {
+    commands.Add(CommandId::FormatAxes, [&doc] {
         if (Axis* axis = SelectAxis(doc.GetAxisMap(), doc.GetDialogs()); axis && axis->EditProperties(doc.GetDialogs())) {
             doc.Refresh();
             doc.SetModifiedFlag();
         }
     });
-    commands.Add(CommandId::FormatObject, [this, &doc] {
+    commands.Add(CommandId::FormatObject, [&doc] {
         std::vector<std::string> names;
         for (const auto& object : doc.objects)
             names.push_back(object->name);
@@ -128,12 +128,15 @@ void GraphDocument::AddCommands()
                 (new IntegrateWindow(*view, log, active.focusRect))->show();
         },
         anyTrace);
-    for (const auto& [command, model] : {std::pair{CommandId::FitPolynomial, FitModel::Polynomial},
-                                        {CommandId::FitPower, FitModel::Power},
-                                        {CommandId::FitExponential, FitModel::Exponential},
-                                        {CommandId::FitGaussian, FitModel::Gaussian}})
+    // Not a structured binding: clang before 16 cannot capture one.
+    for (const auto& fit : {std::pair{CommandId::FitPolynomial, FitModel::Polynomial},
+                            {CommandId::FitPower, FitModel::Power},
+                            {CommandId::FitExponential, FitModel::Exponential},
+                            {CommandId::FitGaussian, FitModel::Gaussian}}) {
+        const FitModel model = fit.second;
         commands.Add(
-            command, [this, &doc, model] { RunFitCommand(doc, model, ActiveViewNow().focusRect, log); }, anyTrace);
+            fit.first, [this, &doc, model] { RunFitCommand(doc, model, ActiveViewNow().focusRect, log); }, anyTrace);
+    }
     commands.Add(CommandId::Smooth, [&doc] { RunSmoothCommand(doc); }, anyTrace);
     commands.Add(CommandId::RereadData, [&doc] { doc.RereadData(); }, anyTrace);
     commands.Add(
@@ -154,7 +157,7 @@ void GraphDocument::AddCommands()
     commands.Add(CommandId::CenterPage, [&doc] { doc.CenterPage(); });
     commands.Add(
         CommandId::ErrorBars,
-        [this, &doc] {
+        [&doc] {
             if (Trace* trace = SelectDataSet(doc.GetTraceMap(), doc.GetDialogs()))
                 EditErrorBars(*trace, doc);
         },
