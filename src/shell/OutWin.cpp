@@ -10,11 +10,13 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "base/Failure.h"
 #include "model/CommandIds.h"
 #include "model/Messages.h"
 #include "platform/Host.h"
 #include "platform/qt/CodePage.h"
 #include "shell/OutDoc.h"
+#include "view/PagePrinting.h"
 #include "view/PrinterSetup.h"
 
 namespace {
@@ -56,25 +58,24 @@ std::string SelectedText(const std::vector<std::string>& lines, TextCell anchor,
     return text + Part(lines[last.row], 0, last.column);
 }
 
-bool PrintLines(const std::vector<std::string>& lines, QPrinter& printer)
+void PrintLines(const std::vector<std::string>& lines, QPrinter& printer)
 {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(10);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &printer);
-    const int lineHeight = std::max(1, metrics.height() + metrics.leading());
-    const int perPage = std::max(1, printer.height() / lineHeight);
-    painter.setClipRect(QRect(0, 0, printer.width(), printer.height()));
-    for (size_t row = 0; row < lines.size(); ++row) {
-        const int onPage = int(row % size_t(perPage));
-        if (row > 0 && onPage == 0)
-            printer.newPage();
-        painter.drawText(0, onPage * lineHeight + metrics.ascent(), ToQString(lines[row]));
-    }
-    return painter.end();
+    PrintPages(printer, [&](QPainter& painter, QPagedPaintDevice& device) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        const QFontMetrics metrics(font, &device);
+        const int lineHeight = std::max(1, metrics.height() + metrics.leading());
+        const int perPage = std::max(1, device.height() / lineHeight);
+        painter.setClipRect(QRect(0, 0, device.width(), device.height()));
+        for (size_t row = 0; row < lines.size(); ++row) {
+            const int onPage = int(row % size_t(perPage));
+            if (row > 0 && onPage == 0)
+                device.newPage();
+            painter.drawText(0, onPage * lineHeight + metrics.ascent(), ToQString(lines[row]));
+        }
+        return true;
+    });
 }
 
 OutWin::OutWin(OutDoc& document, PrinterSetup& printers, QWidget* parent)
@@ -229,6 +230,12 @@ void OutWin::Print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     WaitCursor wait(document.GetHost());
-    if (!PrintLines(document.Lines(), printers.Printer()))
-        document.GetHost().Message(LoadString(MessageId::PrintFailed), {}, MessageButtons::Ok, MessageIcon::Exclamation);
+    try {
+        PrintLines(document.Lines(), printers.Printer());
+    } catch (const Failure& failure) {
+        if (failure.Kind() != FailureKind::File)
+            throw;
+        document.GetHost().Message(LoadString(MessageId::PrintFailed), {}, MessageButtons::Ok, MessageIcon::Exclamation,
+                                   failure.Detail());
+    }
 }

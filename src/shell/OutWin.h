@@ -24,8 +24,9 @@ struct TextCell {
 std::string SelectedText(const std::vector<std::string>& lines, TextCell anchor, TextCell end);
 
 // Prints lines on printer in the fixed-pitch font at 10 points, as many lines to a page as its
-// printable area holds, cut at its right edge. False when the printer could not be started.
-bool PrintLines(const std::vector<std::string>& lines, QPrinter& printer);
+// printable area holds, cut at its right edge. Raises a file failure when the printer cannot be
+// started or the file printed to cannot be written (PrintPages).
+void PrintLines(const std::vector<std::string>& lines, QPrinter& printer);
 
 class OutWin : public QAbstractScrollArea {
 public:

@@ -1,33 +1,54 @@
 #include "view/PagePrinting.h"
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <memory>
 
 #include "base/Failure.h"
 #include "model/PageMapping.h"
+#include "platform/FileBytes.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "view/PageExport.h"
 
-void PrintDocument(AnzaDoc& document, QPrinter& printer, Progress& progress)
+void PrintPages(QPrinter& printer, const std::function<bool(QPainter&, QPagedPaintDevice&)>& paint)
 {
-    printer.setFromTo(1, 1);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        ThrowFile(FileCause::Generic, "cannot print to " +
-                                          (printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                              : printer.outputFileName())
-                                              .toStdString());
-    bool whole = false;
-    {
-        QtDeviceContext dc(painter);
-        whole = PrintPage(document, dc, DevicePixelsPerInchX(dc), DevicePixelsPerInchY(dc),
-                          dc.GetDeviceCaps(DeviceCap::VertRes), progress);
+    const std::string file = printer.outputFileName().toStdString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    std::unique_ptr<QPdfWriter> writer;
+    QPagedPaintDevice* device = &printer;
+    if (!file.empty()) {
+        buffer.open(QIODevice::WriteOnly);
+        writer = std::make_unique<QPdfWriter>(&buffer);
+        writer->setPageLayout(printer.pageLayout());
+        writer->setResolution(printer.resolution());
+        writer->setTitle(printer.docName());
+        writer->setCreator(printer.creator());
+        device = writer.get();
     }
-    if (!whole) {
-        printer.abort();
+    QPainter painter;
+    if (!painter.begin(device))
+        ThrowFile(FileCause::Generic, "cannot print to " + (file.empty() ? printer.printerName().toStdString() : file));
+    if (!paint(painter, *device)) {
+        if (!writer)
+            printer.abort();
         painter.end();
         return;
     }
     if (!painter.end())
         ThrowFile(FileCause::Generic, "printing failed");
+    if (writer)
+        StagedFile(file, bytes.toStdString()).Commit();
+}
+
+void PrintDocument(AnzaDoc& document, QPrinter& printer, Progress& progress)
+{
+    printer.setFromTo(1, 1);
+    PrintPages(printer, [&](QPainter& painter, QPagedPaintDevice&) {
+        QtDeviceContext dc(painter);
+        return PrintPage(document, dc, DevicePixelsPerInchX(dc), DevicePixelsPerInchY(dc),
+                         dc.GetDeviceCaps(DeviceCap::VertRes), progress);
+    });
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "base/Failure.h"
 #include "model/CommandIds.h"
 #include "platform/FileBytes.h"
 #include "shell/OutDoc.h"
@@ -190,6 +191,16 @@ TEST(LogWindowTest, TheFrameHidesInsteadOfClosingAndGivesTheActivationBack)
     EXPECT_FALSE(frame->isVisible());
 }
 
+// Printing the log to a file that cannot take the pages (/dev/full answers every write with a
+// full disk) fails instead of reporting nothing.
+TEST(LogWindowTest, PrintingToAFileThatCannotBeWrittenFails)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName("/dev/full");
+    EXPECT_THROW(PrintLines({"one line"}, printer), Failure);
+}
+
 TEST(LogWindowTest, PrintingPutsTheLinesOnAsManyPagesAsTheyNeed)
 {
     ScratchDirectory folder;
@@ -202,7 +213,7 @@ TEST(LogWindowTest, PrintingPutsTheLinesOnAsManyPagesAsTheyNeed)
         printer.setPageSize(QPageSize(QPageSize::Letter));
         const std::string path = folder.Path() + "/log" + std::to_string(printed.size()) + ".pdf";
         printer.setOutputFileName(QString::fromStdString(path));
-        EXPECT_TRUE(PrintLines(printed, printer));
+        PrintLines(printed, printer);
         const std::string pdf = ReadFileBytes(path).value_or("");
         int count = 0;
         for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1))

@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "base/Failure.h"
 #include "base/NumberFormat.h"
 #include "model/CommandIds.h"
 #include "view/ChooserDialogs.h"
@@ -205,6 +206,18 @@ TEST_F(ReadoutTest, PrintingWritesOnePageWithEveryObject)
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     EXPECT_EQ(currentPpiX, 96.0f);  // the screen's resolution again after the page
+}
+
+// Printing to a file that cannot take the pages (a full disk; /dev/full answers every write so)
+// fails with the system's reason instead of leaving a cut-off file without a word.
+TEST_F(ReadoutTest, PrintingToAFileThatCannotBeWrittenFails)
+{
+    OpenExample("damped.pnz", 900, 700);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName("/dev/full");
+    EXPECT_THROW(PrintDocument(*document, printer), Failure);
+    EXPECT_EQ(currentPpiX, 96.0f);
 }
 
 // The preview draws the page through the same printing; closing it gives the screen back.
