@@ -75,7 +75,8 @@ void Trace::PlotData(DeviceContext& dc)
         DrawMarkLine(dc, *cursorMark);
 }
 
-// A solid line is one run of LineTo calls, which the surface draws as one device polyline. A
+// A solid line is one run of LineTo calls (one PolylineTo), which the surface draws as one device
+// polyline. A
 // patterned line goes out as polylines of at most PolylineLimit points, each starting at the last
 // point of the one before, so the line stays continuous and the dash pattern runs on.
 void Trace::DrawLine(DeviceContext& dc) const
@@ -84,8 +85,7 @@ void Trace::DrawLine(DeviceContext& dc) const
         return;
     if (pen->Style() == int16_t(PenStyle::Solid)) {
         dc.MoveTo(points.front().x, points.front().y);
-        for (size_t i = 1; i < points.size(); ++i)
-            dc.LineTo(points[i].x, points[i].y);
+        dc.PolylineTo(std::span<const Point>(points).subspan(1));
         return;
     }
     const std::span<const Point> all(points);

@@ -3,66 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-// Points i .. j - 1 share one coordinate (x for a column, y for a row) and are joined by straight
-// steps along the other, so together they cover the one span from their lowest to their highest
-// point. Writes the first, lowest, highest and last of them from run[out] on (a point equal to
-// the one before it left out), which cover the same pixels; returns the new end of the output.
-template <bool column> size_t ReduceGroup(std::vector<Point>& run, size_t i, size_t j, size_t out)
-{
-    const auto along = [](Point p) { return column ? p.y : p.x; };
-    const Point first = run[i];
-    const Point last = run[j - 1];
-    Point low = first;
-    Point high = first;
-    for (size_t k = i; k < j; ++k) {
-        if (along(run[k]) < along(low))
-            low = run[k];
-        if (along(run[k]) > along(high))
-            high = run[k];
-    }
-    // Visit the extreme nearer the first point first.
-    const bool lowFirst = along(first) - along(low) <= along(high) - along(first);
-    for (const Point p : {first, lowFirst ? low : high, lowFirst ? high : low, last})
-        if (out == 0 || run[out - 1] != p)
-            run[out++] = p;
-    return out;
-}
-
-// Groups of more than GroupKept points are reduced; the run's final group is kept whole, since
-// its last pixel is left out only where no other step reaches it.
-constexpr size_t GroupKept = 4;
-
-template <bool column> void CollapseGroups(std::vector<Point>& run)
-{
-    const auto same = [](Point a, Point b) { return column ? a.x == b.x : a.y == b.y; };
-    size_t out = 0;
-    size_t i = 0;
-    while (i < run.size()) {
-        size_t j = i + 1;
-        while (j < run.size() && same(run[j], run[i]))
-            ++j;
-        if (j - i <= GroupKept || j == run.size()) {
-            std::copy(run.begin() + std::ptrdiff_t(i), run.begin() + std::ptrdiff_t(j), run.begin() + std::ptrdiff_t(out));
-            out += j - i;
-        } else {
-            out = ReduceGroup<column>(run, i, j, out);
-        }
-        i = j;
-    }
-    run.resize(out);
-}
-
-}
-
-// With a solid pen drawn by copying, pixels covered twice look as covered once, and a run of
-// many points that differ only along one axis draws as one span.
-void DeviceContext::CollapseStraightRuns(std::vector<Point>& run)
-{
-    CollapseGroups<true>(run);
-    CollapseGroups<false>(run);
-}
+#include "base/ParallelFor.h"
+#include "platform/CollapseRun.h"
 
 DeviceContext::DeviceContext(const DeviceCaps& caps, Size surface) : caps(caps), surface(surface), state(caps) {}
 
@@ -255,6 +197,23 @@ void DeviceContext::LineTo(int x, int y)
     runAtPosition = true;
 }
 
+void DeviceContext::PolylineTo(std::span<const Point> points)
+{
+    if (points.empty())
+        return;
+    DeviceContext::LineTo(points[0].x, points[0].y);
+    const std::span<const Point> rest = points.subspan(1);
+    if (rest.size() > 0 && CollapsesRuns()) {
+        // Shared out over the cores only when there is more than a chunk of work.
+        const int threads = rest.size() > 2 * CollapseChunkPoints ? AffinityCoreCount() : 1;
+        ExtendCollapsedRun(run, columnGroupStart, state.mapping, rest, threads);
+        state.position = points.back();
+        return;
+    }
+    for (const Point p : rest)
+        DeviceContext::LineTo(p.x, p.y);
+}
+
 void DeviceContext::Polyline(std::span<const Point> points)
 {
     if (points.size() < 2)
@@ -286,7 +245,7 @@ void DeviceContext::AddSegment(Point from, Point to)
         return;
     if (to.x != run.back().x) {
         if (run.size() - columnGroupStart > GroupKept && CollapsesRuns())
-            run.resize(ReduceGroup<true>(run, columnGroupStart, run.size(), columnGroupStart));
+            run.resize(ReduceGroup(run, columnGroupStart, run.size(), columnGroupStart, true));
         columnGroupStart = run.size();
     }
     run.push_back(to);

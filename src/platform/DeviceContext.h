@@ -12,7 +12,8 @@
 // one device polyline, drawn when anything else is drawn, the state changes or Flush is called.
 // With a solid pen drawn by copying, many points in one pixel column or row are cut down to those
 // that reach the same pixels (a dense trace then draws as a few points per column); columns are
-// cut down while the points come, so a run never holds many more points than device columns.
+// cut down while the points come, so a run never holds many more points than device columns
+// (CollapseRun.h gives the rule).
 // Concrete surfaces call Flush in their destructor.
 #include <cstdint>
 #include <memory>
@@ -188,6 +189,9 @@ public:
     // fills with the brush, the right and bottom edges excluded as for lines.
     virtual void MoveTo(int x, int y);
     virtual void LineTo(int x, int y);
+    // LineTo to each point in turn. With a pen whose runs are collapsed the points are mapped and
+    // their columns cut down in one pass, shared out over the process's cores for many points.
+    virtual void PolylineTo(std::span<const Point> points);
     virtual void Polyline(std::span<const Point> points);
     virtual void Rectangle(int left, int top, int right, int bottom);
     virtual void PatBlt(int x, int y, int width, int height, PatternOp op);
@@ -265,7 +269,6 @@ private:
 
     // Adds the segment from -> to (device pixels) to the collected run.
     void AddSegment(Point from, Point to);
-    static void CollapseStraightRuns(std::vector<Point>& run);
     // Whether the current pen and raster operation let runs be collapsed (solid, copied).
     bool CollapsesRuns() const;
     template <typename T, typename V> V Exchange(T& field, V value);

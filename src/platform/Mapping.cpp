@@ -104,10 +104,21 @@ Point Mapping::OffsetViewportOrg(int dx, int dy)
     return SetViewportOrg({viewportOrg.x + dx, viewportOrg.y + dy});
 }
 
-Point Mapping::ToDevice(Point logical) const
+Point Mapping::ToDevice(Point logical) const { return {XToDevice(logical.x), YToDevice(logical.y)}; }
+
+// Rounding a linear function to the nearest integer, halves away from zero, keeps its order; what
+// could break it is MulDiv's -1 for a quotient past 32 bits and a difference or sum that wraps.
+bool Mapping::YMonotoneOn(int low, int high) const
 {
-    return {MulDiv(logical.x - windowOrg.x, viewportExt.width, windowExt.width) + viewportOrg.x,
-            MulDiv(logical.y - windowOrg.y, viewportExt.height, windowExt.height) + viewportOrg.y};
+    constexpr int64_t limit = int64_t(1) << 30;
+    for (const int y : {low, high}) {
+        const int64_t difference = int64_t(y) - windowOrg.y;
+        if (std::llabs(difference) >= limit)
+            return false;
+        if (std::llabs(difference * viewportExt.height / windowExt.height) + std::llabs(int64_t(viewportOrg.y)) >= limit)
+            return false;
+    }
+    return true;
 }
 
 Point Mapping::ToLogical(Point device) const

@@ -58,6 +58,11 @@ public:
     const DeviceCaps& Caps() const { return caps; }
 
     Point ToDevice(Point logical) const;
+    // One coordinate of ToDevice.
+    int XToDevice(int x) const { return MulDiv(x - windowOrg.x, viewportExt.width, windowExt.width) + viewportOrg.x; }
+    int YToDevice(int y) const { return MulDiv(y - windowOrg.y, viewportExt.height, windowExt.height) + viewportOrg.y; }
+    // True when YToDevice is monotone on low .. high: no product or sum there leaves 32 bits.
+    bool YMonotoneOn(int low, int high) const;
     Point ToLogical(Point device) const;
     // Both corners converted; the result keeps the corners' order (not normalised).
     Rect ToDevice(const Rect& logical) const;

@@ -148,6 +148,12 @@ void MetafileDC::LineTo(int x, int y)
     DeviceContext::MoveTo(x, y);
 }
 
+void MetafileDC::PolylineTo(std::span<const Point> points)
+{
+    for (const Point p : points)
+        LineTo(p.x, p.y);
+}
+
 // Long polylines become several records, each starting where the previous one ended.
 void MetafileDC::Polyline(std::span<const Point> points)
 {

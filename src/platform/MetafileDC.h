@@ -45,6 +45,8 @@ public:
     void DrawText(const std::string& text, const Rect& rect, DrawTextFormat format) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    // Recorded as the LineTo calls it stands for.
+    void PolylineTo(std::span<const Point> points) override;
     void Polyline(std::span<const Point> points) override;
     void Rectangle(int left, int top, int right, int bottom) override;
     void PatBlt(int x, int y, int width, int height, PatternOp op) override;

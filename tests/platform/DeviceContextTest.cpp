@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
+#include "support/CollapsedAtOnce.h"
 #include "support/RecordingDC.h"
 
 namespace {
@@ -101,39 +103,6 @@ TEST_F(DeviceContextTest, DenseColumnsOfSolidCopiedLinesCollapse)
     }
 }
 
-// The collapse of a whole run at once, written out plainly: maximal groups of one shared
-// coordinate (columns, then rows) of more than four points, the run's last group excepted, become
-// first, nearer extreme, farther extreme, last, without a point equal to the one before.
-std::vector<Point> CollapsedAtOnce(std::vector<Point> run)
-{
-    for (const bool column : {true, false}) {
-        const auto key = [column](Point p) { return column ? p.x : p.y; };
-        const auto along = [column](Point p) { return column ? p.y : p.x; };
-        std::vector<Point> out;
-        for (size_t i = 0, j = 0; i < run.size(); i = j) {
-            for (j = i + 1; j < run.size() && key(run[j]) == key(run[i]);)
-                ++j;
-            if (j - i <= 4 || j == run.size()) {
-                out.insert(out.end(), run.begin() + std::ptrdiff_t(i), run.begin() + std::ptrdiff_t(j));
-                continue;
-            }
-            Point low = run[i], high = run[i];
-            for (size_t k = i; k < j; ++k) {
-                if (along(run[k]) < along(low))
-                    low = run[k];
-                if (along(run[k]) > along(high))
-                    high = run[k];
-            }
-            const bool lowFirst = along(run[i]) - along(low) <= along(high) - along(run[i]);
-            for (const Point p : {run[i], lowFirst ? low : high, lowFirst ? high : low, run[j - 1]})
-                if (out.empty() || out.back() != p)
-                    out.push_back(p);
-        }
-        run = out;
-    }
-    return run;
-}
-
 TEST_F(DeviceContextTest, ColumnsCollapsedWhileDrawnEqualTheWholeRunCollapsed)
 {
     std::mt19937 random(11);
@@ -149,10 +118,7 @@ TEST_F(DeviceContextTest, ColumnsCollapsedWhileDrawnEqualTheWholeRunCollapsed)
             points.push_back({std::clamp(last.x + (random() % 5 == 0 ? stepX(random) : 0), 0, c.width - 1),
                               std::clamp(last.y + stepY(random), 0, c.height - 1)});
         }
-        std::vector<Point> deduplicated;
-        for (const Point p : points)
-            if (deduplicated.empty() || deduplicated.back() != p)
-                deduplicated.push_back(p);
+        const std::vector<Point> deduplicated = Deduplicated(points);
         dc.Clear();
         dc.MoveTo(points[0].x, points[0].y);
         for (size_t i = 1; i < points.size(); ++i)
@@ -160,6 +126,45 @@ TEST_F(DeviceContextTest, ColumnsCollapsedWhileDrawnEqualTheWholeRunCollapsed)
         dc.Flush();
         ASSERT_EQ(dc.DevicePolylines().size(), 1u) << c.points;
         EXPECT_EQ(dc.DevicePolylines()[0], CollapsedAtOnce(deduplicated)) << c.points;
+    }
+}
+
+// PolylineTo is a run of LineTo calls: the same polylines, calls and current position, whether the
+// pen's runs are collapsed or not, and continuing the run before it.
+TEST_F(DeviceContextTest, PolylineToDrawsAsItsLineTos)
+{
+    std::vector<Point> points;
+    for (int i = 0; i < 3000; ++i)
+        points.push_back({i / 4, int(std::lround(800 * std::sin(i * 0.02)))});
+    struct Case {
+        PenStyle style;
+        RasterOp rop;
+    };
+    const Case cases[] = {{PenStyle::Solid, RasterOp::CopyPen}, {PenStyle::Solid, RasterOp::NotCopyPen},
+                          {PenStyle::Dash, RasterOp::CopyPen}, {PenStyle::Solid, RasterOp::XorPen}};
+    for (const Case& c : cases) {
+        RecordingDC pointByPoint(RecordingDC::ScreenCaps(9.0, 7.5), {864, 720});
+        for (RecordingDC* target : {&dc, &pointByPoint}) {
+            target->Clear();
+            target->SetMapMode(MapMode::Anisotropic);
+            target->SetWindowExt(5000, -5000);
+            target->SetViewportExt(480, 480);
+            target->SetViewportOrg(0, 700);
+            target->SelectPen(PenDescription::Make(c.style, 0, 0));
+            target->SetROP2(c.rop);
+            target->MoveTo(0, 0);
+            target->LineTo(0, 300);
+        }
+        dc.PolylineTo(points);
+        for (const Point p : points)
+            pointByPoint.LineTo(p.x, p.y);
+        for (RecordingDC* target : {&dc, &pointByPoint}) {
+            target->LineTo(900, 0);
+            target->Flush();
+        }
+        EXPECT_EQ(dc.DevicePolylines(), pointByPoint.DevicePolylines()) << int(c.style) << int(c.rop);
+        EXPECT_EQ(dc.CallsOf(CallKind::LineTo).size(), points.size() + 2);
+        EXPECT_EQ(dc.GetCurrentPosition(), (Point{900, 0}));
     }
 }
 

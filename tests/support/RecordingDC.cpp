@@ -62,6 +62,13 @@ void RecordingDC::LineTo(int x, int y)
     DeviceContext::LineTo(x, y);
 }
 
+void RecordingDC::PolylineTo(std::span<const Point> points)
+{
+    for (const Point p : points)
+        Record(CallKind::LineTo, {p});
+    DeviceContext::PolylineTo(points);
+}
+
 void RecordingDC::Polyline(std::span<const Point> points)
 {
     Record(CallKind::Polyline, std::vector<Point>(points.begin(), points.end()));
