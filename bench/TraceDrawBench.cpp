@@ -129,14 +129,15 @@ void BM_PlotDataSolidOnRecording(benchmark::State& state)
 
 void BM_ComputePoints(benchmark::State& state)
 {
-    Plot plot(PenStyle::Solid);
+    const int count = int(state.range(0));
+    Plot plot(PenStyle::Solid, count);
     for (auto _ : state)
         benchmark::DoNotOptimize(plot.trace->ComputePoints());
-    state.SetItemsProcessed(state.iterations() * PointCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 }
 
 BENCHMARK(BM_PlotDataSolidOnImage)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotDataDashedOnImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotDataSolidOnRecording)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComputePoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputePoints)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,11 @@
 // process may use, which a container or taskset may keep below the machine's count.
 int AffinityCoreCount();
 
+// Fewer cheap items than this (a few nanoseconds each, such as mapping points) are done on the
+// calling thread: starting threads would save a millisecond or two, and on a loaded machine they
+// wait for a core longer than the work takes.
+inline constexpr size_t ParallelCheapItems = size_t(1) << 21;
+
 // How often the calling thread of ParallelFor with progress passes it on to the sink: often
 // enough for a progress dialog to follow the person's input.
 inline constexpr std::chrono::milliseconds ParallelProgressInterval{20};

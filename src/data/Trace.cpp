@@ -14,6 +14,7 @@
 #include "data/FileMessages.h"
 #include "model/ProgramState.h"
 #include "base/Archive.h"
+#include "base/ParallelFor.h"
 #include "base/CodePage.h"
 #include "model/Messages.h"
 #include "model/PageMapping.h"
@@ -25,6 +26,9 @@
 namespace {
 // A page coordinate in logical units: above PointLimit or NaN gives PointLimit, below -PointLimit
 // gives -PointLimit, otherwise truncated towards zero.
+// Points per share of ComputePoints' work on a core.
+constexpr int32_t PointChunk = 1 << 16;
+
 int ClampToPointLimit(double v)
 {
     if (!(v <= Trace::PointLimit))
@@ -301,20 +305,27 @@ bool Trace::ComputePoints()
     yOrigin = yLog ? std::log10(yAxis->start) : yAxis->start;
 
     const bool sorted = sortOnX == 1;
-    for (int32_t i = 0; i < count; ++i) {
-        double xValue = 0.0;
-        int32_t row = i;
-        if (sorted) {
-            const IndexedValue at = xColumn->GetSorted(i);
-            xValue = at.value;
-            row = at.row;
-        } else {
-            xValue = xColumn->GetValue(i);
+    if (sorted)
+        xColumn->GetSortIndex();  // built here, before the threads below read it
+    // Each point on its own: a long trace is mapped in chunks on all cores.
+    const int chunkCount = int((int64_t(count) + PointChunk - 1) / PointChunk);
+    ParallelFor(chunkCount, size_t(count) >= ParallelCheapItems ? AffinityCoreCount() : 1, [&](int chunk) {
+        const int32_t end = int32_t(std::min(int64_t(count), int64_t(chunk + 1) * PointChunk));
+        for (int32_t i = chunk * PointChunk; i < end; ++i) {
+            double xValue = 0.0;
+            int32_t row = i;
+            if (sorted) {
+                const IndexedValue at = xColumn->GetSorted(i);
+                xValue = at.value;
+                row = at.row;
+            } else {
+                xValue = xColumn->GetValue(i);
+            }
+            const double yValue = yColumn->GetValue(row);
+            points[size_t(i)] = {ClampToPointLimit((ToAxisUnits(xValue, xLog, xOrigin) - xOrigin) * xScale),
+                                 ClampToPointLimit((ToAxisUnits(yValue, yLog, yOrigin) - yOrigin) * yScale)};
         }
-        const double yValue = yColumn->GetValue(row);
-        points[size_t(i)] = {ClampToPointLimit((ToAxisUnits(xValue, xLog, xOrigin) - xOrigin) * xScale),
-                             ClampToPointLimit((ToAxisUnits(yValue, yLog, yOrigin) - yOrigin) * yScale)};
-    }
+    });
 
     xAxisCache.AssignAxis(*xAxis);
     yAxisCache.AssignAxis(*yAxis);

@@ -25,7 +25,7 @@ size_t ReduceGroup(std::vector<Point>& run, size_t i, size_t j, size_t out, bool
 void CollapseStraightRuns(std::vector<Point>& run);
 
 // Points per chunk when ExtendCollapsedRun shares its work out: a chunk of 8-byte points fits in
-// a core's second-level cache, and a run this short is not worth starting threads for.
+// a core's second-level cache.
 inline constexpr size_t CollapseChunkPoints = size_t(1) << 16;
 
 // Continues run, whose pen's runs are collapsed, by a LineTo to each of points (logical units)

@@ -204,8 +204,7 @@ void DeviceContext::PolylineTo(std::span<const Point> points)
     DeviceContext::LineTo(points[0].x, points[0].y);
     const std::span<const Point> rest = points.subspan(1);
     if (rest.size() > 0 && CollapsesRuns()) {
-        // Shared out over the cores only when there is more than a chunk of work.
-        const int threads = rest.size() > 2 * CollapseChunkPoints ? AffinityCoreCount() : 1;
+        const int threads = rest.size() >= ParallelCheapItems ? AffinityCoreCount() : 1;
         ExtendCollapsedRun(run, columnGroupStart, state.mapping, rest, threads);
         state.position = points.back();
         return;

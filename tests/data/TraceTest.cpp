@@ -11,6 +11,7 @@
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
 #include "data/ColumnFile.h"
+#include "data/MemTrace.h"
 #include "document/AnzaDoc.h"
 #include "model/ProgramState.h"
 #include "base/Archive.h"
@@ -143,6 +144,41 @@ TEST_F(TraceTest, PointsFollowColumnChoiceAndSorting)
         const std::vector<RecordedCall> clips = dc->CallsOf(CallKind::IntersectClipRect);
         ASSERT_EQ(clips.size(), 1u);
         EXPECT_EQ(clips[0].logical, (std::vector<Point>{{0, 4000}, {5000, 0}}));
+    }
+}
+
+// A long trace is mapped in chunks on all cores: every point, sorted or in row order, still
+// lands where its own row maps.
+TEST(LongTraceTest, EveryRowMapsAcrossTheChunks)
+{
+    constexpr int count = (1 << 21) + 3;
+    const auto shuffled = [](int i) { return int(int64_t(i) * 7919 % count); };  // every value once
+    std::vector<double> xs(count), ys(count);
+    for (int i = 0; i < count; ++i) {
+        xs[size_t(i)] = shuffled(i);
+        ys[size_t(i)] = shuffled(i) % 97;
+    }
+    XAxis xAxis;
+    YAxis yAxis;
+    for (Axis* axis : {static_cast<Axis*>(&xAxis), static_cast<Axis*>(&yAxis)}) {
+        axis->autoLimits = 0;
+        axis->start = 0.0;
+        axis->end = axis == &xAxis ? double(count) : 100.0;
+        axis->ComputeScale();
+    }
+    Trace source;
+    source.xAxis = &xAxis;
+    source.yAxis = &yAxis;
+    MemTrace trace(source, xs, ys);
+    for (const int16_t sorted : {0, 1}) {
+        trace.sortOnX = sorted;
+        ASSERT_TRUE(trace.ComputePoints());
+        ASSERT_EQ(trace.points.size(), size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const int x = sorted ? i : shuffled(i);
+            const Point expected{int(x * trace.xScale), int((x % 97) * trace.yScale)};
+            ASSERT_EQ(trace.points[size_t(i)], expected) << "point " << i << " sorted " << sorted;
+        }
     }
 }
 

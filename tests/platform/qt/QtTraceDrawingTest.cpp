@@ -1,6 +1,6 @@
 // A trace drawn on the screen's surface gives the pixels of drawing every one of its points: its
 // solid line goes out as one PolylineTo, whose columns are cut down while the points are mapped
-// (on several threads for a long trace), here compared with a LineTo to each point.
+// (on all cores for a long trace), here compared with a LineTo to each point.
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -109,10 +109,10 @@ template <typename Surface> QImage Drawn(Plot& plot, const Case& c)
 TEST(QtTraceDrawing, ScreenTracesDrawThePixelsOfEveryPoint)
 {
     const Case cases[] = {
-        {"solid", Look::Solid, 1.0, false, false, 300000},
+        {"solid", Look::Solid, 1.0, false, false, 2200000},  // on all cores
         {"solid at 200 %", Look::Solid, 2.0, false, false, 300000},
         {"solid on log X, zoomed", Look::Solid, 1.0, true, true, 300000},
-        {"solid at 200 %, zoomed", Look::Solid, 2.0, false, true, 300000},
+        {"solid at 200 %, zoomed", Look::Solid, 2.0, false, true, 2200000},
         {"wide", Look::Wide, 1.0, false, false, 300000},
         {"wide at 200 % on log X", Look::Wide, 2.0, true, false, 300000},
         {"dashed", Look::Dashed, 1.0, false, false, 20000},
