@@ -92,10 +92,14 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
 
 bool ColumnFile::Reread()
 {
+    // ReadData replaces the columns only once the new ones are made, so a failure of the read
+    // (memory above all) leaves those the traces are bound to.
+    if (ReadData())
+        return true;
     columns.clear();
     pointNumbers.reset();
     stopLine = 0;
-    return ReadData();
+    return false;
 }
 
 DataColumn& ColumnFile::GetColumn(int index)

@@ -43,7 +43,9 @@ public:
     };
     ReadOutcome ReadData(Progress& progress);
 
-    // Drops all columns (column count 0), then ReadData().
+    // ReadData() again. The columns it raises failures with are as ReadData leaves them (the old
+    // ones when no new column was made); a file that cannot be opened is left without columns
+    // (column count 0).
     bool Reread();
 
     // The line of the file (from 1) that stopped the data of the last read, 0 when they were

@@ -152,6 +152,15 @@ bool ErrorTrace::RereadData()
     return Trace::RereadData();
 }
 
+bool ErrorTrace::ColumnsFromFile() const { return !HasOwnValues() && Trace::ColumnsFromFile(); }
+
+void ErrorTrace::ReleaseColumnsOf(const ColumnFile& file)
+{
+    Trace::ReleaseColumnsOf(file);
+    if (errorFile == &file)
+        errorColumn = nullptr;
+}
+
 std::unique_ptr<Trace> ErrorTrace::PlainCopy() const
 {
     if (!HasOwnValues())

@@ -44,6 +44,9 @@ public:
     void BindColumns() override;
     // As Trace; with own values there is nothing to reread and the result is true.
     bool RereadData() override;
+    bool ColumnsFromFile() const override;
+    // As Trace, and errorColumn when it is a column of file.
+    void ReleaseColumnsOf(const ColumnFile& file) override;
     ColumnFile* GetSecondFile() const override { return errorFile; }
 
     // This trace without error bars, name included: a MemTrace of the values when it holds its

@@ -70,3 +70,5 @@ void MemTrace::Serialize(Archive& ar)
 void MemTrace::BindColumns() { SyncLocation(); }
 
 bool MemTrace::RereadData() { return true; }
+
+bool MemTrace::ColumnsFromFile() const { return false; }

@@ -27,6 +27,8 @@ public:
     void BindColumns() override;
     // Nothing to reread; true.
     bool RereadData() override;
+    // False: the columns are the trace's own.
+    bool ColumnsFromFile() const override;
 
 private:
     // Takes ownership of the two columns and plots them.

@@ -238,11 +238,10 @@ void Trace::MakeDefaultName()
 void Trace::BindColumns()
 {
     SyncLocation();
-    if (!file) {
-        xColumn = nullptr;
-        yColumn = nullptr;
+    xColumn = nullptr;
+    yColumn = nullptr;
+    if (!file)
         return;
-    }
     const int columnCount = file->GetColumnCount();
     LowerColumnNumber(xColumnNumber, columnCount, *file, Document());
     LowerColumnNumber(yColumnNumber, columnCount, *file, Document());
@@ -261,6 +260,17 @@ bool Trace::RereadData()
         ComputePoints();
     }
     return read;
+}
+
+bool Trace::ColumnsFromFile() const { return file != nullptr; }
+
+void Trace::ReleaseColumnsOf(const ColumnFile& released)
+{
+    if (file != &released || !ColumnsFromFile())
+        return;
+    xColumn = nullptr;
+    yColumn = nullptr;
+    DropPoints();
 }
 
 ColumnFile* Trace::GetSecondFile() const { return nullptr; }

@@ -121,11 +121,17 @@ public:
     // layout pass); draws nothing when they cannot be computed.
     virtual void PlotData(DeviceContext& dc);
     // SyncLocation, then fetches the columns, lowering a column number the file lacks to its
-    // last column with text 109 shown through the owner's document.
+    // last column with text 109 shown through the owner's document. Should that fail, the trace
+    // is left without columns.
     virtual void BindColumns();
     // Rereads the file and, when it was read, binds and computes again. False when the file
     // cannot be opened; failures of the read are raised.
     virtual bool RereadData();
+    // True when the trace plots columns of its file, which RereadData reads again.
+    virtual bool ColumnsFromFile() const;
+    // Lets go of the columns bound from file, and so of the points, before file's columns are
+    // replaced; the next BindColumns binds again.
+    virtual void ReleaseColumnsOf(const ColumnFile& file);
     // The error-bar file of a trace that has one; null.
     virtual ColumnFile* GetSecondFile() const;
 

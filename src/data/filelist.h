@@ -22,6 +22,9 @@ public:
 
     // Appends file and returns it; file must not be in the list yet (see Contains).
     ColumnFile& AddFile(std::unique_ptr<ColumnFile> file);
+    // Makes room for count more files: the next count AddFile calls allocate nothing and cannot
+    // fail.
+    void Reserve(size_t count) { files.reserve(files.size() + count); }
     bool Contains(const ColumnFile* file) const;
     // Unlinks file and hands it back; null when it is not in the list.
     std::unique_ptr<ColumnFile> RemoveFile(const ColumnFile* file);

@@ -176,22 +176,24 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
             return nullptr;
         // The rows before the bad line are plotted.
     }
-    ColumnFile& added = files.AddFile(std::move(file));
-    try {
-        return AddTraceForFile(&added, view, focusRect, anySelected);
-    } catch (const std::bad_alloc&) {
-        files.RemoveFile(&added);
-        ShowFileMessage(GetHost(), MessageId::MemoryError, std::nullopt, {});
-        return nullptr;
-    }
+    ColumnFile& opened = *file;
+    return AddTrace(std::move(file), opened, view, focusRect, anySelected);
 }
 
 Trace* AnzaDoc::AddTraceForFile(ColumnFile* file, PageView* view, const Rect& focusRect, bool anySelected)
 {
     assert(file && files.Contains(file) && "AnzaDoc::AddTraceForFile: add the file to files first");
+    return AddTrace(nullptr, *file, view, focusRect, anySelected);
+}
+
+Trace* AnzaDoc::AddTrace(std::unique_ptr<ColumnFile> newFile, ColumnFile& file, PageView* view, const Rect& focusRect,
+                         bool anySelected)
+{
+    // Step 1: everything the trace needs is made while the document is untouched, room in the
+    // lists included.
     const bool inRectangle = !(focusRect == Rect{}) && !anySelected;
-    Trace::NewTrace made = inRectangle ? Trace::MakeInFocusRect(view, *file, focusRect)
-                                       : Trace::MakeWithNewAxes(view, *file);
+    Trace::NewTrace made = inRectangle ? Trace::MakeInFocusRect(view, file, focusRect)
+                                       : Trace::MakeWithNewAxes(view, file);
     Trace* trace = made.trace.get();
     if (!inRectangle) {
         if (Trace* first = FirstTrace()) {
@@ -206,14 +208,39 @@ Trace* AnzaDoc::AddTraceForFile(ColumnFile* file, PageView* view, const Rect& fo
     do {
         trace->MakeDefaultName();
     } while (IsNameUsed(trace->name, trace));
+    objects.Reserve(3);
+    if (newFile)
+        files.Reserve(1);
 
+    // Step 2: the commit, which allocates nothing and so cannot fail.
+    ColumnFile* const addedFile = newFile ? &files.AddFile(std::move(newFile)) : nullptr;
+    const visibleobject* const addedX = made.xAxis.get();
+    const visibleobject* const addedY = made.yAxis.get();
     objects.AddIfAbsent(std::move(made.trace));
     if (made.xAxis)
         objects.AddIfAbsent(std::move(made.xAxis));
     if (made.yAxis)
         objects.AddIfAbsent(std::move(made.yAxis));
-    trace->EditProperties(GetDialogs());
-    Refresh();
+
+    // Step 3: the data settings and the refresh. Should they fail, what step 2 added leaves again
+    // (nothing there allocates), so the document is as it was.
+    const auto takeBack = [&] {
+        for (const visibleobject* added : {static_cast<const visibleobject*>(trace), addedX, addedY})
+            if (added)
+                objects.Remove(added);
+        if (addedFile)
+            files.RemoveFile(addedFile);
+    };
+    try {
+        trace->EditProperties(GetDialogs());
+        Refresh();
+    } catch (const Failure&) {
+        takeBack();
+        throw;
+    } catch (const std::bad_alloc&) {
+        takeBack();
+        throw;
+    }
     SetModifiedFlag();
     return trace;
 }

@@ -42,11 +42,13 @@ public:
     void OnOpenDataFile(PageView* view, const Rect& focusRect, bool anySelected);
     // Open Data File for a chosen path. The read shows its progress through the host; stopped
     // there, it adds nothing and says nothing. Failures of the read are reported to the person
-    // with the data file's messages; returns the new trace, or null when nothing was added.
+    // with the data file's messages; returns the new trace, or null when nothing was added. Other
+    // failures (memory above all) are raised and leave the document as it was.
     Trace* OpenDataFile(const std::string& path, PageView* view, const Rect& focusRect, bool anySelected);
     // A new trace on file, which must be in files: on new axes in focusRect when it is not
     // empty and nothing is selected; otherwise on the first trace's axes, or on new default axes
-    // in a graph without traces. Names it, appends it and its axes, opens its data settings.
+    // in a graph without traces. Names it, appends it and its axes, opens its data settings; a
+    // failure leaves the document as it was.
     Trace* AddTraceForFile(ColumnFile* file, PageView* view, const Rect& focusRect, bool anySelected);
 
     // Reread Data: rereads every trace's file, asking for moved files.
@@ -86,6 +88,10 @@ private:
     // The range plotted along each axis that a trace uses, folded in list order as
     // DataRangeForAxis folds one axis.
     std::unordered_map<const Axis*, AxisRange> GatherAxisRanges() const;
+    // AddTraceForFile on file, which is newFile when that is given (then it joins files with the
+    // trace); a failure, of memory above all, leaves the document as it was.
+    Trace* AddTrace(std::unique_ptr<ColumnFile> newFile, ColumnFile& file, PageView* view, const Rect& focusRect,
+                    bool anySelected);
     // Deletes one object, asking about its dependents; returns true when it was deleted.
     bool DeleteOne(visibleobject* object);
     // The directory of the document file, or of openedPath while it is being opened.

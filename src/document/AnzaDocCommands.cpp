@@ -79,14 +79,34 @@ void AnzaDoc::LocateUnreadFiles()
 
 void AnzaDoc::RereadData()
 {
-    for (Trace* trace : GetTraces()) {
-        if (!objects.Contains(trace))
+    // Each file is read once. Before a read replaces its columns every trace bound to them lets
+    // go of them, and the traces read later on the same file are bound again to the new ones, so
+    // no trace is ever left on columns that are gone, whatever fails (memory above all).
+    std::vector<ObjectId> ids;
+    for (const Trace* trace : GetTraces())
+        ids.push_back(trace->Id());
+    std::set<const ColumnFile*> reread;
+    for (const ObjectId id : ids) {
+        auto* trace = dynamic_cast<Trace*>(objects.Find(id));
+        if (!trace)
             continue;  // removed with an earlier trace of its file
         ColumnFile* file = trace->file;
+        const bool reads = trace->ColumnsFromFile();
+        if (reads && reread.contains(file)) {
+            trace->BindColumns();
+            trace->ComputePoints();
+            continue;
+        }
         const std::string path = file ? file->GetFileName().GetPathName() : std::string();
         try {
-            if (trace->RereadData())
+            if (reads)
+                for (Trace* user : GetTraces())
+                    user->ReleaseColumnsOf(*file);
+            if (trace->RereadData()) {
+                if (reads)
+                    reread.insert(file);
                 continue;
+            }
             if (!(AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*file, GetHost())))
                 RemoveTracesOfFile(file);
         } catch (const Failure& failure) {

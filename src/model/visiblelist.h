@@ -20,6 +20,9 @@ public:
     // Appends object unless the very object is in the list already; then the list keeps it where
     // it is (and owns it as before) and the handle given is let go. True when it was appended.
     bool AddIfAbsent(std::unique_ptr<visibleobject> object);
+    // Makes room for count more elements: the next count AddIfAbsent calls allocate nothing and
+    // cannot fail.
+    void Reserve(size_t count) { elements.reserve(elements.size() + count); }
     // Unlinks object and hands it back without an id; null when it is not in the list.
     std::unique_ptr<visibleobject> Remove(const visibleobject* object);
     bool Contains(const visibleobject* object) const;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
@@ -12,9 +13,11 @@
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
 #include "document/GraphFile.h"
+#include "model/CommandBoundary.h"
 #include "base/Failure.h"
 #include "model/HeadlessPageView.h"
 #include "model/Messages.h"
+#include "support/FailingAllocation.h"
 #include "support/RecordingDC.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScratchDirectory.h"
@@ -348,6 +351,109 @@ TEST_F(AnzaDocTest, TracesSharingADeletedAxisShareItsReplacement)
             EXPECT_EQ(trace->yAxis, yAxis) << traces << " " << trace->name;
         }
     }
+}
+
+// Every trace's file is in files, every file is used by a trace, and every bound column is a
+// column of the trace's file as it is now.
+void ExpectSound(AnzaDoc& document, long k)
+{
+    std::set<const ColumnFile*> used;
+    for (Trace* trace : document.GetTraces()) {
+        ASSERT_TRUE(document.files.Contains(trace->file)) << "allocation " << k << ": " << trace->name;
+        used.insert(trace->file);
+        for (const auto& [column, number] : {std::pair{trace->xColumn, trace->xColumnNumber},
+                                             std::pair{trace->yColumn, trace->yColumnNumber}})
+            EXPECT_TRUE(!column || column == &trace->file->GetColumn(int(number) - 1))
+                << "allocation " << k << ": " << trace->name;
+    }
+    EXPECT_EQ(used.size(), document.files.GetCount()) << "allocation " << k;
+}
+
+// Adding a trace makes everything first and commits at the end: with any one allocation failing,
+// the trace is either added whole or the document is exactly as it was.
+TEST_F(AnzaDocTest, AMemoryFailureWhileAddingATraceLeavesTheDocumentAsItWas)
+{
+    const std::string first = WriteFile("run1.dat", ThreeRows);
+    const std::string second = WriteFile("run2.dat", "1 5\n2 6\n4 8\n");
+    dialogs.fileSettings = [](const FileSettingsInitial& initial, const FileSettingsActions&) {
+        return std::optional(initial.values);
+    };
+    const struct {
+        const char* what;
+        std::string path;
+        Rect focus;
+    } cases[] = {
+        {"a new file on the first trace's axes", second, {}},
+        {"the file of the first trace", first, {}},
+        {"a new file on new axes in the focus rectangle", second, {100, 100, 500, 400}},
+    };
+    for (const auto& c : cases) {
+        std::string before;
+        size_t filesBefore = 0;
+        size_t objectsBefore = 0;
+        int failures = 0;
+        const long allocations = FailEveryAllocation(
+            [&] {
+                view.reset();
+                document = std::make_unique<AnzaDoc>(ui, programState);
+                view = std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672});
+                ASSERT_TRUE(Open(first));
+                document->SetModifiedFlag(false);
+                before = StoreGraph(*document);
+                filesBefore = document->files.GetCount();
+                objectsBefore = document->objects.GetCount();
+            },
+            [&] { RunCommand(host, [&] { Open(c.path, c.focus); }); },
+            [&](long k) {
+                ExpectSound(*document, k);
+                if (document->GetTraces().size() == 2)
+                    return;  // the failure was met where a cache is dropped, and the trace added
+                ++failures;
+                EXPECT_EQ(StoreGraph(*document), before) << c.what << ", allocation " << k;
+                EXPECT_EQ(document->files.GetCount(), filesBefore) << c.what << ", allocation " << k;
+                EXPECT_EQ(document->objects.GetCount(), objectsBefore) << c.what << ", allocation " << k;
+                EXPECT_FALSE(document->IsModified()) << c.what << ", allocation " << k;
+            });
+        EXPECT_GT(allocations, 10) << c.what;
+        EXPECT_GT(failures, 0) << c.what;
+        ASSERT_EQ(document->GetTraces().size(), 2u) << c.what;
+        ExpectSound(*document, 0);
+    }
+}
+
+// Reread Data with any one allocation failing: no trace is left on columns that are gone, and
+// the document stores as before.
+TEST_F(AnzaDocTest, AMemoryFailureWhileRereadingLeavesNoTraceOnColumnsThatAreGone)
+{
+    const std::string shared = WriteFile("shared.dat", ThreeRows);
+    const std::string own = WriteFile("own.dat", "1 5\n2 6\n");
+    std::string before;
+    int failures = 0;
+    const long allocations = FailEveryAllocation(
+        [&] {
+            view.reset();
+            document = std::make_unique<AnzaDoc>(ui, programState);
+            view = std::make_unique<HeadlessPageView>(document.get(), dc, Size{864, 672});
+            ASSERT_TRUE(Open(shared) && Open(shared) && Open(own));
+            document->Refresh();
+            WriteFile("shared.dat", "1 11\n2 22\n3 33\n4 44\n");
+            before = StoreGraph(*document);
+        },
+        [&] { RunCommand(host, [&] { document->RereadData(); }); },
+        [&](long k) {
+            ++failures;
+            ExpectSound(*document, k);
+            EXPECT_EQ(StoreGraph(*document), before) << "allocation " << k;
+            EXPECT_EQ(document->GetTraces().size(), 3u) << "allocation " << k;
+            // The next layout pass binds every trace again.
+            view->LayOutPage();
+            for (const Trace* trace : document->GetTraces())
+                EXPECT_NE(trace->xColumn, nullptr) << "allocation " << k << ": " << trace->name;
+        });
+    EXPECT_GT(allocations, 10);
+    EXPECT_GT(failures, 0);
+    for (const Trace* trace : document->GetTraces())
+        EXPECT_EQ(trace->GetPointCount(), trace->file == document->FirstTrace()->file ? 4 : 2) << trace->name;
 }
 
 TEST_F(AnzaDocTest, DeletingAnAxisWithATitle)
