@@ -6,6 +6,7 @@
 #include "axes/TickLayout.h"
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
+#include "support/EveryCut.h"
 
 namespace {
 
@@ -162,28 +163,15 @@ TEST_F(AxisRecordTest, AxisWithTitleRoundTrip)
 TEST_F(AxisRecordTest, CutRecordsEndTheFile)
 {
     const Bytes bytes = StoredWithTitle();
-    // A cut inside a class name is a bad class rather than the end of the file.
-    auto insideClassName = [&bytes](size_t n) {
-        for (const std::string name : {"XAxis", "AxisTitle"}) {
-            const size_t at = size_t(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()) - bytes.begin());
-            if (n >= at && n < at + name.size())
-                return true;
-        }
-        return false;
-    };
     const ClassRegistry registry = AxesRegistry();
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        const Bytes cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
-        Archive in(cut, registry);
-        Axis* loaded = nullptr;
-        try {
+    ExpectEveryCutRefused(
+        bytes,
+        [&](std::span<const uint8_t> cut) {
+            Archive in(cut, registry);
+            Axis* loaded = nullptr;
             in.Reference(loaded);
-            ADD_FAILURE() << "a stream cut at " << n << " loaded";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.Kind(), FailureKind::Archive) << n;
-            EXPECT_EQ(failure.GetArchiveCause(), insideClassName(n) ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << n;
-        }
-    }
+        },
+        {"XAxis", "AxisTitle"});
 }
 
 // Every byte of a stored axis with its title replaced by values that make doubles and floats

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/ClassRegistry.h"
+#include "support/EveryCut.h"
 
 namespace {
 
@@ -331,23 +332,15 @@ TEST(ArchiveTest, EveryTruncationOfAValidStreamIsEndOfFile)
         Holder* p = &holder;
         ar.Reference(p);
     });
-    // Where the two class names lie: a name cut short is refused as a bad class.
-    auto nameAt = [&](const std::string& name) {
-        return size_t(std::search(bytes.begin(), bytes.end(), name.begin(), name.end()) - bytes.begin());
-    };
-    const size_t holderName = nameAt("Holder"), nodeName = nameAt("Node");
     const ClassRegistry registry = Registry();
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        const Bytes cut(bytes.begin(), bytes.begin() + long(length));
-        const std::optional<ArchiveCause> cause = ArchiveCauseOf([&] {
+    ExpectEveryCutRefused(
+        bytes,
+        [&](std::span<const uint8_t> cut) {
             Archive in(cut, registry);
             Holder* p = nullptr;
             in.Reference(p);
-        });
-        const bool inClassName = (length >= holderName && length < holderName + 6) ||
-                                 (length >= nodeName && length < nodeName + 4);
-        EXPECT_EQ(cause, inClassName ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << "length " << length;
-    }
+        },
+        {"Holder", "Node"});
 }
 
 TEST(ArchiveTest, RawBlockCutShortKeepsWhatWasRead)

@@ -23,6 +23,7 @@
 #include "support/RecordingDC.h"
 #include "support/GraphPageTest.h"
 #include "support/ScriptedHost.h"
+#include "support/EveryCut.h"
 
 namespace {
 
@@ -411,12 +412,12 @@ TEST(ErrorTraceRecordTest, LiteralBytesAndEveryCutIsEndOfFile)
     ClassRegistry registry;
     registry.Add(ColumnFile::Class());
     // A cut inside a class name is refused as a bad class, as the archive does everywhere.
-    const size_t classNameAt = TraceRecord().bytes.size() + 6;
     struct Case {
         const std::vector<uint8_t>& bytes;
         const RuntimeClass& runtimeClass;
-        size_t classNameLength;
-    } const cases[] = {{expected.bytes, ErrorTrace::Class(), 10}, {expectedFit.bytes, ErrorTrace::OwnValuesClass(), 0}};
+        std::initializer_list<std::string_view> classNames;
+    } const cases[] = {{expected.bytes, ErrorTrace::Class(), {"ColumnFile"}},
+                       {expectedFit.bytes, ErrorTrace::OwnValuesClass(), {}}};
     for (const Case& c : cases) {
         {
             Archive in(c.bytes, registry);
@@ -426,17 +427,15 @@ TEST(ErrorTraceRecordTest, LiteralBytesAndEveryCutIsEndOfFile)
             EXPECT_EQ(&loaded->GetRuntimeClass(), &c.runtimeClass);
             EXPECT_EQ(Stored(*loaded), c.bytes);
         }
-        for (size_t cut = 0; cut < c.bytes.size(); ++cut) {
-            Archive in(std::span<const uint8_t>(c.bytes).first(cut), registry);
-            const std::unique_ptr<CObject> partial = c.runtimeClass.create();
-            try {
+        SCOPED_TRACE(c.runtimeClass.name);
+        ExpectEveryCutRefused(
+            c.bytes,
+            [&](std::span<const uint8_t> cut) {
+                Archive in(cut, registry);
+                const std::unique_ptr<CObject> partial = c.runtimeClass.create();
                 partial->Serialize(in);
-                ADD_FAILURE() << c.runtimeClass.name << " loaded from " << cut << " bytes";
-            } catch (const Failure& failure) {
-                const bool inClassName = cut >= classNameAt && cut < classNameAt + c.classNameLength;
-                EXPECT_EQ(failure.GetArchiveCause(), inClassName ? ArchiveCause::BadClass : ArchiveCause::EndOfFile) << cut;
-            }
-        }
+            },
+            c.classNames);
     }
 }
 

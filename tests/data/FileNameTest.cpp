@@ -9,6 +9,7 @@
 #include "base/Archive.h"
 #include "base/ClassRegistry.h"
 #include "base/Failure.h"
+#include "support/EveryCut.h"
 
 namespace {
 TEST(FileName, SetPathSplitsAtTheLastSeparator)
@@ -97,22 +98,17 @@ TEST(FileName, RecordIsDirectoryThenName)
     EXPECT_EQ(bytes, expected);
 
     ClassRegistry registry;
-    for (size_t length = 0; length <= bytes.size(); ++length) {
-        Archive ar(std::span(bytes.data(), length), registry);
+    ExpectEveryCutRefused(bytes, [&](std::span<const uint8_t> cut) {
+        Archive ar(cut, registry);
         FileName loaded;
-        if (length < bytes.size()) {
-            try {
-                loaded.Serialize(ar);
-                ADD_FAILURE() << "a record cut at " << length << " bytes loaded";
-            } catch (const Failure& failure) {
-                EXPECT_EQ(failure.Kind(), FailureKind::Archive);
-                EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::EndOfFile);
-            }
-        } else {
-            loaded.Serialize(ar);
-            EXPECT_EQ(loaded.GetDirectory(), "/d");
-            EXPECT_EQ(loaded.GetName(), "run1.dat");
-        }
+        loaded.Serialize(ar);
+    });
+    {
+        Archive ar(bytes, registry);
+        FileName loaded;
+        loaded.Serialize(ar);
+        EXPECT_EQ(loaded.GetDirectory(), "/d");
+        EXPECT_EQ(loaded.GetName(), "run1.dat");
     }
 }
 }

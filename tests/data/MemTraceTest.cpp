@@ -17,6 +17,7 @@
 #include "support/RecordingDC.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
+#include "support/EveryCut.h"
 
 namespace {
 
@@ -214,16 +215,11 @@ TEST(MemTraceTest, RoundTripAndEveryCutIsEndOfFile)
     trace.xAxis = nullptr;
     trace.yAxis = nullptr;
     const std::vector<uint8_t> record = Stored(trace);
-    for (size_t cut = 0; cut < record.size(); ++cut) {
-        Archive in(std::span<const uint8_t>(record).first(cut), registry);
+    ExpectEveryCutRefused(record, [&](std::span<const uint8_t> cut) {
+        Archive in(cut, registry);
         MemTrace partial;
-        try {
-            partial.Serialize(in);
-            ADD_FAILURE() << "loaded from " << cut << " bytes";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::EndOfFile) << cut;
-        }
-    }
+        partial.Serialize(in);
+    });
 }
 
 }

@@ -23,6 +23,7 @@
 #include "support/RecordingDC.h"
 #include "support/GraphPageTest.h"
 #include "support/ScriptedHost.h"
+#include "support/EveryCut.h"
 
 namespace {
 
@@ -611,17 +612,11 @@ TEST(TraceRecordTest, LiteralBytes)
     EXPECT_EQ(loaded.symbolColor, trace.symbolColor);
     EXPECT_EQ(Stored(loaded), expected.bytes);
 
-    for (size_t cut = 0; cut < expected.bytes.size(); ++cut) {
-        Archive cutShort(std::span<const uint8_t>(expected.bytes).first(cut), registry);
+    ExpectEveryCutRefused(expected.bytes, [&](std::span<const uint8_t> cut) {
+        Archive cutShort(cut, registry);
         Trace partial;
-        try {
-            partial.Serialize(cutShort);
-            ADD_FAILURE() << "loaded from " << cut << " bytes";
-        } catch (const Failure& failure) {
-            EXPECT_EQ(failure.Kind(), FailureKind::Archive) << cut;
-            EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::EndOfFile) << cut;
-        }
-    }
+        partial.Serialize(cutShort);
+    });
 }
 
 TEST(TraceRecordTest, NoLineAndNoSymbols)

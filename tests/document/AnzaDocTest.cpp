@@ -22,6 +22,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScratchDirectory.h"
 #include "support/ScriptedHost.h"
+#include "support/EveryCut.h"
 
 namespace fs = std::filesystem;
 
@@ -526,6 +527,9 @@ TEST_F(AnzaDocTest, MalformedGraphFilesAreRefused)
             EXPECT_EQ(failure.Kind(), FailureKind::Archive);
         }
     }
+    const std::vector<uint8_t> stored(bytes.begin(), bytes.end());
+    ExpectEveryCutRefused(
+        stored, [&](std::span<const uint8_t> cut) { LoadGraph(cut, ui, programState); }, {"ColumnFile", "Trace", "XAxis", "YAxis"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/Archive.h"
 #include "base/Failure.h"
 #include "support/GraphPageTest.h"
+#include "support/EveryCut.h"
 
 namespace {
 
@@ -75,15 +76,20 @@ TEST_F(PageClipboardTest, CutShortBytesLeaveTheDocumentAsItWas)
     XAxis& xAxis = AddAxis<XAxis>(2.0f, 2.0f);
     const std::vector<uint8_t> bytes = StorePrivateClipboard({&xAxis}, 0.0f, 0.0f);
     AnzaDoc other{ui, programState};
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
-        std::vector<uint8_t> shortened(bytes.begin(), bytes.begin() + long(cut));
-        if (cut >= 2) {
-            shortened[0] = uint8_t((cut - 2) & 0xFF);
-            shortened[1] = uint8_t((cut - 2) >> 8);
-        }
-        EXPECT_THROW(PastePrivateClipboard(other, &view, shortened, 0.0f, 0.0f), Failure) << cut;
-        EXPECT_EQ(other.objects.GetCount(), 0u);
-    }
+    // The length before the stream is made to fit the cut, so that the stream itself ends short.
+    ExpectEveryCutRefused(
+        bytes,
+        [&](std::span<const uint8_t> cut) {
+            std::vector<uint8_t> shortened(cut.begin(), cut.end());
+            if (cut.size() >= 2) {
+                shortened[0] = uint8_t((cut.size() - 2) & 0xFF);
+                shortened[1] = uint8_t((cut.size() - 2) >> 8);
+            }
+            EXPECT_EQ(other.objects.GetCount(), 0u) << "before the cut at " << cut.size();
+            PastePrivateClipboard(other, &view, shortened, 0.0f, 0.0f);
+        },
+        {"XAxis"});
+    EXPECT_EQ(other.objects.GetCount(), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/ClassRegistry.h"
 #include "base/Failure.h"
 #include "support/RecordBytes.h"
+#include "support/EveryCut.h"
 
 namespace {
 
@@ -68,11 +69,8 @@ void ExpectRefused(const std::vector<uint8_t>& bytes, ArchiveCause cause, const 
 TEST(ObjectStreamTest, CutAtEveryLengthIsEndOfFile)
 {
     const std::vector<uint8_t> bytes = Sample().Bytes();
-    for (size_t n = 0; n < bytes.size(); ++n) {
-        // A cut inside the picture leaves a picture shorter than its length: end of file too.
-        ExpectRefused({bytes.begin(), bytes.begin() + std::ptrdiff_t(n)}, ArchiveCause::EndOfFile,
-                      "cut at " + std::to_string(n));
-    }
+    // A cut inside the picture leaves a picture shorter than its length: end of file too.
+    ExpectEveryCutRefused(bytes, [](std::span<const uint8_t> cut) { ObjectStream::Read({cut.begin(), cut.end()}); });
 }
 
 TEST(ObjectStreamTest, HostileBytesAreRefused)

@@ -8,6 +8,7 @@
 #include "platform/MetafileDC.h"
 #include "support/RecordBytes.h"
 #include "support/RecordingDC.h"
+#include "support/EveryCut.h"
 
 namespace {
 
@@ -265,9 +266,7 @@ TEST_F(PictureTest, CutAtEveryLengthIsEndOfFile)
     const std::vector<Point> line{{0, 0}, {1, 1}, {2, 0}};
     dc.Polyline(line);
     const std::vector<uint8_t> bytes = dc.GetPicture().Bytes();
-    for (size_t n = 0; n < bytes.size(); ++n)
-        ExpectRefused({bytes.begin(), bytes.begin() + std::ptrdiff_t(n)}, ArchiveCause::EndOfFile,
-                      "cut at " + std::to_string(n));
+    ExpectEveryCutRefused(bytes, [](std::span<const uint8_t> cut) { Picture::Read({cut.begin(), cut.end()}); });
 }
 
 TEST_F(PictureTest, HostileBytesAreRefused)

@@ -8,6 +8,7 @@
 #include "label/doc/GlyphDoc.h"
 #include "support/LabelFixture.h"
 #include "support/RecordBytes.h"
+#include "support/EveryCut.h"
 
 using namespace label;
 
@@ -163,18 +164,8 @@ TEST_F(GlyphDocTest, EveryCutOfAStoredLabelIsTheEndOfTheStream)
     view.OnChar(13);
     Type("c");
     const std::vector<uint8_t> stored = view.NativeData();
-    for (size_t length = 0; length < stored.size(); ++length) {
-        try {
-            GlyphDoc::Read(std::span<const uint8_t>(stored.data(), length));
-            ADD_FAILURE() << "a stream cut at " << length << " was read";
-        } catch (const Failure& failure) {
-            // A class name cut short is a bad class; every other cut is the end of the stream.
-            EXPECT_EQ(failure.Kind(), FailureKind::Archive) << length;
-            EXPECT_TRUE(failure.GetArchiveCause() == ArchiveCause::EndOfFile ||
-                        failure.GetArchiveCause() == ArchiveCause::BadClass)
-                << length << ": cause " << failure.CauseCode();
-        }
-    }
+    ExpectEveryCutRefused(stored, [](std::span<const uint8_t> cut) { GlyphDoc::Read(cut); },
+                          {"saveablefont", "Line", "phraselet"});
 }
 
 namespace {
