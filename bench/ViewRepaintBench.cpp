@@ -32,26 +32,8 @@
 
 namespace {
 
-int OffscreenArgc()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return 1;
-}
-
-QApplication& Application()
-{
-    static int argc = OffscreenArgc();
-    static char name[] = "ViewRepaintBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    static const bool fonts = (RegisterDocumentFonts(), true);
-    (void)fonts;
-    return application;
-}
-
 // A graph of one MemTrace of count points on its own fixed axes, shown in a view.
 struct Graph {
-    QApplication& application = Application();
     ScriptedHost host;
     ScriptedDialogs dialogs;
     Dialogs ui = dialogs.With(host);
@@ -155,3 +137,15 @@ BENCHMARK(BM_ViewRepaint)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScroll)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewRepaintZoomed)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+// The application lives in main, so that it ends before the program's static objects do.
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    RegisterDocumentFonts();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
