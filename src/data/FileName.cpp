@@ -1,6 +1,7 @@
 #include "data/FileName.h"
 
 #include <new>
+#include <sys/stat.h>
 
 #include "base/Archive.h"
 #include "base/CodePage.h"
@@ -12,6 +13,12 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 // A stored path part as the file system's bytes: stored UTF-8 as it is; anything else was written
 // on the original platform, in the code page.
 std::string StoredPathToPath(const std::string& stored) { return IsUtf8(stored) ? stored : CodePageToUtf8(stored); }
+
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
 }
 
 const RuntimeClass& FileName::Class()
@@ -24,7 +31,7 @@ void FileName::Serialize(Archive& ar)
 {
     ar.String(directory);
     ar.String(name);
-    if (ar.IsLoading()) {
+    if (ar.IsLoading() && !(IsUtf8(directory) && IsUtf8(name)) && !Exists(GetPathName())) {
         directory = StoredPathToPath(directory);
         name = StoredPathToPath(name);
     }

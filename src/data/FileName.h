@@ -12,8 +12,9 @@ public:
     static const RuntimeClass& Class();
     const RuntimeClass& GetRuntimeClass() const override { return Class(); }
     // The record: the directory text, then the file name text, each the file system's bytes
-    // (UTF-8). A stored text that is not UTF-8 was written on the original platform and is read
-    // as the code page (Windows-1252).
+    // (UTF-8). A stored path that is not UTF-8 and names nothing on this file system was written
+    // on the original platform and is read as the code page (Windows-1252), each part by itself;
+    // one that names a file is kept as it is (a name in another encoding on this machine).
     void Serialize(Archive& ar) override;
 
     // The text after the last separator becomes the name, the text before it the directory

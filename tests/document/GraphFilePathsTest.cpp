@@ -77,6 +77,28 @@ TEST_F(GraphFilePathsTest, NamesAreStoredInTheCodePageAndPathsAsTheFileSystemsBy
     EXPECT_EQ(StoreGraph(*opened), *stored);
 }
 
+// A file name in another encoding than UTF-8 (here Latin-1 "r\xE9sum\xE9.dat") is the file system's
+// bytes too: the graph finds the file again where it was.
+TEST_F(GraphFilePathsTest, ADataFileNamedInAnotherEncodingIsFoundAgain)
+{
+    const std::string latin1 = "r\xE9sum\xE9.dat";
+    const std::string data = WriteIn("latin", latin1, "1 1\n2 4\n3 9\n");
+    Trace* trace = document.OpenDataFile(data, &view, {}, false);
+    ASSERT_NE(trace, nullptr);
+    const std::string graph = (directory / "g.pnz").string();
+    SaveGraphFile(document, graph);
+    const std::optional<std::string> stored = ReadFileBytes(graph);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find(Record(latin1)), std::string::npos);
+
+    const std::unique_ptr<AnzaDoc> opened = OpenGraphFile(graph, ui, programState, MissingDataFiles::Fail);
+    ASSERT_EQ(opened->GetTraces().size(), 1u);
+    EXPECT_EQ(opened->FirstTrace()->file->GetFileName().GetPathName(), data);
+    EXPECT_EQ(opened->FirstTrace()->file->GetPointCount(), 3);
+    EXPECT_EQ(StoreGraph(*opened), *stored);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(GraphFilePathsTest, AGraphOpenedByARelativePathStoresFullPaths)
 {
     fs::current_path(directory);
