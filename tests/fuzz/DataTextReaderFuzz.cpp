@@ -2,18 +2,22 @@
 // (the size of its first window and of its pieces, so that cuts fall anywhere in the text), the
 // other bytes are the text.
 // Aborts when the rows differ from those read serially as one piece, when a token converts
-// otherwise than strtod in the C locale converts it, or when the sorted access of the first
-// column of the rows breaks its contract.
+// otherwise than strtod in the C locale converts it, when the sorted access of the first column
+// of the rows breaks its contract, when the reader tells its progress outside the sink's contract,
+// or when a read that its progress stopped gives rows (or one it did not stop gives none).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "base/Progress.h"
 #include "data/DataColumn.h"
 #include "data/DataTextReader.h"
 #include "data/TextToDouble.h"
@@ -33,11 +37,37 @@ struct Reading {
     int64_t stopLine = 0;
 };
 
-Reading Read(std::string_view text, const DataTextReader::Layout& layout)
+// A sink that checks what the reader tells it: total the text's length, done within it and never
+// falling back, told on the thread that reads; answers stop on call stopAt (from 1; 0: never).
+class CheckedProgress final : public Progress {
+public:
+    CheckedProgress(size_t length, int stopAt) : length(int64_t(length)), stopAt(stopAt) {}
+    bool Advance(int64_t done, int64_t total) override
+    {
+        Require(total == length && last <= done && done <= total, "progress told outside 0 <= done <= total");
+        Require(std::this_thread::get_id() == reader, "progress told on another thread than the reader's");
+        last = done;
+        answeredStop = ++calls == stopAt;
+        return !answeredStop;
+    }
+    bool answeredStop = false;
+
+private:
+    const int64_t length;
+    const int stopAt;
+    const std::thread::id reader = std::this_thread::get_id();
+    int64_t last = 0;
+    int calls = 0;
+};
+
+std::optional<Reading> Read(std::string_view text, const DataTextReader::Layout& layout, Progress& progress)
 {
-    const DataText read = DataTextReader::Read(
+    const std::optional<DataText> got = DataTextReader::Read(
         [text](uint64_t offset, char* bytes, size_t count) { text.copy(bytes, count, size_t(offset)); }, text.size(),
-        layout).value();
+        layout, progress);
+    if (!got)
+        return std::nullopt;
+    const DataText& read = *got;
     Reading reading;
     reading.columns = int(read.columns.size());
     reading.stopLine = read.stopLine;
@@ -50,6 +80,11 @@ Reading Read(std::string_view text, const DataTextReader::Layout& layout)
 bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
 {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool SameReading(const Reading& a, const Reading& b)
+{
+    return a.columns == b.columns && a.stopLine == b.stopLine && SameBits(a.values, b.values);
 }
 
 void CheckTokens(std::string_view text)
@@ -105,15 +140,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const size_t window = 3 + data[0] % 16 * 20;
     const DataTextReader::Layout layout{window, window * 2, size_t(1 + data[0] / 16 * 3), 1 + data[0] % 3};
-    const Reading pieces = Read(text, layout);
-    const Reading whole = Read(text, DataTextReader::Serial(text.size()));
-    Require(pieces.columns == whole.columns && pieces.stopLine == whole.stopLine && SameBits(pieces.values, whole.values),
-            "cutting the text changed the rows");
+    CheckedProgress going(text.size(), 0);
+    const std::optional<Reading> pieces = Read(text, layout, going);
+    CheckedProgress serialGoing(text.size(), 0);
+    const std::optional<Reading> whole = Read(text, DataTextReader::Serial(text.size()), serialGoing);
+    Require(pieces && whole, "a read that its progress did not stop gave no rows");
+    Require(SameReading(*pieces, *whole), "cutting the text changed the rows");
+    CheckedProgress stopping(text.size(), 1);
+    const std::optional<Reading> stopped = Read(text, layout, stopping);
+    Require(stopped.has_value() != stopping.answeredStop, "a read that its progress stopped gave rows, or one it did not stop gave none");
+    Require(!stopped || SameReading(*stopped, *whole), "a read that its progress did not stop changed the rows");
     CheckTokens(text);
-    if (whole.columns > 0) {
+    if (whole->columns > 0) {
         std::vector<double> first;
-        for (size_t i = 0; i < whole.values.size(); i += size_t(whole.columns))
-            first.push_back(whole.values[i]);
+        for (size_t i = 0; i < whole->values.size(); i += size_t(whole->columns))
+            first.push_back(whole->values[i]);
         CheckColumn(first);
     }
     return 0;
