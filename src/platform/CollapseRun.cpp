@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -20,7 +21,8 @@ struct GroupEnds {
 // so it never equals the first). Writes up to four points to dest; returns how many.
 template <bool column> size_t ReducedPoints(const GroupEnds& g, Point* dest)
 {
-    const auto along = [](Point p) { return column ? p.y : p.x; };
+    // 64-bit: device coordinates span the whole int range, so their differences may not fit it.
+    const auto along = [](Point p) { return int64_t(column ? p.y : p.x); };
     const bool lowFirst = along(g.first) - along(g.low) <= along(g.high) - along(g.first);
     size_t n = 0;
     for (const Point p : {g.first, lowFirst ? g.low : g.high, lowFirst ? g.high : g.low, g.last})

@@ -3,6 +3,7 @@
 // surface's run collection: maximal groups of one shared coordinate (columns, then rows) of more
 // than four points, the run's last group excepted, become first, nearer extreme, farther extreme,
 // last, without a point equal to the one before.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -11,7 +12,7 @@
 inline std::vector<Point> CollapsedGroups(const std::vector<Point>& run, bool column)
 {
     const auto key = [column](Point p) { return column ? p.x : p.y; };
-    const auto along = [column](Point p) { return column ? p.y : p.x; };
+    const auto along = [column](Point p) { return int64_t(column ? p.y : p.x); };
     std::vector<Point> out;
     for (size_t i = 0, j = 0; i < run.size(); i = j) {
         for (j = i + 1; j < run.size() && key(run[j]) == key(run[i]);)
