@@ -19,3 +19,19 @@ inline void WhenModalShown(std::function<void(QWidget*)> act)
     });
     timer->start();
 }
+
+// Calls act with the next modal widget of type T once it is in front.
+template <class T>
+void WhenShown(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*shown);
+        }
+    });
+    timer->start();
+}

@@ -20,26 +20,12 @@
 #include "shell/PlotanzaDialogs.h"
 #include "shell/dialogs/AnalysisWindows.h"
 #include "support/TraceAnalysisFixture.h"
+#include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
 #include "view/AnzaWindow.h"
 #include "view/PrinterSetup.h"
 
 namespace {
-template <class T>
-void WhenShown(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*shown);
-        }
-    });
-    timer->start();
-}
-
 void Type(QWidget& dialog, int id, const QString& text)
 {
     QLineEdit* field = dialog.findChild<QLineEdit*>(QString::number(id));

@@ -17,25 +17,10 @@
 #include "model/ProgramState.h"
 #include "shell/PlotanzaDialogs.h"
 #include "support/GraphPageTest.h"
+#include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
 
 namespace {
-// Calls act with the next modal widget of type T once it is in front (polling the event loop).
-template <class T>
-void WhenShown(std::function<void(T&)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(*shown);
-        }
-    });
-    timer->start();
-}
-
 template <class T = QLineEdit>
 T& Control(QWidget& dialog, int id)
 {
