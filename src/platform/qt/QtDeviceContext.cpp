@@ -240,16 +240,32 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
         CentrePixelPath(points);
     const auto stroke = [&](const QPen& pen) {
         painter.setPen(pen);
-        if (scaled)
+        if (!scaled)
+            painter.drawPolyline(buffer.data(), int(buffer.size()));
+        else if (styled || paint.xorMode)
             painter.drawPolyline(centred.data(), int(centred.size()));
         else
-            painter.drawPolyline(buffer.data(), int(buffer.size()));
+            StrokeInPieces(centred);
     };
     if (paint.under)
         stroke(makePen(*paint.under, false));
     if (paint.color != 0 || !paint.xorMode)
         stroke(makePen(paint.color, styled));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// Qt fills a stroke's outline in one pass whose cost grows with the edges crossing each scanline:
+// a trace reduced to a few points per column still crosses most scanlines once per column, and
+// one outline of it takes a hundred milliseconds. Pieces of PieceSegments segments, each
+// beginning at the last segment of the one before, cover the same union of segment bodies and
+// joins, so an opaque solid line gets the same pixels; a dash pattern or XOR drawing would not.
+void QtDeviceContext::StrokeInPieces(std::span<const QPointF> path)
+{
+    constexpr size_t PieceSegments = 64;
+    for (size_t start = 0; start + 1 < path.size(); start += PieceSegments - 1) {
+        const size_t count = std::min(PieceSegments + 1, path.size() - start);
+        painter.drawPolyline(path.data() + start, int(count));
+    }
 }
 
 void QtDeviceContext::CentrePixelPath(std::span<const Point> points)

@@ -80,6 +80,8 @@ private:
     // The polyline as a path through the middle of its pixels, its ends half a pixel further
     // out (in centred), for one-pixel pens at a pixel ratio other than 1.
     void CentrePixelPath(std::span<const Point> points);
+    // Strokes an opaque solid path with the painter's pen in pieces of a few segments.
+    void StrokeInPieces(std::span<const QPointF> path);
 
     FontCache fonts;
     std::vector<QPoint> buffer;     // device points of the polyline being drawn

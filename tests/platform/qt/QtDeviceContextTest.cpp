@@ -9,7 +9,10 @@
 #include <QRegion>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
+#include <cmath>
 #include <optional>
+#include <random>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "support/GuiApplication.h"
@@ -560,6 +563,44 @@ TEST(QtDeviceContext, PixelRatioKeepsLinesClipsAndPixelsOnTheirDeviceIndependent
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x)
             ASSERT_EQ(BlockColour(doubled, 2, x, y), reference.pixel(x, y)) << x << "," << y;
+}
+
+// A long one-pixel line on a 200 % or 150 % screen gets exactly the pixels of one stroke of Qt's
+// along the middle of its pixels (its ends half a pixel longer, its last pixel left out), however
+// it is split into pieces: a random path of a thousand points crosses itself at every angle.
+TEST(QtDeviceContext, LongScaledLinesGetThePixelsOfOneStroke)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> across(0, 199);
+    std::uniform_int_distribution<int> down(0, 149);
+    std::vector<Point> path(1000);
+    for (Point& p : path)
+        p = {across(random), down(random)};
+    const QRgb colour = qRgb(200, 30, 90);
+    for (double ratio : {2.0, 1.5}) {
+        QImage image = WhiteImageAt(ratio, 200, 150);
+        Paint(image, [&](DeviceContext& dc) {
+            dc.SelectPen(PenDescription::Make(PenStyle::Solid, 0, MakeColor(200, 30, 90)));
+            dc.Polyline(path);
+        });
+
+        std::vector<QPointF> centred;
+        for (Point p : path)
+            centred.emplace_back(p.x + 0.5, p.y + 0.5);
+        const auto halfStep = [](QPointF from, QPointF to) {
+            const QPointF d = to - from;
+            return d * (0.5 / std::hypot(d.x(), d.y()));
+        };
+        centred.front() -= halfStep(centred[0], centred[1]);
+        centred.back() += halfStep(centred[centred.size() - 2], centred.back());
+        QImage reference = WhiteImageAt(ratio, 200, 150);
+        QPainter painter(&reference);
+        painter.setClipRegion(QRegion(0, 0, 200, 150).subtracted(QRegion(path.back().x, path.back().y, 1, 1)));
+        painter.setPen(QPen(QColor(colour), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawPolyline(centred.data(), int(centred.size()));
+        painter.end();
+        EXPECT_EQ(image, reference) << ratio;
+    }
 }
 
 // The focus rectangle, selection outlines and cursor marks are erased by drawing them again, also
