@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Failure.h"
+#include "base/ParallelFor.h"
 
 namespace {
 // The first of the positions 0 ... count - 1 at which holds is false, count when it holds at all;
@@ -26,6 +27,61 @@ int32_t FirstNotHolding(int32_t count, Predicate holds)
             high = middle;
     }
     return low;
+}
+
+// Values per share of ComputeLimits' work on a core.
+constexpr size_t LimitsChunk = size_t(1) << 18;
+
+// The smallest and largest finite value of a stretch of a column and the row of the first
+// occurrence of each. A later value replaces a limit only when strictly beyond it: the first
+// occurrence wins; infinities and NaN are passed over.
+struct ChunkLimits {
+    bool found = false;
+    double minimum = 0.0;
+    double maximum = 0.0;
+    size_t minimumIndex = 0;
+    size_t maximumIndex = 0;
+
+    void Join(const ChunkLimits& later)
+    {
+        if (!later.found)
+            return;
+        if (!found) {
+            *this = later;
+            return;
+        }
+        if (later.maximum > maximum) {
+            maximum = later.maximum;
+            maximumIndex = later.maximumIndex;
+        }
+        if (later.minimum < minimum) {
+            minimum = later.minimum;
+            minimumIndex = later.minimumIndex;
+        }
+    }
+};
+
+// The limits of values, whose first value stands in row offset.
+ChunkLimits LimitsOf(std::span<const double> values, size_t offset)
+{
+    ChunkLimits limits;
+    size_t i = 0;
+    while (i < values.size() && !std::isfinite(values[i]))
+        ++i;
+    if (i == values.size())
+        return limits;
+    limits = {true, values[i], values[i], offset + i, offset + i};
+    for (++i; i < values.size(); ++i) {
+        const double value = values[i];
+        if (value > limits.maximum && value != HUGE_VAL) {
+            limits.maximum = value;
+            limits.maximumIndex = offset + i;
+        } else if (value < limits.minimum && value != -HUGE_VAL) {
+            limits.minimum = value;
+            limits.minimumIndex = offset + i;
+        }
+    }
+    return limits;
 }
 
 // True when no value is NaN and none is below the one before it.
@@ -78,28 +134,27 @@ void DataColumn::ComputeLimits() const
     minimumIndex = maximumIndex = 0;
     if (values.empty()) {
         minimum = maximum = DBL_MAX;
+        limitsValid = true;
+        return;
+    }
+    // Each chunk's limits on their own, joined in row order with the rule of one pass, so the
+    // rows found do not depend on the chunks.
+    const size_t chunkCount = (values.size() + LimitsChunk - 1) / LimitsChunk;
+    std::vector<ChunkLimits> chunks(chunkCount);
+    ParallelFor(int(chunkCount), values.size() >= ParallelCheapItems ? AffinityCoreCount() : 1, [&](int c) {
+        const size_t first = size_t(c) * LimitsChunk;
+        chunks[size_t(c)] = LimitsOf(values.subspan(first, std::min(LimitsChunk, values.size() - first)), first);
+    });
+    ChunkLimits all;
+    for (const ChunkLimits& chunk : chunks)
+        all.Join(chunk);
+    if (!all.found) {
+        minimum = maximum = std::numeric_limits<double>::quiet_NaN();
     } else {
-        size_t first = 0;
-        while (first < values.size() && !std::isfinite(values[first]))
-            ++first;
-        if (first == values.size()) {
-            minimum = maximum = std::numeric_limits<double>::quiet_NaN();
-        } else {
-            // A later value replaces a limit only when strictly beyond it: the first occurrence
-            // wins. Infinities fail both tests as NaN does.
-            minimum = maximum = values[first];
-            minimumIndex = maximumIndex = int32_t(first);
-            for (size_t i = first + 1; i < values.size(); ++i) {
-                const double value = values[i];
-                if (value > maximum && value != HUGE_VAL) {
-                    maximum = value;
-                    maximumIndex = int32_t(i);
-                } else if (value < minimum && value != -HUGE_VAL) {
-                    minimum = value;
-                    minimumIndex = int32_t(i);
-                }
-            }
-        }
+        minimum = all.minimum;
+        maximum = all.maximum;
+        minimumIndex = int32_t(all.minimumIndex);
+        maximumIndex = int32_t(all.maximumIndex);
     }
     limitsValid = true;
 }

@@ -70,6 +70,30 @@ TEST(DataColumn, LimitsOfSpecialColumns)
     EXPECT_TRUE(std::isnan(onlyNaN.GetMaximum()));
 }
 
+// A long column's limits are found in stretches on all cores: the rows are still those of the
+// first occurrences, whichever stretch they fall in, and a stretch of only NaN and infinities adds
+// nothing.
+TEST(DataColumn, LimitsOfLongColumnsKeepTheFirstOccurrence)
+{
+    std::vector<double> values(3'000'000, 0.5);
+    std::fill(values.begin(), values.begin() + 300'000, NaN);
+    values[300'000] = HUGE_VAL;
+    values[1'000'000] = -HUGE_VAL;
+    for (const size_t row : {size_t(700'000), size_t(2'100'000), size_t(2'999'999)})
+        values[row] = 8.0;
+    for (const size_t row : {size_t(1'500'000), size_t(1'500'001), size_t(2'500'000)})
+        values[row] = -3.0;
+    const DataColumn column(values);
+    EXPECT_EQ(column.GetMaximum(), 8.0);
+    EXPECT_EQ(column.GetMaximumIndex(), 700'000);
+    EXPECT_EQ(column.GetMinimum(), -3.0);
+    EXPECT_EQ(column.GetMinimumIndex(), 1'500'000);
+
+    const DataColumn flat(std::vector<double>(3'000'000, 2.0));
+    EXPECT_EQ(flat.GetMinimumIndex(), 0);
+    EXPECT_EQ(flat.GetMaximumIndex(), 0);
+}
+
 TEST(DataColumn, ChangedValuesGiveNewLimitsAndOrder)
 {
     DataColumn column(std::vector<double>{1, 2, 3});
