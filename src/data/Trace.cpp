@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -300,12 +299,9 @@ bool Trace::ComputePoints()
     RefreshAxisLimits();
 
     const int32_t count = GetPointCount();
-    try {
-        points.resize(size_t(count));
-    } catch (const std::bad_alloc&) {
-        DropPoints();
+    if (!pointStorage.Allocate(size_t(count) * sizeof(Point)))
         return false;
-    }
+    points = {static_cast<Point*>(pointStorage.Data()), size_t(count)};
 
     const bool xLog = xAxis->logScale != 0;
     const bool yLog = yAxis->logScale != 0;
@@ -346,6 +342,7 @@ bool Trace::ComputePoints()
 void Trace::DropPoints()
 {
     points = {};
+    pointStorage.Release();
     pointsValid = false;
 }
 

@@ -15,12 +15,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "axes/Axis.h"
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
+#include "base/FreshPages.h"
 #include "model/CommandIds.h"
 #include "model/visibleobject.h"
 #include "platform/Color.h"
@@ -212,7 +213,11 @@ public:
     Color symbolColor = 0;
     int16_t symbolPointSize = 0;  // tenths of a point
     uint8_t symbolChar = 0;
-    std::vector<Point> points;    // valid while pointsValid
+    // The points ComputePoints maps, in storage taken unwritten (it writes every point before
+    // anything reads one): the threads mapping a long trace share the faults of its fresh pages,
+    // which clearing the storage first would leave to one thread.
+    std::span<Point> points;  // valid while pointsValid
+    RawBuffer pointStorage;   // holds points
     bool pointsValid = false;
     float lineWidth = 0.0f;  // inches, for printing; 0 = one device pixel
 

@@ -4,23 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 #include <utility>
-
-namespace {
-constexpr size_t PageBytes = 4096;
-
-size_t MappedSize(size_t bytes) { return (bytes + PageBytes - 1) / PageBytes * PageBytes; }
-
-// Fresh zeroed pages of bytes (a multiple of the page size); null when memory is short. Not
-// asked for huge pages: measured on reading 1e7 rows, clearing huge pages as they fault in cost
-// more system time than the small page faults they save, and varied widely.
-double* Map(size_t bytes)
-{
-    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return mapped == MAP_FAILED ? nullptr : static_cast<double*>(mapped);
-}
-}
 
 ValueBlock::~ValueBlock() { Release(); }
 
@@ -44,7 +28,7 @@ ValueBlock& ValueBlock::operator=(ValueBlock&& other) noexcept
 void ValueBlock::Release()
 {
     if (mappedBytes)
-        ::munmap(values, mappedBytes);
+        UnmapFreshPages(values, mappedBytes);
     else
         std::free(values);
     values = nullptr;
@@ -64,20 +48,19 @@ bool ValueBlock::Resize(int32_t newCount)
     const size_t bytes = size_t(newCount) * sizeof(double);
     const size_t kept = size_t(std::min(count, newCount)) * sizeof(double);
     if (bytes >= LargeBytes) {
-        const size_t newMapped = MappedSize(bytes);
+        const size_t newMapped = FreshPagesSize(bytes);
         double* moved = nullptr;
         if (mappedBytes) {
-            void* remapped = ::mremap(values, mappedBytes, newMapped, MREMAP_MAYMOVE);
-            if (remapped == MAP_FAILED)
+            moved = static_cast<double*>(RemapFreshPages(values, mappedBytes, newMapped));
+            if (!moved)
                 return false;
-            moved = static_cast<double*>(remapped);
             // Pages added by the remap are zero; values left beyond the count in the old last
             // page are not.
             const size_t stale = std::min(mappedBytes, bytes);
             if (stale > kept)
                 std::memset(reinterpret_cast<char*>(moved) + kept, 0, stale - kept);
         } else {
-            moved = Map(newMapped);
+            moved = static_cast<double*>(MapFreshPages(newMapped));
             if (!moved)
                 return false;
             if (kept)

@@ -1,16 +1,17 @@
 #pragma once
 // One contiguous, owned block of doubles: the storage of a data column. New values are 0.0.
 //
-// Large blocks (LargeBytes and more) are mapped from the kernel directly: growing and shrinking
-// remap them without copying, and fresh pages come zeroed without being touched, so that room
-// reserved for rows costs nothing until rows are written, and the threads that write them share
-// the clearing of the pages. Small blocks come from the heap.
+// Large blocks (LargeBytes and more) are fresh pages (base/FreshPages.h): growing and shrinking
+// remap them without copying, and room reserved for rows costs nothing until rows are written.
+// Small blocks come from the heap.
 #include <cstddef>
 #include <cstdint>
 
+#include "base/FreshPages.h"
+
 class ValueBlock {
 public:
-    static constexpr size_t LargeBytes = size_t(1) << 21;
+    static constexpr size_t LargeBytes = FreshPagesMinimum;
 
     ValueBlock() = default;
     ~ValueBlock();

@@ -332,7 +332,7 @@ TEST_F(ErrorTraceTest, TakesOverTheValuesOfAMemTraceAndGivesThemBack)
     EXPECT_STREQ(bars.GetRuntimeClass().name, "MemErrorTrace");
     EXPECT_EQ(bars.errorColumnNumber, 3);
     EXPECT_EQ(DrawnLines(bars), Bars({Bar(500, 1920, 2080), Bar(1000, 2240, 2560)}));
-    EXPECT_EQ(bars.points, (std::vector<Point>{{500, 2000}, {1000, 2400}}));
+    EXPECT_EQ(std::vector<Point>(bars.points.begin(), bars.points.end()), (std::vector<Point>{{500, 2000}, {1000, 2400}}));
     std::filesystem::remove(directory / "run.dat");
     EXPECT_TRUE(bars.RereadData());
 
@@ -347,7 +347,7 @@ TEST_F(ErrorTraceTest, TakesOverTheValuesOfAMemTraceAndGivesThemBack)
     back->BindColumns();
     EXPECT_EQ(back->yColumn->GetValue(1), 60.0);
     EXPECT_EQ(DrawnLines(*back), std::vector<Point>{});
-    EXPECT_EQ(back->points, (std::vector<Point>{{500, 2000}, {1000, 2400}}));
+    EXPECT_EQ(std::vector<Point>(back->points.begin(), back->points.end()), (std::vector<Point>{{500, 2000}, {1000, 2400}}));
 }
 
 

@@ -111,7 +111,7 @@ TEST(MemTraceTest, PlotsItsOwnValues)
     RecordingDC dc(measuring.Caps(), {816, 1056});
     view.PrepareDC(dc);
     trace.Draw(dc);
-    ASSERT_EQ(trace.points, (std::vector<Point>{{1000, 2000}, {500, 4000}}));
+    ASSERT_EQ(std::vector<Point>(trace.points.begin(), trace.points.end()), (std::vector<Point>{{1000, 2000}, {500, 4000}}));
 }
 
 TEST(MemTraceTest, RecordAppendsTheValues)

@@ -33,7 +33,7 @@ protected:
             state.owners.push_back(object->owner);
         }
         for (Trace* trace : document.GetTraces()) {
-            state.points.push_back(trace->points);
+            state.points.emplace_back(trace->points.begin(), trace->points.end());
             state.columns.push_back(trace->xColumnNumber);
             state.columns.push_back(trace->yColumnNumber);
         }
