@@ -16,8 +16,6 @@
 #include "shell/dialogs/FormFields.h"
 
 namespace {
-// The X range accepted by the fit dialogs.
-constexpr double RangeLimit = 1e100;
 constexpr int MaximumOrder = 200;
 
 QRadioButton* AddRadio(QWidget* parent, QButtonGroup& group, int control, const char* text, int id)
@@ -77,6 +75,17 @@ std::optional<double> CheckedNumber(QDialog& dialog, QLineEdit& field, double mi
     return value;
 }
 
+std::optional<XRange> CheckedXRange(QDialog& dialog, QLineEdit& start, QLineEdit& end)
+{
+    const std::optional<double> from = CheckedNumber(dialog, start, -XLimit, XLimit);
+    if (!from)
+        return std::nullopt;
+    const std::optional<double> to = CheckedNumber(dialog, end, -XLimit, XLimit);
+    if (!to)
+        return std::nullopt;
+    return XRange{*from, *to};
+}
+
 FitDialog::FitDialog(const FitRequest& initial, QWidget* parent) : QDialog(parent), request(initial)
 {
     const bool polynomial = initial.model == FitModel::Polynomial;
@@ -121,15 +130,12 @@ void FitDialog::accept()
     const std::optional<int> count = CheckedInteger(*this, *points, 1, pointLimit);
     if (!count)
         return;
-    const std::optional<double> from = CheckedNumber(*this, *start, -RangeLimit, RangeLimit);
-    if (!from)
-        return;
-    const std::optional<double> to = CheckedNumber(*this, *end, -RangeLimit, RangeLimit);
-    if (!to)
+    const std::optional<XRange> range = CheckedXRange(*this, *start, *end);
+    if (!range)
         return;
     result.pointCount = *count;
-    result.xStart = *from;
-    result.xEnd = *to;
+    result.xStart = range->start;
+    result.xEnd = range->end;
     result.sampling = sampling->checkedId() == 0 ? FitSampling::UseXData : FitSampling::EvenXValues;
     confirmed = result;
     QDialog::accept();

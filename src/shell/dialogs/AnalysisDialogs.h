@@ -71,3 +71,15 @@ std::optional<int> CheckedInteger(QDialog& dialog, QLineEdit& field, int minimum
 std::optional<int> CheckedUnsigned(QDialog& dialog, QLineEdit& field, int minimum, int maximum);
 // Reads a number field within minimum .. maximum; nothing (after the refusal) otherwise.
 std::optional<double> CheckedNumber(QDialog& dialog, QLineEdit& field, double minimum, double maximum);
+
+// The largest X an analysis dialog accepts, either way from 0.
+inline constexpr double XLimit = 1e100;
+
+// An X range as typed; the end may lie below the start.
+struct XRange {
+    double start = 0.0;
+    double end = 0.0;
+};
+// Reads the start and then the end field, each a number within -XLimit .. XLimit; nothing
+// otherwise, after the refusal of the first field that is not.
+std::optional<XRange> CheckedXRange(QDialog& dialog, QLineEdit& start, QLineEdit& end);

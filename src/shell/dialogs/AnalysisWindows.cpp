@@ -19,10 +19,6 @@
 #include "shell/dialogs/FormFields.h"
 #include "view/AnzaWindow.h"
 
-namespace {
-constexpr double RangeLimit = 1e100;
-}
-
 AnalysisWindow::AnalysisWindow(AnzaWindow& view, LogSink& log, const char* caption, int listControl,
                                const char* listLabel)
     : QDialog(&view, Qt::Tool), view(view), log(log), traces(view.Document())
@@ -95,7 +91,7 @@ void InterpolateWindow::Compute()
     Trace* trace = StillChosen();
     if (!trace)
         return;
-    const std::optional<double> at = CheckedNumber(*this, *x, -RangeLimit, RangeLimit);
+    const std::optional<double> at = CheckedNumber(*this, *x, -XLimit, XLimit);
     if (!at)
         return;
     const std::optional<int> typedOrder =
@@ -133,11 +129,8 @@ void IntegrateWindow::Compute()
     Trace* trace = StillChosen();
     if (!trace)
         return;
-    const std::optional<double> from = CheckedNumber(*this, *start, -RangeLimit, RangeLimit);
-    if (!from)
+    const std::optional<XRange> range = CheckedXRange(*this, *start, *end);
+    if (!range)
         return;
-    const std::optional<double> to = CheckedNumber(*this, *end, -RangeLimit, RangeLimit);
-    if (!to)
-        return;
-    result->setText(ToQString(IntegrateCommand(*trace, *from, *to, log).text));
+    result->setText(ToQString(IntegrateCommand(*trace, range->start, range->end, log).text));
 }
