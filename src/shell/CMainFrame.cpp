@@ -311,11 +311,11 @@ void CMainFrame::CreateShortcuts()
 
 std::string CMainFrame::VerbMenuText()
 {
-    std::string text = CommandText(CommandId::ObjectVerb);
+    std::optional<std::string> text;
     auto* graph = dynamic_cast<GraphFrame*>(mdiArea ? mdiArea->activeSubWindow() : nullptr);
     if (graph && graph->View().verbText)
         RunCommand(host, [&] { text = graph->View().verbText(); });
-    return text;
+    return text ? *text : CommandText(CommandId::ObjectVerb);
 }
 
 std::vector<const CommandTable*> CMainFrame::CommandChain() const

@@ -100,7 +100,7 @@ private:
     void OnSubWindowActivated(QMdiSubWindow* window);
     void ShowMenu(int menu);
     void UpdateMenu(QMenu* menu);
-    // The verb menu item's text for the active graph view ("&Object" without one).
+    // The verb menu item's text: the active graph view's, else its resource text ("&Object").
     std::string VerbMenuText();
     void UpdateRecentFileActions();
     void UpdateWindowListActions();

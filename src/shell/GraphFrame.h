@@ -3,6 +3,7 @@
 // a document closes the document, after its save prompt.
 #include <QMdiSubWindow>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shell/GraphDocument.h"
@@ -18,7 +19,7 @@ struct GraphView {
     const CommandTable* commands = nullptr;
     std::function<Rect()> focusRect;      // client pixels, all zero without one
     std::function<bool()> anySelected;
-    std::function<std::string()> verbText;  // the verb menu item's text now
+    std::function<std::optional<std::string>()> verbText;  // the verb item's text now; nothing: its resource text
 };
 
 // Makes the page view of document for a new window.

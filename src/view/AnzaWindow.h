@@ -3,6 +3,7 @@
 // outline, the data readout windows, and the graph commands of the view (View Scale, Print,
 // Print Preview, Data Readout, Data Zoom, Data Unzoom, Delete).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,10 @@ public:
     VisibleOLE* SelectedEmbedded() const;
     // The verb menu item (enabled while SelectedEmbedded): opens that object in its server.
     void OnObjectVerb();
-    // The verb menu item's text: the selected object's verb, readable class name and "&Object"
-    // as registered ("Edit Glyphora Label &Object"), or "&Object" without one.
-    std::string VerbMenuText();
+    // The verb menu item's text for the selected object: its verb, readable class name and
+    // "&Object" as registered ("Edit Glyphora Label &Object"); nothing without one, when the
+    // item keeps its resource text.
+    std::optional<std::string> VerbMenuText();
 
     // The open data readout windows, oldest first.
     const std::vector<DataCursorWindow*>& Readouts() const { return readouts; }

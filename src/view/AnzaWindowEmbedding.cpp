@@ -65,11 +65,11 @@ void AnzaWindow::OnObjectVerb()
         Activate(*object);
 }
 
-std::string AnzaWindow::VerbMenuText()
+std::optional<std::string> AnzaWindow::VerbMenuText()
 {
     const VisibleOLE* object = SelectedEmbedded();
     if (!object)
-        return "&Object";
+        return std::nullopt;
     return ::VerbMenuText(RegistrationStore(RegistrationStorePath()), object->Item().Kept().className);
 }
 

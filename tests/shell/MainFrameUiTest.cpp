@@ -160,6 +160,8 @@ TEST(MainFrameTest, TheEditMenusVerbItemNamesTheSelectedLabelAsItsClassIsRegiste
     VisibleOLE& label = VisibleOLE::Paste(graph->Document().Doc(), *view, bytes, {});
     view->ReplaceSelection({&label});
     EXPECT_EQ(verbItem(), std::pair(QString("Edit Glyphora Label &Object"), true));
+    view->ReplaceSelection({});
+    EXPECT_EQ(verbItem(), std::pair(QString("&Object"), false)) << "the resource text again";
 }
 
 TEST(MainFrameTest, UpdateRulesFollowTheActiveGraphAndUnhandledItemsAreDisabled)

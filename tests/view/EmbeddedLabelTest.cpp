@@ -125,7 +125,7 @@ TEST_F(EmbeddedLabelTest, ADoubleClickOrTheVerbItemOnTheSelectedLabelOpensItInGl
     VisibleOLE& second = Embed("World", 4.0f, 1.0f);
     ASSERT_FALSE(first.Item().IsOpen());
     EXPECT_FALSE(Enabled(CommandId::ObjectVerb));
-    EXPECT_EQ(view->VerbMenuText(), "&Object");
+    EXPECT_EQ(view->VerbMenuText(), std::nullopt) << "the menu item keeps its resource text";
 
     Click(Centre(first.bounds));
     ASSERT_EQ(view->Selection(), std::vector<visibleobject*>{&first});
