@@ -34,7 +34,7 @@ bool IsValidName(std::string_view name)
            && extension.find_first_of(forbidden) == std::string_view::npos;
 }
 
-bool CreateDestinationDirectory(std::string_view destination)
+bool CreateDestinationDirectory(std::string_view destination, DiskChanges& changes)
 {
     std::string path = NormalisedPath(destination);
     if (path.size() > 1 && path.back() == '/')
@@ -65,19 +65,12 @@ bool CreateDestinationDirectory(std::string_view destination)
             return false;
     }
 
-    std::vector<fs::path> created;
     fs::path current = top;
     for (const std::string& name : names) {
         current /= name;
-        if (fs::is_directory(current, error))
-            continue;
-        if (!fs::create_directory(current, error) || error) {
-            for (auto it = created.rbegin(); it != created.rend(); ++it)
-                fs::remove(*it, error);
+        if (!changes.CreateFolder(current, error) && error)
             return false;
-        }
-        created.push_back(current);
     }
-    fs::create_directory(current / "examples", error);
+    changes.CreateFolder(current / "examples", error);
     return true;
 }

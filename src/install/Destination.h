@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "install/DiskChanges.h"
+
 // path with every "\" replaced by "/".
 std::string NormalisedPath(std::string_view path);
 
@@ -17,13 +19,12 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 bool IsValidName(std::string_view name);
 
 // Makes the directory destination (normalised) and its subdirectory "examples"; true when the
-// directory exists afterwards.
+// directory exists afterwards. Every directory it makes goes into changes.
 //  - One trailing "/" is ignored. A path starting with "/" is taken from the root; otherwise its
 //    first name is relative to the current directory and is not checked.
 //  - Every other name must be a valid name, unless it names a directory that exists already.
 //    Nothing is created when one is not.
-//  - The names are walked from the top; each one missing is created. When creating one fails,
-//    every directory created by this call is removed again, the latest first, and the result is
-//    false.
+//  - The names are walked from the top; each one missing is created. When creating one fails, the
+//    result is false and the caller undoes changes.
 //  - "examples" is then created in the final directory; a failure there (it exists) is ignored.
-bool CreateDestinationDirectory(std::string_view destination);
+bool CreateDestinationDirectory(std::string_view destination, DiskChanges& changes);

@@ -5,24 +5,36 @@
 #include "install/ProgramGroup.h"
 #include "install/SuiteCopy.h"
 
+namespace {
+// A failed attempt: what it made undone, and the reason followed by what the undoing did.
+InstallResult Failed(InstallOutcome outcome, const std::string& reason, DiskChanges& changes)
+{
+    const std::string undone = changes.Undo();
+    if (undone.empty())
+        return {outcome, reason};
+    return {outcome, reason.empty() ? undone : reason + ". " + undone};
+}
+}  // namespace
+
 InstallResult Install(const std::string& sourcePath, const std::string& destinationPath, InstallServices& services,
                       const std::function<void(const std::string&)>& status)
 {
     const std::string source = NormalisedPath(sourcePath);
     const std::string destination = NormalisedPath(destinationPath);
-    if (!CreateDestinationDirectory(destination))
-        return {InstallOutcome::DirectoryFailed, {}};
+    DiskChanges changes;
+    if (!CreateDestinationDirectory(destination, changes))
+        return Failed(InstallOutcome::DirectoryFailed, {}, changes);
     try {
-        CopySuite(source, destination, status);
+        CopySuite(source, destination, changes, status);
         const std::string directory = JoinPath(destination, "");
-        CreateProgramGroup(directory, [&services](const std::string& command) {
-            return services.SendProgramGroupCommand(command);
-        });
+        CreateProgramGroup(
+            directory, [&services](const std::string& command) { return services.SendProgramGroupCommand(command); },
+            changes);
         const std::string editor = directory + "glyphora";
         if (!services.StartProgram(editor))
-            return {InstallOutcome::Failed, "cannot start " + editor};
+            return Failed(InstallOutcome::Failed, "cannot start " + editor, changes);
     } catch (const Failure& failure) {
-        return {InstallOutcome::Failed, failure.Detail()};
+        return Failed(InstallOutcome::Failed, failure.Detail(), changes);
     }
     return {InstallOutcome::Succeeded, {}};
 }

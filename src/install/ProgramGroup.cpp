@@ -27,6 +27,16 @@ std::vector<DesktopEntry> GroupItems(std::string_view directory)
         document("readme.txt", "readme.txt"),
     };
 }
+
+// Writes text to path unless the file holds it already, making the folders above it first; what
+// it makes or replaces goes into changes.
+void WriteGroupFile(const std::filesystem::path& path, std::string_view text, DiskChanges& changes)
+{
+    changes.CreateFolders(path.parent_path());
+    const bool wasThere = DiskChanges::IsThere(path);
+    if (RefreshFile(path, text))
+        changes.Wrote(path, wasThere);
+}
 }  // namespace
 
 std::vector<std::string> ProgramGroupCommands(std::string_view directory)
@@ -45,34 +55,36 @@ std::vector<std::string> ProgramGroupCommands(std::string_view directory)
     };
 }
 
-void WriteProgramGroupMenu(std::string_view directory)
+void WriteProgramGroupMenu(std::string_view directory, DiskChanges& changes)
 {
     const std::filesystem::path data = XdgDataHome();
-    RefreshFile(XdgConfigHome() / "menus" / "applications-merged" / "plotanza-group.menu",
-                "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-                " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
-                "<Menu>\n"
-                "  <Name>Applications</Name>\n"
-                "  <Menu>\n"
-                "    <Name>Plotanza</Name>\n"
-                "    <Directory>plotanza-group.directory</Directory>\n"
-                "    <Include><Category>" + std::string(GroupCategory) + "</Category></Include>\n"
-                "  </Menu>\n"
-                "</Menu>\n");
-    RefreshFile(data / "desktop-directories" / "plotanza-group.directory",
-                "[Desktop Entry]\nType=Directory\nName=Plotanza\n");
+    WriteGroupFile(XdgConfigHome() / "menus" / "applications-merged" / "plotanza-group.menu",
+                   "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd\">\n"
+                   "<Menu>\n"
+                   "  <Name>Applications</Name>\n"
+                   "  <Menu>\n"
+                   "    <Name>Plotanza</Name>\n"
+                   "    <Directory>plotanza-group.directory</Directory>\n"
+                   "    <Include><Category>" + std::string(GroupCategory) + "</Category></Include>\n"
+                   "  </Menu>\n"
+                   "</Menu>\n",
+                   changes);
+    WriteGroupFile(data / "desktop-directories" / "plotanza-group.directory",
+                   "[Desktop Entry]\nType=Directory\nName=Plotanza\n", changes);
     const std::vector<DesktopEntry> items = GroupItems(directory);
     for (size_t i = 0; i < items.size(); ++i)
-        RefreshFile(data / "applications" / ("plotanza-group-" + std::to_string(i + 1) + ".desktop"),
-                    DesktopEntryText(items[i]));
+        WriteGroupFile(data / "applications" / ("plotanza-group-" + std::to_string(i + 1) + ".desktop"),
+                       DesktopEntryText(items[i]), changes);
     UpdateDesktopDatabases(false, true);
 }
 
-void CreateProgramGroup(std::string_view directory, const std::function<bool(const std::string&)>& send)
+void CreateProgramGroup(std::string_view directory, const std::function<bool(const std::string&)>& send,
+                        DiskChanges& changes)
 {
     bool answered = false;
     for (const std::string& command : ProgramGroupCommands(directory))
         answered = send(command) || answered;
     if (!answered)
-        WriteProgramGroupMenu(directory);
+        WriteProgramGroupMenu(directory, changes);
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "install/DiskChanges.h"
+
 // The nine commands for the suite installed in directory (which ends in "/"), in sending order.
 std::vector<std::string> ProgramGroupCommands(std::string_view directory);
 
@@ -14,10 +16,12 @@ std::vector<std::string> ProgramGroupCommands(std::string_view directory);
 // directory (ending in "/"): a menu file in XdgConfigHome()/menus/applications-merged, the
 // folder's directory entry in XdgDataHome()/desktop-directories and one desktop entry per item in
 // XdgDataHome()/applications (documents open with xdg-open); then refreshes the desktop database.
-// Raises Failure(File) when a file cannot be written or the refresh fails.
-void WriteProgramGroupMenu(std::string_view directory);
+// A file already holding its text is left alone; the files and folders made or replaced go into
+// changes. Raises Failure(File) when a file cannot be written or the refresh fails.
+void WriteProgramGroupMenu(std::string_view directory, DiskChanges& changes);
 
 // Creates the group: sends each command in its own conversation through send (true when a
 // service answered it); when none answered, writes the menu folder instead. Raises as
 // WriteProgramGroupMenu does.
-void CreateProgramGroup(std::string_view directory, const std::function<bool(const std::string&)>& send);
+void CreateProgramGroup(std::string_view directory, const std::function<bool(const std::string&)>& send,
+                        DiskChanges& changes);

@@ -110,12 +110,14 @@ private:
     bool committed = false;
 };
 
-void CopyOne(const std::string& from, const std::string& to)
+void CopyOne(const std::string& from, const std::string& to, DiskChanges& changes)
 {
     SourceFile source(from);
+    const bool wasThere = DiskChanges::IsThere(to);
     TargetFile target(to, source.Mode());
     CopyInBlocks(source, target);
     target.Commit();
+    changes.Wrote(to, wasThere);
 }
 }  // namespace
 
@@ -142,7 +144,7 @@ void CopyInBlocks(ByteSource& source, ByteSink& sink)
     } while (read == CopyBlockBytes);
 }
 
-void CopySuite(std::string_view sourcePath, std::string_view destinationPath,
+void CopySuite(std::string_view sourcePath, std::string_view destinationPath, DiskChanges& changes,
                const std::function<void(const std::string&)>& status)
 {
     std::error_code error;
@@ -155,20 +157,12 @@ void CopySuite(std::string_view sourcePath, std::string_view destinationPath,
         {ProgramFiles(), std::string(destinationPath)},
         {ExampleFiles(), JoinPath(destinationPath, "examples")},
     };
-    std::string copied;
     for (const Group& group : groups) {
         if (&group.files == &ProgramFiles() && sameDirectory)
             continue;
         for (const std::string& file : group.files) {
             status("Copying " + file);
-            try {
-                CopyOne(JoinPath(sourcePath, file), JoinPath(group.into, file));
-            } catch (const Failure& failure) {
-                ThrowFile(FileCause::Generic,
-                          failure.Detail() + (copied.empty() ? std::string(". No file was copied.")
-                                                             : ". The files copied before it stay:" + copied + "."));
-            }
-            copied += " " + file;
+            CopyOne(JoinPath(sourcePath, file), JoinPath(group.into, file), changes);
         }
     }
 }

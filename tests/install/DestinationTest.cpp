@@ -22,13 +22,16 @@ TEST(Destination, CreatesTheDirectoryAndItsExamplesWhateverTheSeparators)
 {
     ScratchDirectory scratch;
     const std::string top = scratch.Path();
+    DiskChanges changes;
     for (const std::string& destination : {top + "/plotanza", top + "/plotanza/", top + "\\plotanza\\", top + "/p2/sub.d"}) {
-        ASSERT_TRUE(CreateDestinationDirectory(destination)) << destination;
+        ASSERT_TRUE(CreateDestinationDirectory(destination, changes)) << destination;
         const fs::path made = NormalisedPath(destination);
         EXPECT_TRUE(fs::is_directory(made / "examples")) << destination;
     }
-    EXPECT_TRUE(CreateDestinationDirectory(top + "/plotanza")) << "existing directory and examples";
+    EXPECT_TRUE(CreateDestinationDirectory(top + "/plotanza", changes)) << "existing directory and examples";
     EXPECT_EQ(std::distance(fs::directory_iterator(top), fs::directory_iterator()), 2);
+    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
+    EXPECT_TRUE(fs::is_empty(top)) << "each made once, each undone";
 }
 
 TEST(Destination, RefusesInvalidNamesBeforeCreatingAnything)
@@ -38,11 +41,16 @@ TEST(Destination, RefusesInvalidNamesBeforeCreatingAnything)
     for (const std::string& destination :
          {top + "/ninechars", top + "/new/ninechars/", top + "/a&b", top + "/new/a&b", top + "\\new\\a b",
           top + "/new/x.abcd", top + "/new//x"}) {
-        EXPECT_FALSE(CreateDestinationDirectory(destination)) << destination;
+        DiskChanges changes;
+        EXPECT_FALSE(CreateDestinationDirectory(destination, changes)) << destination;
         EXPECT_TRUE(fs::is_empty(top)) << destination;
+        EXPECT_EQ(changes.Undo(), "") << "nothing made";
     }
     fs::create_directory(top + "/existing&name");
-    EXPECT_TRUE(CreateDestinationDirectory(top + "/existing&name/plotanza")) << "an existing directory is taken";
+    DiskChanges changes;
+    EXPECT_TRUE(CreateDestinationDirectory(top + "/existing&name/plotanza", changes)) << "an existing directory is taken";
+    changes.Undo();
+    EXPECT_TRUE(fs::is_empty(top + "/existing&name")) << "what was there stays";
 }
 
 TEST(Destination, AFirstRelativeNameIsNotChecked)
@@ -50,8 +58,9 @@ TEST(Destination, AFirstRelativeNameIsNotChecked)
     ScratchDirectory scratch;
     const fs::path before = fs::current_path();
     fs::current_path(scratch.Path());
-    EXPECT_TRUE(CreateDestinationDirectory("relative&long/sub"));
-    EXPECT_FALSE(CreateDestinationDirectory("relative&long/sub&"));
+    DiskChanges changes;
+    EXPECT_TRUE(CreateDestinationDirectory("relative&long/sub", changes));
+    EXPECT_FALSE(CreateDestinationDirectory("relative&long/sub&", changes));
     fs::current_path(before);
     EXPECT_TRUE(fs::is_directory(fs::path(scratch.Path()) / "relative&long" / "sub" / "examples"));
 }
@@ -65,11 +74,14 @@ TEST(Destination, AFailedCreationRemovesWhatItCreated)
     std::string deep = top + "/kept";
     while (deep.size() < PATH_MAX + 100)
         deep += "/abcdefgh";
-    EXPECT_FALSE(CreateDestinationDirectory(deep));
+    DiskChanges changes;
+    EXPECT_FALSE(CreateDestinationDirectory(deep, changes));
+    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
     EXPECT_TRUE(fs::is_directory(top + "/kept")) << "what was there stays";
     EXPECT_TRUE(fs::is_empty(top + "/kept")) << "what this attempt created is gone";
 
     scratch.Write("kept/file", "x");
-    EXPECT_FALSE(CreateDestinationDirectory(top + "/kept/file/sub")) << "no directory where a file is";
+    EXPECT_FALSE(CreateDestinationDirectory(top + "/kept/file/sub", changes)) << "no directory where a file is";
+    EXPECT_EQ(changes.Undo(), "");
 }
 }  // namespace

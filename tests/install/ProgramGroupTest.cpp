@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "install/InstallFixture.h"
 
 namespace fs = std::filesystem;
@@ -23,23 +25,30 @@ TEST(ProgramGroup, TheNineCommandsByteForByte)
               }));
 }
 
-class ProgramGroupMenu : public InstallFixture {};
+class ProgramGroupMenu : public InstallFixture {
+protected:
+    DiskChanges changes;
+};
 
 TEST_F(ProgramGroupMenu, AnAnsweringServiceGetsTheGroupAndNoMenuIsWritten)
 {
     std::vector<std::string> sent;
-    CreateProgramGroup("/opt/p/", [&sent](const std::string& command) {
-        sent.push_back(command);
-        return sent.size() == 1;
-    });
+    CreateProgramGroup(
+        "/opt/p/",
+        [&sent](const std::string& command) {
+            sent.push_back(command);
+            return sent.size() == 1;
+        },
+        changes);
     EXPECT_EQ(sent, ProgramGroupCommands("/opt/p/"));
     EXPECT_FALSE(fs::exists(root / "data")) << "the service has the group";
+    EXPECT_EQ(changes.Undo(), "");
 }
 
 TEST_F(ProgramGroupMenu, WithoutAServiceTheGroupBecomesAMenuFolder)
 {
     size_t sent = 0;
-    CreateProgramGroup("/opt/my p/", [&sent](const std::string&) { return ++sent, false; });
+    CreateProgramGroup("/opt/my p/", [&sent](const std::string&) { return ++sent, false; }, changes);
     EXPECT_EQ(sent, 9u) << "every command is tried";
     EXPECT_EQ(Get(root / "config" / "menus" / "applications-merged" / "plotanza-group.menu"),
               "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
@@ -75,5 +84,32 @@ TEST_F(ProgramGroupMenu, WithoutAServiceTheGroupBecomesAMenuFolder)
                   std::string("[Desktop Entry]\nType=Application\nName=") + item.name + "\nExec=" + item.exec +
                       "\nTerminal=false\nCategories=X-Plotanza-Group;\n")
             << item.name;
+
+    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
+    EXPECT_FALSE(fs::exists(root / "data"));
+    EXPECT_FALSE(fs::exists(root / "config"));
+}
+
+// A menu file that holds its text already is not touched; one that differs is replaced and named.
+TEST_F(ProgramGroupMenu, FilesThatWereThereStay)
+{
+    const fs::path folder = root / "data" / "desktop-directories" / "plotanza-group.directory";
+    const fs::path first = root / "data" / "applications" / "plotanza-group-1.desktop";
+    scratch.Write("data/desktop-directories/plotanza-group.directory", "[Desktop Entry]\nType=Directory\nName=Plotanza\n");
+    scratch.Write("data/applications/plotanza-group-1.desktop", "an older entry");
+    scratch.Write("data/applications/other.desktop", "someone else's");
+    WriteProgramGroupMenu("/opt/p/", changes);
+    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed. These were there before "
+                              "and now hold this installation's copies: " + first.string() + ".");
+    EXPECT_FALSE(fs::exists(root / "config"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
+        left.push_back(entry.path().lexically_relative(root / "data").string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"applications", "applications/other.desktop",
+                                              "applications/plotanza-group-1.desktop", "desktop-directories",
+                                              "desktop-directories/plotanza-group.directory"}));
+    EXPECT_TRUE(Get(first).starts_with("[Desktop Entry]")) << "replaced, not restored";
+    EXPECT_EQ(Get(folder), "[Desktop Entry]\nType=Directory\nName=Plotanza\n");
 }
 }  // namespace

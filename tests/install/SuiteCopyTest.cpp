@@ -68,8 +68,16 @@ class SuiteCopy : public InstallFixture {
 protected:
     void Copy(const fs::path& from, const fs::path& to)
     {
-        CopySuite(from.string(), to.string(), [this](const std::string& text) { status.push_back(text); });
+        CopySuite(from.string(), to.string(), changes, [this](const std::string& text) { status.push_back(text); });
     }
+    // Makes the destination directory outside the copy's changes.
+    static void MakeDestination(const fs::path& destination)
+    {
+        DiskChanges made;
+        ASSERT_TRUE(CreateDestinationDirectory(destination.string(), made));
+    }
+
+    DiskChanges changes;
     static std::vector<std::string> Statuses(const std::vector<std::string>& files)
     {
         std::vector<std::string> texts;
@@ -82,7 +90,7 @@ protected:
 TEST_F(SuiteCopy, ProgramFilesIntoTheDirectoryExamplesIntoItsExamples)
 {
     const fs::path destination = root / "dest";
-    ASSERT_TRUE(CreateDestinationDirectory(destination.string()));
+    MakeDestination(destination);
     Copy(source, destination);
     for (const std::string& file : ProgramFiles())
         EXPECT_EQ(Get(destination / file), Content(file)) << file;
@@ -95,11 +103,14 @@ TEST_F(SuiteCopy, ProgramFilesIntoTheDirectoryExamplesIntoItsExamples)
     ASSERT_EQ(stat((destination / "plotanza").c_str(), &program), 0);
     EXPECT_EQ(program.st_mode & 0777, 0755u) << "programs stay runnable";
     EXPECT_EQ(std::distance(fs::directory_iterator(destination), fs::directory_iterator()), 8) << "no temporary left";
+    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
+    EXPECT_TRUE(fs::is_empty(destination / "examples")) << "every copy was a file made";
+    EXPECT_EQ(std::distance(fs::directory_iterator(destination), fs::directory_iterator()), 1);
 }
 
 TEST_F(SuiteCopy, SameSourceAndDestinationCopiesOnlyTheExamples)
 {
-    ASSERT_TRUE(CreateDestinationDirectory(source.string()));
+    MakeDestination(source);
     Copy(source.string() + "/", source);  // the same directory, written differently
     EXPECT_EQ(status, Statuses(ExampleFiles()));
     for (const std::string& file : ExampleFiles())
@@ -109,12 +120,12 @@ TEST_F(SuiteCopy, SameSourceAndDestinationCopiesOnlyTheExamples)
 }
 
 // A file that cannot be read, whether it cannot be opened or a read fails part way, fails the
-// copy with a message naming it; the files before it stay, the ones after it are not copied, and
-// what its target held before stays as it was.
+// copy with a message naming it; the files before it are in the changes, the ones after it are
+// not copied, and what its target held before stays as it was.
 TEST_F(SuiteCopy, AFileThatCannotBeCopiedFailsTheCopyNamingIt)
 {
     const fs::path destination = root / "dest";
-    ASSERT_TRUE(CreateDestinationDirectory(destination.string()));
+    MakeDestination(destination);
     scratch.Write("dest/plotanza.wri", "an older copy");
     const struct {
         const char* file;
@@ -135,12 +146,15 @@ TEST_F(SuiteCopy, AFileThatCannotBeCopiedFailsTheCopyNamingIt)
             EXPECT_EQ(failure.Kind(), FailureKind::File);
             EXPECT_NE(failure.Detail().find(c.reason + std::string(" ") + (source / c.file).string()), std::string::npos)
                 << failure.Detail();
-            EXPECT_NE(failure.Detail().find("The files copied before it stay: plotanza glyphora"), std::string::npos)
-                << failure.Detail();
         }
         EXPECT_EQ(status.back(), std::string("Copying ") + c.file);
         EXPECT_EQ(Get(destination / "plotanza.wri"), "an older copy");
         EXPECT_FALSE(fs::exists(destination / "readme.txt")) << "the copy stops at the failed file";
+        EXPECT_EQ(Get(destination / "glyphora"), Content("glyphora")) << "the files before it are copied";
+        EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
+        EXPECT_FALSE(fs::exists(destination / "plotanza"));
+        EXPECT_FALSE(fs::exists(destination / "glyphora"));
+        EXPECT_EQ(Get(destination / "plotanza.wri"), "an older copy") << "what was there stays";
         fs::remove_all(source / c.file);
         scratch.Write(std::string("source/") + c.file, Content(c.file));
     }
@@ -159,5 +173,17 @@ TEST_F(SuiteCopy, ATargetThatCannotBeWrittenFailsTheCopy)
             << failure.Detail();
     }
     EXPECT_EQ(Get(destination / "register.txt"), Content("register.txt"));
+}
+
+TEST_F(SuiteCopy, AFileThatWasThereIsReplacedNotMade)
+{
+    const fs::path destination = root / "dest";
+    MakeDestination(destination);
+    scratch.Write("dest/readme.txt", "an older copy");
+    Copy(source, destination);
+    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed. These were there before and "
+                              "now hold this installation's copies: " + (destination / "readme.txt").string() + ".");
+    EXPECT_EQ(Get(destination / "readme.txt"), Content("readme.txt"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(destination), fs::directory_iterator()), 2) << "readme.txt, examples";
 }
 }  // namespace

@@ -123,8 +123,9 @@ TEST_F(InstallForm, AFailedInstallationNamesTheFileAndEnds)
     const auto [text, detail] = ClickAndAnswer(view.OkButton());
     EXPECT_EQ(text, "Plotanza installation failed!  See file \"readme.txt\" for details");
     EXPECT_TRUE(detail.contains(QString::fromStdString((source / "readme.txt").string()))) << detail.toStdString();
-    EXPECT_TRUE(detail.contains("stay")) << detail.toStdString();
+    EXPECT_TRUE(detail.endsWith(". The files and folders this installation made were removed.")) << detail.toStdString();
     EXPECT_FALSE(frame.isVisible());
+    EXPECT_FALSE(fs::exists(root / "target")) << "what the attempt made is gone";
 }
 
 TEST_F(InstallForm, CancelEnds)
