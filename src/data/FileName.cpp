@@ -6,9 +6,11 @@
 #include "base/Archive.h"
 #include "base/CodePage.h"
 #include "base/Failure.h"
+#include "platform/DisplayName.h"
 
 namespace {
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+// Whether the text ends in the separator LastSeparator finds in it.
+bool EndsInSeparator(const std::string& text) { return !text.empty() && LastSeparator(text) == text.size() - 1; }
 
 // A stored path part as the file system's bytes: stored UTF-8 as it is; anything else was written
 // on the original platform, in the code page.
@@ -51,7 +53,7 @@ void FileName::Guarded(Change change)
 void FileName::SetPath(const std::string& path)
 {
     Guarded([&] {
-        const size_t last = path.find_last_of("/\\");
+        const size_t last = LastSeparator(path);
         if (last == std::string::npos) {
             directory.clear();
             name = path;
@@ -66,7 +68,7 @@ void FileName::SetDirectory(const std::string& newDirectory)
 {
     Guarded([&] {
         directory = newDirectory;
-        if (directory.size() > 1 && IsSeparator(directory.back()))
+        if (directory.size() > 1 && EndsInSeparator(directory))
             directory.pop_back();
     });
 }
@@ -76,7 +78,7 @@ std::string FileName::GetPathName() const
     try {
         if (directory.empty())
             return name;
-        if (IsSeparator(directory.back()))
+        if (EndsInSeparator(directory))
             return directory + name;
         return directory + '/' + name;
     } catch (const std::bad_alloc&) {

@@ -1,8 +1,9 @@
 #pragma once
 // The path of a data file, kept as a directory part and a file name part.
 //
-// Paths are joined with '/'. A path is split at its last separator, '/' or '\\', so that a path
-// stored by the original Windows program ("C:\DATA\RUN1.DAT") still yields its file name.
+// Paths are joined with '/'. A path is split at its last separator (LastSeparator): its last '/',
+// or in a path without '/' its last '\\', so that a path stored by the original Windows program
+// ("C:\DATA\RUN1.DAT") still yields its file name while "/tmp/a\b.dat" names the file "a\b.dat".
 #include <string>
 
 #include "base/CObject.h"
@@ -21,7 +22,8 @@ public:
     // ("/" for a file in the root directory); without a separator the name is the whole text and
     // the directory is empty.
     void SetPath(const std::string& path);
-    // The text becomes the directory, without one trailing separator (the root "/" stays).
+    // The text becomes the directory, without one trailing separator (the root "/" stays; a text
+    // holding '/' ends in a separator only when it ends in '/').
     void SetDirectory(const std::string& directory);
     // Directory, '/', name; just the name when the directory is empty; no second separator when
     // the directory ends in one.

@@ -12,6 +12,8 @@
 #include "support/EveryCut.h"
 
 namespace {
+// A path that holds '/' is split at its last '/' only, so '\\' is a character of a name on this
+// system; a path without '/' (stored by the original platform) is split at its last '\\'.
 TEST(FileName, SetPathSplitsAtTheLastSeparator)
 {
     struct Case {
@@ -24,7 +26,10 @@ TEST(FileName, SetPathSplitsAtTheLastSeparator)
         {"run1.dat", "", "run1.dat"},
         {"/run1.dat", "/", "run1.dat"},
         {"C:\\DATA\\RUN1.DAT", "C:\\DATA", "RUN1.DAT"},
-        {"a/b\\c.dat", "a/b", "c.dat"},
+        {"a/b\\c.dat", "a", "b\\c.dat"},
+        {"/tmp/a\\b.dat", "/tmp", "a\\b.dat"},
+        {"/tmp\\x/a\\b.dat", "/tmp\\x", "a\\b.dat"},
+        {"\\b.dat", "\\", "b.dat"},
         {"a\\b/c.dat", "a\\b", "c.dat"},
         {"data/", "data", ""},
         {"", "", ""},
@@ -51,6 +56,7 @@ TEST(FileName, GetPathNameJoinsWithSlash)
         {"", "run1.dat", "run1.dat"},
         {"C:\\DATA", "RUN1.DAT", "C:\\DATA/RUN1.DAT"},
         {"C:\\DATA\\", "RUN1.DAT", "C:\\DATA/RUN1.DAT"},
+        {"/data/a\\", "b.dat", "/data/a\\/b.dat"},
     };
     for (const Case& c : cases) {
         FileName fileName;
@@ -67,6 +73,11 @@ TEST(FileName, SetDirectoryDropsOneTrailingSeparator)
     EXPECT_EQ(fileName.GetDirectory(), "/data/");
     fileName.SetDirectory("/");
     EXPECT_EQ(fileName.GetDirectory(), "/");
+    fileName.SetDirectory("C:\\DATA\\");
+    EXPECT_EQ(fileName.GetDirectory(), "C:\\DATA");
+    // A folder named a\ on this system keeps its last character.
+    fileName.SetDirectory("/data/a\\");
+    EXPECT_EQ(fileName.GetDirectory(), "/data/a\\");
 }
 
 TEST(FileName, ClearAndAssign)

@@ -99,6 +99,40 @@ TEST_F(GraphFilePathsTest, ADataFileNamedInAnotherEncodingIsFoundAgain)
     EXPECT_TRUE(host.messages.empty());
 }
 
+// A backslash is a character of a file name here: the file is plotted, named after its whole
+// name, stored and found again, where it was and next to the graph when both moved.
+TEST_F(GraphFilePathsTest, AFileNameWithABackslashIsPlottedAndFoundAgain)
+{
+    const std::string name = "a\\b.dat";
+    const std::string data = WriteIn("with", name, "1 1\n2 4\n3 9\n");
+    Trace* trace = document.OpenDataFile(data, &view, {}, false);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(trace->file->GetPointCount(), 3);
+    EXPECT_EQ(trace->name, std::to_string(std::stoi(trace->name)) + "-" + name);
+    EXPECT_EQ(trace->file->GetFileName().GetDirectory(), (directory / "with").string());
+    const std::string graph = (directory / "with" / "g.pnz").string();
+    SaveGraphFile(document, graph);
+    const std::optional<std::string> stored = ReadFileBytes(graph);
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find(Record(name)), std::string::npos);
+
+    const std::unique_ptr<AnzaDoc> opened = OpenGraphFile(graph, ui, programState, MissingDataFiles::Fail);
+    ASSERT_EQ(opened->GetTraces().size(), 1u);
+    EXPECT_EQ(opened->FirstTrace()->file->GetFileName().GetPathName(), data);
+    EXPECT_EQ(StoreGraph(*opened), *stored);
+
+    fs::create_directories(directory / "moved");
+    fs::rename(graph, directory / "moved" / "g.pnz");
+    fs::rename(data, directory / "moved" / name);
+    const std::unique_ptr<AnzaDoc> moved =
+        OpenGraphFile((directory / "moved" / "g.pnz").string(), ui, programState, MissingDataFiles::Fail);
+    ASSERT_EQ(moved->GetTraces().size(), 1u);
+    EXPECT_EQ(moved->FirstTrace()->file->GetFileName().GetPathName(), (directory / "moved" / name).string());
+    EXPECT_EQ(moved->FirstTrace()->file->GetPointCount(), 3);
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(GraphFilePathsTest, AGraphOpenedByARelativePathStoresFullPaths)
 {
     fs::current_path(directory);

@@ -12,7 +12,8 @@ TEST(DisplayName, ThePartAfterTheLastSeparator)
         {"/home/u/run1.dat", "run1.dat"},
         {"/tmp/Donn\xC3\xA9" "es/\xE6\x95\xB0\xE6\x8D\xAE/\xC3\xA9.dat", "\xC3\xA9.dat"},
         {"C:\\DATA\\RUN1.DAT", "RUN1.DAT"},  // stored by the original platform
-        {"C:\\DATA/mixed\\b.pnz", "b.pnz"},
+        {"C:\\DATA/mixed\\b.pnz", "mixed\\b.pnz"},  // a path with '/' separates with '/' only
+        {"/tmp/a\\b.dat", "a\\b.dat"},
         {"run1.dat", "run1.dat"},
         {"/run1.dat", "run1.dat"},
         {"/home/u/", ""},
