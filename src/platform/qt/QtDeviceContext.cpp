@@ -3,10 +3,12 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QLineF>
 #include <QPen>
 #include <QRegion>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <string>
 
@@ -242,10 +244,10 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
         painter.setPen(pen);
         if (!scaled)
             painter.drawPolyline(buffer.data(), int(buffer.size()));
-        else if (styled || paint.xorMode)
+        else if (paint.xorMode)
             painter.drawPolyline(centred.data(), int(centred.size()));
         else
-            StrokeInPieces(centred);
+            StrokeInPieces(centred, pen);
     };
     if (paint.under)
         stroke(makePen(*paint.under, false));
@@ -256,14 +258,25 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
 
 // Qt fills a stroke's outline in one pass whose cost grows with the edges crossing each scanline:
 // a trace reduced to a few points per column still crosses most scanlines once per column, and
-// one outline of it takes a hundred milliseconds. Pieces of PieceSegments segments, each
-// beginning at the last segment of the one before, cover the same union of segment bodies and
-// joins, so an opaque solid line gets the same pixels; a dash pattern or XOR drawing would not.
-void QtDeviceContext::StrokeInPieces(std::span<const QPointF> path)
+// one outline of it takes a hundred milliseconds (a dashed trace of 1e7 points, minutes). Pieces
+// of PieceSegments segments, each beginning at the last segment of the one before, cover the same
+// union of segment bodies and joins, so an opaque line gets the same pixels; a dashed piece starts
+// its pattern where the whole line's has come to (offsets in pen widths, the pen 1 wide). XOR
+// drawing would invert the shared segments twice.
+void QtDeviceContext::StrokeInPieces(std::span<const QPointF> path, QPen pen)
 {
     constexpr size_t PieceSegments = 64;
+    const QList<qreal> pattern = pen.style() == Qt::SolidLine ? QList<qreal>() : pen.dashPattern();
+    const double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+    double along = 0.0;  // of the path up to the piece's first point
     for (size_t start = 0; start + 1 < path.size(); start += PieceSegments - 1) {
         const size_t count = std::min(PieceSegments + 1, path.size() - start);
+        if (period > 0) {
+            pen.setDashOffset(std::fmod(along, period));
+            painter.setPen(pen);
+            for (size_t i = start + 1; i < start + count && i < start + PieceSegments; ++i)
+                along += QLineF(path[i - 1], path[i]).length();
+        }
         painter.drawPolyline(path.data() + start, int(count));
     }
 }

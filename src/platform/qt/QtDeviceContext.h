@@ -18,6 +18,7 @@
 // image pixels of the device-independent pixels it covers at ratio 1, r image pixels wide, so
 // clips, pixel reads and XOR drawn twice stay exact.
 #include <QImage>
+#include <QPen>
 #include <QPoint>
 #include <QPointF>
 #include <span>
@@ -80,8 +81,8 @@ private:
     // The polyline as a path through the middle of its pixels, its ends half a pixel further
     // out (in centred), for one-pixel pens at a pixel ratio other than 1.
     void CentrePixelPath(std::span<const Point> points);
-    // Strokes an opaque solid path with the painter's pen in pieces of a few segments.
-    void StrokeInPieces(std::span<const QPointF> path);
+    // Strokes an opaque path with pen in pieces of a few segments.
+    void StrokeInPieces(std::span<const QPointF> path, QPen pen);
 
     FontCache fonts;
     std::vector<QPoint> buffer;     // device points of the polyline being drawn

@@ -567,7 +567,8 @@ TEST(QtDeviceContext, PixelRatioKeepsLinesClipsAndPixelsOnTheirDeviceIndependent
 
 // A long one-pixel line on a 200 % or 150 % screen gets exactly the pixels of one stroke of Qt's
 // along the middle of its pixels (its ends half a pixel longer, its last pixel left out), however
-// it is split into pieces: a random path of a thousand points crosses itself at every angle.
+// it is split into pieces, also with its dash pattern running on: a random path of a thousand
+// points crosses itself at every angle.
 TEST(QtDeviceContext, LongScaledLinesGetThePixelsOfOneStroke)
 {
     std::mt19937 random(7);
@@ -576,30 +577,40 @@ TEST(QtDeviceContext, LongScaledLinesGetThePixelsOfOneStroke)
     std::vector<Point> path(1000);
     for (Point& p : path)
         p = {across(random), down(random)};
-    const QRgb colour = qRgb(200, 30, 90);
-    for (double ratio : {2.0, 1.5}) {
-        QImage image = WhiteImageAt(ratio, 200, 150);
-        Paint(image, [&](DeviceContext& dc) {
-            dc.SelectPen(PenDescription::Make(PenStyle::Solid, 0, MakeColor(200, 30, 90)));
-            dc.Polyline(path);
-        });
+    std::vector<QPointF> centred;
+    for (Point p : path)
+        centred.emplace_back(p.x + 0.5, p.y + 0.5);
+    const auto halfStep = [](QPointF from, QPointF to) {
+        const QPointF d = to - from;
+        return d * (0.5 / std::hypot(d.x(), d.y()));
+    };
+    centred.front() -= halfStep(centred[0], centred[1]);
+    centred.back() += halfStep(centred[centred.size() - 2], centred.back());
 
-        std::vector<QPointF> centred;
-        for (Point p : path)
-            centred.emplace_back(p.x + 0.5, p.y + 0.5);
-        const auto halfStep = [](QPointF from, QPointF to) {
-            const QPointF d = to - from;
-            return d * (0.5 / std::hypot(d.x(), d.y()));
-        };
-        centred.front() -= halfStep(centred[0], centred[1]);
-        centred.back() += halfStep(centred[centred.size() - 2], centred.back());
-        QImage reference = WhiteImageAt(ratio, 200, 150);
-        QPainter painter(&reference);
-        painter.setClipRegion(QRegion(0, 0, 200, 150).subtracted(QRegion(path.back().x, path.back().y, 1, 1)));
-        painter.setPen(QPen(QColor(colour), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.drawPolyline(centred.data(), int(centred.size()));
-        painter.end();
-        EXPECT_EQ(image, reference) << ratio;
+    const struct {
+        PenStyle style;
+        QList<qreal> pattern;  // on, off, ... in pixels; none: solid
+    } styles[] = {{PenStyle::Solid, {}}, {PenStyle::Dash, {18, 6}}, {PenStyle::DashDot, {9, 6, 3, 6}}};
+    const QRgb colour = qRgb(200, 30, 90);
+    for (const auto& style : styles) {
+        for (double ratio : {2.0, 1.5}) {
+            QImage image = WhiteImageAt(ratio, 200, 150);
+            Paint(image, [&](DeviceContext& dc) {
+                dc.SelectPen(PenDescription::Make(style.style, 0, MakeColor(200, 30, 90)));
+                dc.Polyline(path);
+            });
+
+            QImage reference = WhiteImageAt(ratio, 200, 150);
+            QPainter painter(&reference);
+            painter.setClipRegion(QRegion(0, 0, 200, 150).subtracted(QRegion(path.back().x, path.back().y, 1, 1)));
+            QPen pen(QColor(colour), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            if (!style.pattern.isEmpty())
+                pen.setDashPattern(style.pattern);
+            painter.setPen(pen);
+            painter.drawPolyline(centred.data(), int(centred.size()));
+            painter.end();
+            EXPECT_EQ(image, reference) << int(style.style) << " at " << ratio;
+        }
     }
 }
 
