@@ -44,9 +44,10 @@ std::string DiskChanges::Undo()
             kept += (kept.empty() ? " " : "; ") + it->string() + " (" + error.message() + ")";
     }
     std::string report;
-    if (!made.empty())
-        report = kept.empty() ? "The files and folders this installation made were removed."
-                              : "Of the files and folders this installation made, these could not be removed:" + kept + ".";
+    if (!made.empty() && kept.empty())
+        report = "The files and folders this installation made were removed.";
+    else if (!made.empty())
+        report = "Of the files and folders this installation made, these could not be removed:" + kept + ".";
     if (!replaced.empty()) {
         report += report.empty() ? "" : " ";
         report += "These were there before and now hold this installation's copies:";

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 
 #include "install/InstallFixture.h"
@@ -20,11 +19,8 @@ protected:
     // Every file and folder below root, but the source's.
     std::vector<std::string> Outside() const
     {
-        std::vector<std::string> paths;
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            if (entry.path().parent_path() != source && entry.path() != source)
-                paths.push_back(entry.path().lexically_relative(root).string());
-        std::sort(paths.begin(), paths.end());
+        std::vector<std::string> paths = Below(root);
+        std::erase_if(paths, [](const std::string& path) { return path == "source" || path.starts_with("source/"); });
         return paths;
     }
 };

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "install/InstallFixture.h"
 
 namespace fs = std::filesystem;
@@ -102,11 +100,7 @@ TEST_F(ProgramGroupMenu, FilesThatWereThereStay)
     EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed. These were there before "
                               "and now hold this installation's copies: " + first.string() + ".");
     EXPECT_FALSE(fs::exists(root / "config"));
-    std::vector<std::string> left;
-    for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
-        left.push_back(entry.path().lexically_relative(root / "data").string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"applications", "applications/other.desktop",
+    EXPECT_EQ(Below(root / "data"), (std::vector<std::string>{"applications", "applications/other.desktop",
                                               "applications/plotanza-group-1.desktop", "desktop-directories",
                                               "desktop-directories/plotanza-group.directory"}));
     EXPECT_TRUE(Get(first).starts_with("[Desktop Entry]")) << "replaced, not restored";
