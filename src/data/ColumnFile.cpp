@@ -33,6 +33,13 @@ private:
     int fd;
 };
 
+// Opens path for reading; O_NONBLOCK keeps the open of a FIFO from waiting for a writer. -1, with
+// errno set, when it cannot.
+int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }
+
+// Whether an open failed with error because nothing is at the path.
+bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
+
 // Whether fd is a regular file; its length in bytes if so.
 bool IsRegularFile(int fd, const std::string& path, uint64_t& length)
 {
@@ -57,13 +64,27 @@ void ColumnFile::Serialize(Archive& ar)
         ReadData();
 }
 
+int ColumnFile::OpenFile()
+{
+    const int fd = OpenForReading(fileName.GetPathName());
+    if (fd >= 0 || !IsMissing(errno) || fileName.GetStoredName().empty())
+        return fd;
+    FileName stored;
+    stored.Assign(fileName);
+    stored.UseStoredName();
+    const int storedFd = OpenForReading(stored.GetPathName());
+    if (storedFd >= 0 || !IsMissing(errno))
+        fileName.UseStoredName();
+    return storedFd;
+}
+
 ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
 {
-    const std::string path = fileName.GetPathName();
+    std::string path = fileName.GetPathName();
     try {
-        // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; anything but a regular
-        // file then counts as a file that cannot be opened.
-        const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        // Anything but a regular file counts as a file that cannot be opened.
+        const FileDescriptor file(OpenFile());
+        path = fileName.GetPathName();
         uint64_t length = 0;
         if (file.Get() < 0 || !IsRegularFile(file.Get(), path, length))
             return ReadOutcome::NotOpened;

@@ -27,7 +27,9 @@ public:
 
     // Reads the file at the full path into columns: the rows of numbers of its text (see
     // DataTextReader), as many columns as the first row has numbers (at most 20). The text is the
-    // file's bytes up to the length it had when it was opened.
+    // file's bytes up to the length it had when it was opened. When nothing is at the full path
+    // and the name has stored bytes of its own (FileName::GetStoredName), the file under those is
+    // read, and they become the name.
     // Returns false, changing nothing, when the file cannot be opened (missing, unreadable, not a
     // regular file). Raises a file failure with cause invalid file when the text holds no row
     // (columns unchanged), or when the data stop before the end of the text: then the columns
@@ -64,6 +66,9 @@ public:
     const FileName& GetFileName() const { return fileName; }
 
 private:
+    // Opens the file ReadData reads, -1 (errno set) when it cannot; may take the stored name.
+    int OpenFile();
+
     FileName fileName;
     std::vector<std::unique_ptr<DataColumn>> columns;
     std::unique_ptr<DataColumn> pointNumbers;

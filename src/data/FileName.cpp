@@ -1,6 +1,7 @@
 #include "data/FileName.h"
 
 #include <new>
+#include <utility>
 #include <sys/stat.h>
 
 #include "base/Archive.h"
@@ -33,9 +34,12 @@ void FileName::Serialize(Archive& ar)
 {
     ar.String(directory);
     ar.String(name);
+    if (ar.IsLoading())
+        storedName.clear();
     if (ar.IsLoading() && !(IsUtf8(directory) && IsUtf8(name)) && !Exists(GetPathName())) {
         directory = StoredPathToPath(directory);
-        name = StoredPathToPath(name);
+        if (!IsUtf8(name))
+            storedName = std::exchange(name, CodePageToUtf8(name));
     }
 }
 
@@ -54,6 +58,7 @@ void FileName::SetPath(const std::string& path)
 {
     Guarded([&] {
         const size_t last = LastSeparator(path);
+        storedName.clear();
         if (last == std::string::npos) {
             directory.clear();
             name = path;
@@ -86,10 +91,18 @@ std::string FileName::GetPathName() const
     }
 }
 
+void FileName::UseStoredName()
+{
+    if (!storedName.empty())
+        name = std::move(storedName);
+    storedName.clear();
+}
+
 void FileName::Clear()
 {
     name.clear();
     directory.clear();
+    storedName.clear();
 }
 
 void FileName::Assign(const FileName& other)
@@ -99,5 +112,6 @@ void FileName::Assign(const FileName& other)
     Guarded([&] {
         directory = other.directory;
         name = other.name;
+        storedName = other.storedName;
     });
 }

@@ -15,7 +15,8 @@ public:
     // The record: the directory text, then the file name text, each the file system's bytes
     // (UTF-8). A stored path that is not UTF-8 and names nothing on this file system was written
     // on the original platform and is read as the code page (Windows-1252), each part by itself;
-    // one that names a file is kept as it is (a name in another encoding on this machine).
+    // one that names a file is kept as it is (a name in another encoding on this machine). A name
+    // read as the code page keeps its stored bytes beside it (GetStoredName).
     void Serialize(Archive& ar) override;
 
     // The text after the last separator becomes the name, the text before it the directory
@@ -30,8 +31,14 @@ public:
     std::string GetPathName() const;
     const std::string& GetDirectory() const { return directory; }
     const std::string& GetName() const { return name; }
+    // The name's bytes as the graph file stored them when they were read as the code page;
+    // empty otherwise. A file named in another encoding than UTF-8 on this system and moved with
+    // its graph is found under these.
+    const std::string& GetStoredName() const { return storedName; }
+    // The stored name becomes the name (the file was found under it); none is kept any more.
+    void UseStoredName();
     void Clear();
-    // Copies directory and name.
+    // Copies directory, name and stored name.
     void Assign(const FileName& other);
 
 private:
@@ -41,4 +48,5 @@ private:
 
     std::string name;
     std::string directory;
+    std::string storedName;  // see GetStoredName; SetPath and Clear drop it
 };

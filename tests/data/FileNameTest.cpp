@@ -151,6 +151,7 @@ TEST(FileName, StoredPathsAreTheFileSystemsBytes)
         FileName loaded;
         loaded.Serialize(ar);
         EXPECT_EQ(loaded.GetPathName(), c.path);
+        EXPECT_EQ(loaded.GetStoredName(), "");
     }
 }
 
@@ -160,12 +161,14 @@ TEST(FileName, StoredPathsOfTheOriginalPlatformAreReadAsTheCodePage)
         std::vector<uint8_t> record;
         std::string directory;
         std::string name;
+        std::string storedName;  // the name's bytes, kept for the search of a moved file
     } cases[] = {
         {{0x0A, 'C', ':', '\\', 'D', 'O', 'N', 'N', 0xC9, 'E', 'S', 0x05, 0xE9, '.', 'd', 'a', 't'},
-         "C:\\DONN\xC3\x89" "ES", "\xC3\xA9.dat"},
-        {{0x03, 'C', ':', '\\', 0x05, 0x80, '.', 'd', 'a', 't'}, "C:\\", "\xE2\x82\xAC.dat"},
+         "C:\\DONN\xC3\x89" "ES", "\xC3\xA9.dat", "\xE9.dat"},
+        {{0x03, 'C', ':', '\\', 0x05, 0x80, '.', 'd', 'a', 't'}, "C:\\", "\xE2\x82\xAC.dat", "\x80.dat"},
         // One part in UTF-8 and one in the code page: each is judged by itself.
-        {{0x03, '/', 0xC3, 0xA9, 0x01, 0xE9}, "/\xC3\xA9", "\xC3\xA9"},
+        {{0x03, '/', 0xC3, 0xA9, 0x01, 0xE9}, "/\xC3\xA9", "\xC3\xA9", "\xE9"},
+        {{0x03, 'C', ':', 0xC9, 0x01, 'a'}, "C:\xC3\x89", "a", ""},
     };
     for (const auto& c : cases) {
         ClassRegistry registry;
@@ -174,6 +177,15 @@ TEST(FileName, StoredPathsOfTheOriginalPlatformAreReadAsTheCodePage)
         loaded.Serialize(ar);
         EXPECT_EQ(loaded.GetDirectory(), c.directory);
         EXPECT_EQ(loaded.GetName(), c.name);
+        EXPECT_EQ(loaded.GetStoredName(), c.storedName);
+        FileName copy;
+        copy.Assign(loaded);
+        EXPECT_EQ(copy.GetStoredName(), c.storedName);
+        copy.UseStoredName();
+        EXPECT_EQ(copy.GetName(), c.storedName.empty() ? c.name : c.storedName);
+        EXPECT_EQ(copy.GetStoredName(), "");
+        loaded.SetPath("/d/run1.dat");
+        EXPECT_EQ(loaded.GetStoredName(), "");
     }
 }
 }

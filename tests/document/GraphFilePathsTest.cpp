@@ -99,6 +99,51 @@ TEST_F(GraphFilePathsTest, ADataFileNamedInAnotherEncodingIsFoundAgain)
     EXPECT_TRUE(host.messages.empty());
 }
 
+// The search for a moved data file tries its name as the graph stored it: a name in another
+// encoding is found next to the graph and in the working directory, and stored as it is again.
+TEST_F(GraphFilePathsTest, ADataFileNamedInAnotherEncodingIsFoundWhereItMoved)
+{
+    const std::string latin1 = "r\xE9sum\xE9.dat";
+    const struct {
+        const char* what;
+        fs::path graphTo;  // folders of the test's directory the graph and the data file move to
+        fs::path dataTo;
+    } cases[] = {
+        {"moved with the graph", "together", "together"},
+        {"moved to the working directory", "graphs", "working"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::current_path(workingDirectory);
+        AnzaDoc made(ui, programState);
+        HeadlessPageView madeView(&made, measuring, {960, 960});
+        const std::string data = WriteIn("latin", latin1, "1 1\n2 4\n3 9\n");
+        ASSERT_NE(made.OpenDataFile(data, &madeView, {}, false), nullptr);
+        const std::string graph = (directory / "latin" / "g.pnz").string();
+        SaveGraphFile(made, graph);
+
+        fs::create_directories(directory / c.graphTo);
+        fs::create_directories(directory / c.dataTo);
+        fs::create_directories(directory / "working");
+        const fs::path movedGraph = directory / c.graphTo / "g.pnz";
+        const fs::path movedData = directory / c.dataTo / latin1;
+        fs::rename(graph, movedGraph);
+        fs::rename(data, movedData);
+        fs::current_path(directory / "working");
+        const std::unique_ptr<AnzaDoc> opened =
+            OpenGraphFile(movedGraph.string(), ui, programState, MissingDataFiles::Fail);
+        ASSERT_EQ(opened->GetTraces().size(), 1u);
+        EXPECT_EQ(opened->FirstTrace()->file->GetFileName().GetPathName(), movedData.string());
+        EXPECT_EQ(opened->FirstTrace()->file->GetPointCount(), 3);
+        EXPECT_NE(StoreGraph(*opened).find(Record(latin1)), std::string::npos);
+        EXPECT_TRUE(host.messages.empty());
+        fs::remove_all(directory / "latin");
+        fs::remove_all(directory / c.graphTo);
+        fs::remove_all(directory / c.dataTo);
+        fs::remove_all(directory / "working");
+    }
+}
+
 // A backslash is a character of a file name here: the file is plotted, named after its whole
 // name, stored and found again, where it was and next to the graph when both moved.
 TEST_F(GraphFilePathsTest, AFileNameWithABackslashIsPlottedAndFoundAgain)
