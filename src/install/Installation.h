@@ -27,7 +27,7 @@ public:
 };
 
 enum class InstallOutcome {
-    DirectoryFailed,  // nothing is left done; the person may give another destination
+    DirectoryFailed,  // nothing it made is left; the person may give another destination
     Failed,           // a step failed; detail says which and why
     Succeeded,
 };
