@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <thread>
 
 // Work expected to end sooner than this shows no progress.
@@ -17,6 +18,14 @@ public:
     // done of total units are finished (0 <= done <= total, total > 0); returns false when the work
     // is to stop. Called from one thread, the one that started the work.
     virtual bool Advance(int64_t done, int64_t total) = 0;
+};
+
+// Raised when a sink answered stop to work that cannot hand the outcome back to the one who started
+// it (the reads of a graph file being loaded): it unwinds to the command, which then has changed
+// nothing and ends without a word (RunCommand).
+class WorkStopped final : public std::exception {
+public:
+    const char* what() const noexcept override { return "the work was stopped"; }
 };
 
 // The sink that shows nothing and always goes on.

@@ -13,6 +13,9 @@
 #include "data/DataTextReader.h"
 #include "base/Archive.h"
 #include "base/Failure.h"
+#include "model/Messages.h"
+#include "model/oledoc.h"
+#include "platform/Host.h"
 
 static_assert(ColumnFile::MaxColumns == DataTextReader::MaxColumns);
 
@@ -60,7 +63,11 @@ const RuntimeClass& ColumnFile::Class()
 void ColumnFile::Serialize(Archive& ar)
 {
     fileName.Serialize(ar);
-    if (ar.IsLoading() && !fileName.GetPathName().empty())
+    if (!ar.IsLoading() || fileName.GetPathName().empty())
+        return;
+    if (loadingDocument)
+        ReadShowingProgress(loadingDocument->GetHost());
+    else
         ReadData();
 }
 
@@ -109,6 +116,26 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
     } catch (const std::bad_alloc&) {
         ThrowMemory(path);
     }
+}
+
+bool ColumnFile::ReadShowingProgress(Host& host)
+{
+    WaitCursor wait(host);
+    const std::unique_ptr<Progress> progress = host.ShowProgress(FormatMessage(MessageId::ReadProgress, fileName.GetName()));
+    const ReadOutcome read = ReadData(*progress);
+    if (read == ReadOutcome::Stopped)
+        throw WorkStopped();
+    return read == ReadOutcome::Read;
+}
+
+void ColumnFile::TakeRead(ColumnFile& read) noexcept
+{
+    fileName.Swap(read.fileName);
+    columns.swap(read.columns);
+    pointNumbers.swap(read.pointNumbers);
+    stopLine = read.stopLine;
+    read.columns.clear();
+    read.pointNumbers.reset();
 }
 
 bool ColumnFile::Reread()

@@ -11,6 +11,8 @@
 #include "base/CObject.h"
 #include "base/Progress.h"
 
+class Host;
+
 class ColumnFile : public CObject {
 public:
     static constexpr int MaxColumns = 20;
@@ -19,7 +21,8 @@ public:
     const RuntimeClass& GetRuntimeClass() const override { return Class(); }
     // The record is the FileName record. Loading it reads the file at once when the full path is
     // not empty; a file that cannot be opened is left unread (column count 0), any failure of the
-    // read is raised.
+    // read is raised. Loaded into a document (loadingDocument), the read shows its progress through
+    // the document's host (ReadShowingProgress).
     void Serialize(Archive& ar) override;
 
     ColumnFile() = default;
@@ -44,6 +47,13 @@ public:
         Stopped,    // progress answered stop: nothing changed
     };
     ReadOutcome ReadData(Progress& progress);
+    // ReadData(), showing its progress through host as "Reading NAME..." (the file's name).
+    // Raises WorkStopped, having changed nothing, when the person stops the read there.
+    bool ReadShowingProgress(Host& host);
+    // Takes the file name, columns and stop line of read (another ColumnFile, read meanwhile),
+    // which is left without columns. The columns this file had are freed, so every trace must have
+    // let go of them (Trace::ReleaseColumnsOf). Allocates nothing.
+    void TakeRead(ColumnFile& read) noexcept;
 
     // ReadData() again. The columns it raises failures with are as ReadData leaves them (the old
     // ones when no new column was made); a file that cannot be opened is left without columns

@@ -40,6 +40,12 @@ public:
     void Clear();
     // Copies directory, name and stored name.
     void Assign(const FileName& other);
+    // Exchanges directory and name with other; allocates nothing.
+    void Swap(FileName& other) noexcept
+    {
+        name.swap(other.name);
+        directory.swap(other.directory);
+    }
 
 private:
     // On a memory failure inside change, both texts are emptied and a memory failure is raised.

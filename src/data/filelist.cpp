@@ -73,7 +73,7 @@ ColumnFile* filelist::FindFile(const std::string& path) const
     return nullptr;
 }
 
-bool filelist::RelocateUnread(const std::string& directory)
+bool filelist::RelocateUnread(const std::string& directory, Host& host)
 {
     bool allRead = true;
     for (const auto& file : files) {
@@ -83,7 +83,7 @@ bool filelist::RelocateUnread(const std::string& directory)
         const std::string previous = name.GetDirectory();
         name.SetDirectory(directory);
         try {
-            if (!file->ReadData())
+            if (!file->ReadShowingProgress(host))
                 allRead = false;
         } catch (const Failure&) {
             // Whatever the cause (an invalid file, memory), the relocation ends here and loading
@@ -91,6 +91,9 @@ bool filelist::RelocateUnread(const std::string& directory)
             if (file->GetColumnCount() == 0)
                 name.SetDirectory(previous);
             return false;
+        } catch (const WorkStopped&) {
+            name.SetDirectory(previous);
+            throw;
         }
     }
     return allRead;
@@ -107,6 +110,13 @@ bool filelist::AskForNewPath(ColumnFile& file, Host& host)
     const std::optional<std::string> chosen = host.ChooseFile(request);
     if (!chosen)
         return false;
+    FileName previous;
+    previous.Assign(file.GetFileName());
     file.GetFileName().SetPath(*chosen);
-    return file.ReadData();
+    try {
+        return file.ReadShowingProgress(host);
+    } catch (const WorkStopped&) {
+        file.GetFileName().Swap(previous);
+        throw;
+    }
 }

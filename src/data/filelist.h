@@ -42,15 +42,18 @@ public:
     // The first file whose full path is exactly path (case matters), or null.
     ColumnFile* FindFile(const std::string& path) const;
 
-    // For every unread file: moves it into directory (name kept) and reads it. True when all of
-    // them were read; a file that cannot be opened makes the result false while the others are
-    // still tried (the new path stays in it), and any failure raised by a read ends the operation
-    // with false, the failed file keeping its old directory unless it was read in part.
-    bool RelocateUnread(const std::string& directory);
+    // For every unread file: moves it into directory (name kept) and reads it, showing the read's
+    // progress through host. True when all of them were read; a file that cannot be opened makes
+    // the result false while the others are still tried (the new path stays in it), and any
+    // failure raised by a read ends the operation with false, the failed file keeping its old
+    // directory unless it was read in part. A read stopped through host raises WorkStopped, that
+    // file keeping its old directory.
+    bool RelocateUnread(const std::string& directory, Host& host);
 
     // Asks host for a new path of file with the open dialog (all files, starting at the file's
     // full path and directory). On OK the chosen path becomes the file's path and the result is
-    // that of its ReadData() (whose failures are raised); false on Cancel.
+    // that of its ReadShowingProgress (whose failures are raised; stopped there, the file keeps
+    // its old path); false on Cancel.
     static bool AskForNewPath(ColumnFile& file, Host& host);
 
 private:

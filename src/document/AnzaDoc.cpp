@@ -27,7 +27,6 @@ AnzaDoc::~AnzaDoc() { objects.DeleteAll(); }
 
 void AnzaDoc::Serialize(Archive& ar)
 {
-    files.Serialize(ar);
     oledoc* const previous = loadingDocument;
     if (ar.IsLoading())
         loadingDocument = this;
@@ -35,6 +34,7 @@ void AnzaDoc::Serialize(Archive& ar)
         oledoc* previous;
         ~Restore() { loadingDocument = previous; }
     } restore{previous};
+    files.Serialize(ar);
     objects.Serialize(ar);
 }
 
@@ -153,22 +153,19 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
 
     auto file = std::make_unique<ColumnFile>(path);
     try {
-        WaitCursor wait(GetHost());
-        const std::unique_ptr<Progress> progress =
-            GetHost().ShowProgress(FormatMessage(MessageId::ReadProgress, file->GetFileName().GetName()));
-        ColumnFile::ReadOutcome read = file->ReadData(*progress);
-        if (read == ColumnFile::ReadOutcome::NotOpened) {
+        bool read = file->ReadShowingProgress(GetHost());
+        if (!read) {
             // Retry next to the document itself.
             const std::string directory = DocumentDirectory();
             if (!directory.empty() && directory != file->GetFileName().GetDirectory()) {
                 file->GetFileName().SetDirectory(directory);
-                read = file->ReadData(*progress);
+                read = file->ReadShowingProgress(GetHost());
             }
         }
-        if (read == ColumnFile::ReadOutcome::Stopped)
-            return nullptr;
-        if (read == ColumnFile::ReadOutcome::NotOpened)
+        if (!read)
             ThrowFile(FileCause::NotFound, ReasonNotReadable(file->GetFileName().GetPathName()));
+    } catch (const WorkStopped&) {
+        return nullptr;
     } catch (const Failure& failure) {
         if (!IsDataFileFailure(failure))
             throw;

@@ -51,7 +51,8 @@ public:
     // failure leaves the document as it was.
     Trace* AddTraceForFile(ColumnFile* file, PageView* view, const Rect& focusRect, bool anySelected);
 
-    // Reread Data: rereads every trace's file, asking for moved files.
+    // Reread Data: rereads every trace's file, asking for moved files, each read showing its
+    // progress through the host. Stopped there, nothing changes.
     void RereadData();
     // Removes and deletes every trace of file; the file stays in files.
     void RemoveTracesOfFile(const ColumnFile* file);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "axes/Axis.h"
 #include "data/ColumnFile.h"
@@ -12,6 +15,7 @@
 #include "document/AnzaDoc.h"
 #include "base/CodePage.h"
 #include "base/Failure.h"
+#include "base/Progress.h"
 #include "model/Messages.h"
 #include "model/PageView.h"
 #include "platform/Host.h"
@@ -64,11 +68,11 @@ bool AnzaDoc::RelocateUnreadFiles()
     if (files.AllFilesRead())
         return true;
     const std::string directory = DocumentDirectory();
-    if (!directory.empty() && files.RelocateUnread(directory))
+    if (!directory.empty() && files.RelocateUnread(directory, GetHost()))
         return true;
     std::error_code error;
     const std::string working = std::filesystem::current_path(error).string();
-    return !error && files.RelocateUnread(working);
+    return !error && files.RelocateUnread(working, GetHost());
 }
 
 void AnzaDoc::LocateUnreadFiles()
@@ -79,45 +83,67 @@ void AnzaDoc::LocateUnreadFiles()
 
 void AnzaDoc::RereadData()
 {
-    // Each file is read once. Before a read replaces its columns every trace bound to them lets
-    // go of them, and the traces read later on the same file are bound again to the new ones, so
-    // no trace is ever left on columns that are gone, whatever fails (memory above all).
-    std::vector<ObjectId> ids;
-    for (const Trace* trace : GetTraces())
-        ids.push_back(trace->Id());
-    std::set<const ColumnFile*> reread;
-    for (const ObjectId id : ids) {
-        auto* trace = dynamic_cast<Trace*>(objects.Find(id));
-        if (!trace)
-            continue;  // removed with an earlier trace of its file
-        ColumnFile* file = trace->file;
-        const bool reads = trace->ColumnsFromFile();
-        if (reads && reread.contains(file)) {
-            trace->BindColumns();
-            trace->ComputePoints();
-            continue;
-        }
-        const std::string path = file ? file->GetFileName().GetPathName() : std::string();
-        try {
-            if (reads)
-                for (Trace* user : GetTraces())
-                    user->ReleaseColumnsOf(*file);
-            if (trace->RereadData()) {
-                if (reads)
-                    reread.insert(file);
+    // First every file is read anew beside the columns the traces plot, asking for files that
+    // moved, so that a read stopped by the person (WorkStopped) leaves everything as it was. Then,
+    // file by file, every trace bound to a file's columns lets go of them before the new ones take
+    // their place, and the file's traces are bound again: no trace is ever left on columns that
+    // are gone, whatever fails (memory above all).
+    struct Reread {
+        ColumnFile* file;
+        std::unique_ptr<ColumnFile> read;  // the file read at its path, or at the one chosen
+        bool found = false;                // read (whole, or in part with failure set)
+        std::optional<Failure> failure;    // a file failure of the read
+    };
+    std::vector<Reread> rereads;
+    try {
+        for (Trace* trace : GetTraces()) {
+            ColumnFile* file = trace->file;
+            if (!trace->ColumnsFromFile() ||
+                std::any_of(rereads.begin(), rereads.end(), [&](const Reread& r) { return r.file == file; }))
                 continue;
+            Reread& reread = rereads.emplace_back(Reread{file, std::make_unique<ColumnFile>(), false, std::nullopt});
+            reread.read->GetFileName().Assign(file->GetFileName());
+            try {
+                reread.found = reread.read->ReadShowingProgress(GetHost()) ||
+                               (AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*reread.read, GetHost()));
+            } catch (const Failure& failure) {
+                if (failure.Kind() != FailureKind::File)
+                    throw;
+                reread.failure = failure;
             }
-            if (!(AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*file, GetHost())))
-                RemoveTracesOfFile(file);
-        } catch (const Failure& failure) {
-            if (failure.Kind() != FailureKind::File)
-                throw;
+        }
+    } catch (const WorkStopped&) {
+        return;
+    }
+
+    for (Reread& reread : rereads) {
+        ColumnFile* file = reread.file;
+        const std::string path = file->GetFileName().GetPathName();
+        for (Trace* user : GetTraces())
+            user->ReleaseColumnsOf(*file);
+        // A read that made no column keeps the old ones for the error bars that may stay.
+        if (reread.failure && reread.read->GetColumnCount() == 0)
+            file->GetFileName().Swap(reread.read->GetFileName());
+        else
+            file->TakeRead(*reread.read);
+        if (reread.failure) {
             GetHost().Message(LoadString(MessageId::FileError), path, MessageButtons::Ok, MessageIcon::Warning);
             RemoveTracesOfFile(file);
             // A trace may still draw error bars from the file; it then stays.
             const auto traces = GetTraces();
             if (std::none_of(traces.begin(), traces.end(), [&](Trace* t) { return t->GetSecondFile() == file; }))
                 files.RemoveFile(file);
+            continue;
+        }
+        if (!reread.found) {
+            RemoveTracesOfFile(file);
+            continue;
+        }
+        for (Trace* trace : GetTraces()) {
+            if (trace->file != file || !trace->ColumnsFromFile())
+                continue;
+            trace->BindColumns();
+            trace->ComputePoints();
         }
     }
     Refresh();

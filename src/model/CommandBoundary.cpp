@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/Failure.h"
+#include "base/Progress.h"
 #include "platform/Host.h"
 
 MessageId FailureMessage(const Failure& failure, MessageId archiveMessage)
@@ -39,6 +40,8 @@ bool RunCommand(Host& host, const std::function<void()>& command, const std::str
         ReportFailure(host, failure, caption, archiveMessage);
     } catch (const std::bad_alloc&) {
         ReportFailure(host, Failure(FailureKind::Memory), caption, archiveMessage);
+    } catch (const WorkStopped&) {
+        // The person stopped it: nothing to tell.
     }
     return false;
 }

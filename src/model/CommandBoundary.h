@@ -21,6 +21,7 @@ void ReportFailure(Host& host, const Failure& failure, const std::string& captio
                    MessageId archiveMessage = MessageId::FailedToOpenDocument);
 
 // Runs command; true when it ended without a failure, false after reporting one. An allocation
-// failure (std::bad_alloc) is reported as a memory failure.
+// failure (std::bad_alloc) is reported as a memory failure; work the person stopped (WorkStopped)
+// ends the command with false and no message.
 bool RunCommand(Host& host, const std::function<void()>& command, const std::string& caption = {},
                 MessageId archiveMessage = MessageId::FailedToOpenDocument);

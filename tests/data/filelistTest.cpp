@@ -26,6 +26,7 @@ protected:
 
     ScratchDirectory scratch;
     filelist files;
+    ScriptedHost readHost;  // shows the relocated reads' progress
 };
 
 TEST_F(filelistTest, FindsFilesByTheirExactPath)
@@ -74,7 +75,7 @@ TEST_F(filelistTest, RelocateUnreadTriesEveryUnreadFileInTheDirectory)
     ColumnFile& c = Add(scratch.Path() + "/c.dat");
     ColumnFile& read = AddRead(scratch.Write("read.dat", "5\n"));
 
-    EXPECT_FALSE(files.RelocateUnread(moved.Path()));
+    EXPECT_FALSE(files.RelocateUnread(moved.Path(), readHost));
     EXPECT_EQ(a.GetColumnCount(), 2);
     EXPECT_EQ(c.GetColumnCount(), 1);
     EXPECT_EQ(b.GetColumnCount(), 0);
@@ -82,7 +83,7 @@ TEST_F(filelistTest, RelocateUnreadTriesEveryUnreadFileInTheDirectory)
     EXPECT_EQ(read.GetFileName().GetDirectory(), scratch.Path()) << "read files stay where they are";
 
     moved.Write("b.dat", "4\n");
-    EXPECT_TRUE(files.RelocateUnread(moved.Path()));
+    EXPECT_TRUE(files.RelocateUnread(moved.Path(), readHost));
     EXPECT_TRUE(files.AllFilesRead());
 }
 
@@ -93,7 +94,7 @@ TEST_F(filelistTest, AnInvalidFileEndsRelocationWithFalse)
     moved.Write("b.dat", "1\n");
     ColumnFile& a = Add(scratch.Path() + "/a.dat");
     ColumnFile& b = Add(scratch.Path() + "/b.dat");
-    EXPECT_FALSE(files.RelocateUnread(moved.Path()));
+    EXPECT_FALSE(files.RelocateUnread(moved.Path(), readHost));
     EXPECT_EQ(a.GetColumnCount(), 0);
     EXPECT_EQ(b.GetColumnCount(), 0) << "the files after the failure are not tried";
     EXPECT_EQ(b.GetFileName().GetDirectory(), scratch.Path());
@@ -116,7 +117,7 @@ TEST_F(filelistTest, AFailedRelocationKeepsTheDirectory)
         const ScratchDirectory moved;
         moved.Write("a.dat", c.text);
         ColumnFile& a = list.AddFile(std::make_unique<ColumnFile>(scratch.Path() + "/a.dat"));
-        EXPECT_FALSE(list.RelocateUnread(moved.Path())) << c.what;
+        EXPECT_FALSE(list.RelocateUnread(moved.Path(), readHost)) << c.what;
         EXPECT_EQ(a.GetColumnCount(), c.columns) << c.what;
         EXPECT_EQ(a.GetFileName().GetDirectory(), c.moved ? moved.Path() : scratch.Path()) << c.what;
     }

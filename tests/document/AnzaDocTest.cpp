@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
@@ -455,6 +457,105 @@ TEST_F(AnzaDocTest, AMemoryFailureWhileRereadingLeavesNoTraceOnColumnsThatAreGon
     EXPECT_GT(failures, 0);
     for (const Trace* trace : document->GetTraces())
         EXPECT_EQ(trace->GetPointCount(), trace->file == document->FirstTrace()->file ? 4 : 2) << trace->name;
+}
+
+// Rows "i i*factor" for i from 1 to count: big enough that reading them reports progress.
+std::string ManyRows(int count, int factor)
+{
+    std::string rows;
+    for (int i = 1; i <= count; ++i)
+        rows += std::to_string(i) + " " + std::to_string(i * factor) + "\n";
+    return rows;
+}
+
+// Every report of each sink rises to the sink's total, which is its file's size.
+void ExpectRisingToTheFileSizes(const ScriptedHost& host, const std::map<std::string, uintmax_t>& sizes)
+{
+    for (size_t sink = 0; sink < host.progressCaptions.size(); ++sink) {
+        int64_t last = -1;
+        int64_t total = 0;
+        for (const ScriptedHost::ProgressReport& report : host.progressReported) {
+            if (report.sink != sink)
+                continue;
+            EXPECT_GE(report.done, last) << host.progressCaptions[sink];
+            last = report.done;
+            total = report.total;
+        }
+        const auto size = sizes.find(host.progressCaptions[sink]);
+        ASSERT_NE(size, sizes.end()) << host.progressCaptions[sink];
+        EXPECT_EQ(total, int64_t(size->second)) << host.progressCaptions[sink];
+        EXPECT_EQ(last, total) << host.progressCaptions[sink];
+    }
+}
+
+// Reread Data shows each file's reading; stopped at any file, every trace keeps its columns and
+// points, and nothing is said or marked. Not stopped, every trace takes its file as it is now.
+TEST_F(AnzaDocTest, AStoppedRereadChangesNothing)
+{
+    const std::string first = WriteFile("first.dat", ManyRows(30000, 2));
+    const std::string second = WriteFile("second.dat", ManyRows(30000, 3));
+    const std::string chosen = WriteFile("elsewhere/second.dat", ManyRows(20000, 5));
+    ASSERT_TRUE(Open(first) && Open(first) && Open(second));
+    document->Refresh();
+    WriteFile("first.dat", ManyRows(25000, 7));
+    const struct {
+        const char* what;
+        bool moveSecond;  // second.dat is gone and elsewhere/second.dat is chosen for it
+        const char* stopAt;
+    } cases[] = {
+        {"stopped at the first file", false, "Reading first.dat..."},
+        {"stopped at the second file", false, "Reading second.dat..."},
+        {"stopped reading the file chosen for a moved one", true, "Reading second.dat..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile("second.dat", ManyRows(35000, 11));
+        if (c.moveSecond) {
+            fs::remove(second);
+            host.answers.push_back(MessageAnswer::Yes);  // locate it?
+            host.files.push_back(chosen);
+        }
+        const std::string before = StoreGraph(*document);
+        std::vector<std::pair<const DataColumn*, std::vector<Point>>> plotted;
+        for (const Trace* trace : document->GetTraces())
+            plotted.emplace_back(trace->yColumn, std::vector<Point>(trace->points.begin(), trace->points.end()));
+        document->SetModifiedFlag(false);
+        host.messages.clear();
+        host.progressCaptions.clear();
+        host.progressReported.clear();
+        host.progressStopCaption = c.stopAt;
+
+        document->RereadData();
+        EXPECT_EQ(host.progressCaptions.back(), c.stopAt);
+        EXPECT_EQ(StoreGraph(*document), before);
+        EXPECT_FALSE(document->IsModified());
+        EXPECT_EQ(host.messages.size(), c.moveSecond ? 1u : 0u);  // only the question
+        ASSERT_EQ(document->GetTraces().size(), 3u);
+        for (size_t k = 0; k < plotted.size(); ++k) {
+            const Trace* trace = document->GetTraces()[k];
+            EXPECT_EQ(trace->yColumn, plotted[k].first) << trace->name;
+            EXPECT_EQ(std::vector<Point>(trace->points.begin(), trace->points.end()), plotted[k].second) << trace->name;
+        }
+        EXPECT_TRUE(host.answers.empty() && host.files.empty());
+        if (c.moveSecond)
+            WriteFile("second.dat", ManyRows(35000, 11));
+    }
+
+    host.progressStopCaption.clear();
+    host.progressCaptions.clear();
+    host.progressReported.clear();
+    document->RereadData();
+    EXPECT_EQ(host.progressCaptions, (std::vector<std::string>{"Reading first.dat...", "Reading second.dat..."}));
+    ExpectRisingToTheFileSizes(host, {{"Reading first.dat...", fs::file_size(first)},
+                                      {"Reading second.dat...", fs::file_size(second)}});
+    const std::vector<Trace*> traces = document->GetTraces();
+    ASSERT_EQ(traces.size(), 3u);
+    for (const auto& [trace, rows, last] : {std::tuple{traces[0], 25000, 25000 * 7}, std::tuple{traces[1], 25000, 25000 * 7},
+                                            std::tuple{traces[2], 35000, 35000 * 11}}) {
+        EXPECT_EQ(trace->GetPointCount(), rows) << trace->name;
+        EXPECT_EQ(trace->yColumn->GetValue(rows - 1), double(last)) << trace->name;
+        EXPECT_EQ(trace->points.size(), size_t(rows)) << trace->name;
+    }
 }
 
 TEST_F(AnzaDocTest, DeletingAnAxisWithATitle)

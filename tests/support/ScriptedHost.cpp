@@ -47,17 +47,21 @@ std::unique_ptr<Progress> ScriptedHost::ShowProgress(const std::string& caption)
 {
     class Scripted final : public Progress {
     public:
-        explicit Scripted(ScriptedHost& host) : host(host) {}
+        Scripted(ScriptedHost& host, size_t sink) : host(host), sink(sink) {}
         bool Advance(int64_t done, int64_t total) override
         {
             EXPECT_TRUE(0 <= done && done <= total && total > 0) << done << " of " << total;
             ++host.progressReports;
+            host.progressReported.push_back({sink, done, total});
+            if (!host.progressStopCaption.empty() && host.progressCaptions[sink] == host.progressStopCaption)
+                return false;
             return host.progressStopAfter < 0 || host.progressReports <= host.progressStopAfter;
         }
 
     private:
         ScriptedHost& host;
+        const size_t sink;
     };
     progressCaptions.push_back(caption);
-    return std::make_unique<Scripted>(*this);
+    return std::make_unique<Scripted>(*this, progressCaptions.size() - 1);
 }

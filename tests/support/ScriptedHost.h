@@ -31,11 +31,19 @@ public:
     std::vector<FontChoice> fontRequests;
     int waitCursorDepth = 0;
     int waitCursorShown = 0;
-    // Progress: the caption of every sink asked for, and the reports made to them; after
-    // progressStopAfter reports the sinks answer stop (never when negative).
+    // Progress: the caption of every sink asked for, and the reports made to them (each with the
+    // index of its sink in progressCaptions); after progressStopAfter reports the sinks answer
+    // stop (never when negative), and a sink captioned progressStopCaption answers stop at once.
+    struct ProgressReport {
+        size_t sink;
+        int64_t done;
+        int64_t total;
+    };
     std::vector<std::string> progressCaptions;
+    std::vector<ProgressReport> progressReported;
     int progressReports = 0;
     int progressStopAfter = -1;
+    std::string progressStopCaption;
 
     MessageAnswer Message(const std::string& text, const std::string& caption, MessageButtons buttons,
                           MessageIcon icon, const std::string& detail = {}) override;
