@@ -40,11 +40,12 @@ public:
     void Clear();
     // Copies directory, name and stored name.
     void Assign(const FileName& other);
-    // Exchanges directory and name with other; allocates nothing.
+    // Exchanges directory, name and stored name with other; allocates nothing.
     void Swap(FileName& other) noexcept
     {
         name.swap(other.name);
         directory.swap(other.directory);
+        storedName.swap(other.storedName);
     }
 
 private:
