@@ -73,16 +73,19 @@ void ColumnFile::Serialize(Archive& ar)
 
 int ColumnFile::OpenFile()
 {
-    const int fd = OpenForReading(fileName.GetPathName());
-    if (fd >= 0 || !IsMissing(errno) || fileName.GetStoredName().empty())
-        return fd;
-    FileName stored;
-    stored.Assign(fileName);
-    stored.UseStoredName();
-    const int storedFd = OpenForReading(stored.GetPathName());
-    if (storedFd >= 0 || !IsMissing(errno))
-        fileName.UseStoredName();
-    return storedFd;
+    int fd = OpenForReading(fileName.GetPathName());
+    int error = errno;
+    if (fd < 0 && IsMissing(error) && !fileName.GetStoredName().empty()) {
+        FileName stored;
+        stored.Assign(fileName);
+        stored.UseStoredName();
+        fd = OpenForReading(stored.GetPathName());
+        error = errno;
+        if (fd >= 0 || !IsMissing(error))
+            fileName.UseStoredName();
+    }
+    openFailure = fd >= 0 ? OpenFailure{} : OpenFailure{std::strerror(error), !IsMissing(error)};
+    return fd;
 }
 
 ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
@@ -93,8 +96,12 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
         const FileDescriptor file(OpenFile());
         path = fileName.GetPathName();
         uint64_t length = 0;
-        if (file.Get() < 0 || !IsRegularFile(file.Get(), path, length))
+        if (file.Get() < 0)
             return ReadOutcome::NotOpened;
+        if (!IsRegularFile(file.Get(), path, length)) {
+            openFailure = {"not a regular file", true};
+            return ReadOutcome::NotOpened;
+        }
 
         std::optional<DataText> read =
             DataTextReader::Read(FileSource(file.Get(), path), length, DataTextReader::Parallel(), progress);

@@ -33,11 +33,11 @@ public:
     // file's bytes up to the length it had when it was opened. When nothing is at the full path
     // and the name has stored bytes of its own (FileName::GetStoredName), the file under those is
     // read, and they become the name.
-    // Returns false, changing nothing, when the file cannot be opened (missing, unreadable, not a
-    // regular file). Raises a file failure with cause invalid file when the text holds no row
-    // (columns unchanged), or when the data stop before the end of the text: then the columns
-    // hold the rows read so far (GetPointCount() of them) and GetStopLine() tells where they
-    // stopped. Raises a file failure with the generic cause, with the system's error text, when
+    // Returns false, changing nothing but GetOpenFailure, when the file cannot be opened (missing,
+    // unreadable, not a regular file). Raises a file failure with cause invalid file when the text
+    // holds no row (columns unchanged), or when the data stop before the end of the text: then
+    // the columns hold the rows read so far (GetPointCount() of them) and GetStopLine() tells
+    // where they stopped. Raises a file failure with the generic cause, with the system's error text, when
     // reading fails, and a memory failure when the columns do not fit in memory.
     bool ReadData() { return ReadData(NoProgress()) == ReadOutcome::Read; }
     // The same, telling progress how much of the file is read.
@@ -59,6 +59,13 @@ public:
     // ones when no new column was made); a file that cannot be opened is left without columns
     // (column count 0).
     bool Reread();
+
+    // Why the last ReadData did not open the file; an empty reason after one that opened it.
+    struct OpenFailure {
+        std::string reason;    // the system's error text ("Permission denied"), or "not a regular file"
+        bool present = false;  // something is at the path (not a missing file or folder)
+    };
+    const OpenFailure& GetOpenFailure() const { return openFailure; }
 
     // The line of the file (from 1) that stopped the data of the last read, 0 when they were
     // read to the end of the file.
@@ -83,4 +90,5 @@ private:
     std::vector<std::unique_ptr<DataColumn>> columns;
     std::unique_ptr<DataColumn> pointNumbers;
     int64_t stopLine = 0;
+    OpenFailure openFailure;
 };

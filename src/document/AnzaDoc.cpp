@@ -17,7 +17,6 @@
 #include "base/Failure.h"
 #include "model/Messages.h"
 #include "model/PageView.h"
-#include "platform/FileBytes.h"
 #include "platform/Host.h"
 
 AnzaDoc::AnzaDoc(const Dialogs& dialogs, ProgramState& program) : oledoc(dialogs, program) {}
@@ -154,8 +153,9 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
     auto file = std::make_unique<ColumnFile>(path);
     try {
         bool read = file->ReadShowingProgress(GetHost());
-        if (!read) {
-            // Retry next to the document itself.
+        if (!read && !file->GetOpenFailure().present) {
+            // Retry next to the document itself, when nothing is at the path: a file that is
+            // there but cannot be opened is reported as it is.
             const std::string directory = DocumentDirectory();
             if (!directory.empty() && directory != file->GetFileName().GetDirectory()) {
                 file->GetFileName().SetDirectory(directory);
@@ -163,7 +163,7 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
             }
         }
         if (!read)
-            ThrowFile(FileCause::NotFound, ReasonNotReadable(file->GetFileName().GetPathName()));
+            ThrowFile(FileCause::NotFound, file->GetOpenFailure().reason);
     } catch (const WorkStopped&) {
         return nullptr;
     } catch (const Failure& failure) {

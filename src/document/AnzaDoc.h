@@ -52,17 +52,24 @@ public:
     Trace* AddTraceForFile(ColumnFile* file, PageView* view, const Rect& focusRect, bool anySelected);
 
     // Reread Data: rereads every trace's file, asking for moved files, each read showing its
-    // progress through the host. Stopped there, nothing changes.
+    // progress through the host. Stopped there, nothing changes. A file that fails ("File error"
+    // with the failure's detail), or is there but cannot be opened, is dropped with its traces.
     void RereadData();
     // Removes and deletes every trace of file; the file stays in files.
     void RemoveTracesOfFile(const ColumnFile* file);
     // Drops the files that no trace uses.
     void PruneFiles();
-    // Asks for a new path of every unread file; the traces of a file not found are removed.
-    void AskForMissingFiles();
+    // The unread files the search found but could not open, each with the system's reason.
+    using UnopenedFiles = std::map<ColumnFile*, std::string>;
+    // Asks for a new path of every unread file; the traces of a file not found are removed. A
+    // file of unopened is not asked for: "File error" with its reason, captioned with its path,
+    // and its traces are removed.
+    void AskForMissingFiles(const UnopenedFiles& unopened);
     // Retries the unread files next to the document, then in the working directory; true when
-    // every file is read.
-    bool RelocateUnreadFiles();
+    // every file is read. A file left unread that was found on the way (where the graph stored it
+    // too) but could not be opened gets back the path it was first found at, and is added to
+    // unopened (emptied first) with the reason.
+    bool RelocateUnreadFiles(UnopenedFiles& unopened);
     // RelocateUnreadFiles, then asks for the files still unread (AskForMissingFiles).
     void LocateUnreadFiles();
     // Center Page on the first view.

@@ -10,6 +10,7 @@
 
 #include "axes/Axis.h"
 #include "data/ColumnFile.h"
+#include "data/FileMessages.h"
 #include "data/Trace.h"
 #include "document/DocumentDialogs.h"
 #include "document/AnzaDoc.h"
@@ -53,32 +54,62 @@ void AnzaDoc::PruneFiles()
     files.RemoveAndDeleteFiles(unused);
 }
 
-void AnzaDoc::AskForMissingFiles()
+void AnzaDoc::AskForMissingFiles(const UnopenedFiles& unopened)
 {
     for (const auto& [path, file] : files.GetUnreadFiles()) {
-        if (AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*file, GetHost()))
-            SetModifiedFlag();
-        else
+        if (const auto found = unopened.find(file); found != unopened.end()) {
+            ShowFileMessage(GetHost(), MessageId::FileError, std::nullopt, path, found->second);
             RemoveTracesOfFile(file);
+        } else if (AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*file, GetHost())) {
+            SetModifiedFlag();
+        } else {
+            RemoveTracesOfFile(file);
+        }
     }
 }
 
-bool AnzaDoc::RelocateUnreadFiles()
+bool AnzaDoc::RelocateUnreadFiles(UnopenedFiles& unopened)
 {
-    if (files.AllFilesRead())
-        return true;
-    const std::string directory = DocumentDirectory();
-    if (!directory.empty() && files.RelocateUnread(directory, GetHost()))
-        return true;
-    std::error_code error;
-    const std::string working = std::filesystem::current_path(error).string();
-    return !error && files.RelocateUnread(working, GetHost());
+    unopened.clear();
+    std::map<const ColumnFile*, std::string> foundAt;  // where each file of unopened was found first
+    const auto noteUnopened = [&] {
+        for (const auto& [path, file] : files.GetUnreadFiles())
+            if (file->GetOpenFailure().present && unopened.emplace(file, file->GetOpenFailure().reason).second)
+                foundAt.emplace(file, path);
+    };
+    const auto relocate = [&](const std::string& directory) {
+        const bool allRead = files.RelocateUnread(directory, GetHost());
+        noteUnopened();
+        return allRead;
+    };
+    noteUnopened();
+    const bool allRead = [&] {
+        if (files.AllFilesRead())
+            return true;
+        const std::string directory = DocumentDirectory();
+        if (!directory.empty() && relocate(directory))
+            return true;
+        std::error_code error;
+        const std::string working = std::filesystem::current_path(error).string();
+        return !error && relocate(working);
+    }();
+    for (auto it = unopened.begin(); it != unopened.end();) {
+        ColumnFile* file = it->first;
+        if (file->GetColumnCount() != 0) {
+            it = unopened.erase(it);
+            continue;
+        }
+        file->GetFileName().SetPath(foundAt.at(file));
+        ++it;
+    }
+    return allRead;
 }
 
 void AnzaDoc::LocateUnreadFiles()
 {
-    if (!RelocateUnreadFiles())
-        AskForMissingFiles();
+    UnopenedFiles unopened;
+    if (!RelocateUnreadFiles(unopened))
+        AskForMissingFiles(unopened);
 }
 
 void AnzaDoc::RereadData()
@@ -104,7 +135,11 @@ void AnzaDoc::RereadData()
             Reread& reread = rereads.emplace_back(Reread{file, std::make_unique<ColumnFile>(), false, std::nullopt});
             reread.read->GetFileName().Assign(file->GetFileName());
             try {
-                reread.found = reread.read->ReadShowingProgress(GetHost()) ||
+                reread.found = reread.read->ReadShowingProgress(GetHost());
+                // A file that is there but cannot be opened has not moved: it fails as a file error.
+                if (!reread.found && reread.read->GetOpenFailure().present)
+                    ThrowFile(FileCause::Generic, reread.read->GetOpenFailure().reason);
+                reread.found = reread.found ||
                                (AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*reread.read, GetHost()));
             } catch (const Failure& failure) {
                 if (failure.Kind() != FailureKind::File)
@@ -127,7 +162,7 @@ void AnzaDoc::RereadData()
         else
             file->TakeRead(*reread.read);
         if (reread.failure) {
-            GetHost().Message(LoadString(MessageId::FileError), path, MessageButtons::Ok, MessageIcon::Warning);
+            ShowFileMessage(GetHost(), MessageId::FileError, std::nullopt, path, reread.failure->Detail());
             RemoveTracesOfFile(file);
             // A trace may still draw error bars from the file; it then stays.
             const auto traces = GetTraces();

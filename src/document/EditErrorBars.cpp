@@ -14,7 +14,6 @@
 #include "base/Failure.h"
 #include "model/Messages.h"
 #include "platform/DisplayName.h"
-#include "platform/FileBytes.h"
 #include "platform/Host.h"
 
 namespace {
@@ -47,7 +46,7 @@ ColumnFile* ErrorFileAt(const std::string& path, AnzaDoc& document)
     try {
         WaitCursor wait(document.GetHost());
         if (!file->ReadData())
-            ThrowFile(FileCause::NotFound, ReasonNotReadable(file->GetFileName().GetPathName()));
+            ThrowFile(FileCause::NotFound, file->GetOpenFailure().reason);
     } catch (const Failure& failure) {
         if (!IsDataFileFailure(failure))
             throw;

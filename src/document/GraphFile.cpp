@@ -88,16 +88,26 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& 
         return document;
     }
     // The stored paths, with the reason each cannot be read, before relocation changes them.
-    std::vector<std::pair<const ColumnFile*, std::string>> unread;
+    std::vector<std::pair<ColumnFile*, std::string>> unread;
     for (const auto& [stored, file] : document->files.GetUnreadFiles())
         unread.emplace_back(file, stored + ": " + ReasonNotReadable(stored));
-    if (document->RelocateUnreadFiles())
+    AnzaDoc::UnopenedFiles unopened;
+    if (document->RelocateUnreadFiles(unopened))
         return document;
+    // A file found but not opened is named where it was found, with the reason; the others
+    // where the graph stored them.
     std::string detail;
-    for (const auto& [file, account] : unread)
-        if (file->GetColumnCount() == 0)
-            detail += (detail.empty() ? "" : "; ") + ("cannot read the data file " + account);
-    ThrowFile(FileCause::NotFound, detail + " (nor found next to the graph or in the working directory)");
+    bool allMissing = true;
+    for (const auto& [file, account] : unread) {
+        if (file->GetColumnCount() != 0)
+            continue;
+        const auto found = unopened.find(file);
+        allMissing = allMissing && found == unopened.end();
+        detail += (detail.empty() ? "" : "; ") + std::string("cannot read the data file ") +
+                  (found == unopened.end() ? account + " (nor found next to the graph or in the working directory)"
+                                           : file->GetFileName().GetPathName() + ": " + found->second);
+    }
+    ThrowFile(allMissing ? FileCause::NotFound : FileCause::Generic, detail);
 }
 
 void SaveGraphFile(AnzaDoc& document, const std::string& path)

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/ScratchDirectory.h"
@@ -44,16 +45,35 @@ TEST(ColumnFile, ReadsTheColumnsOfAFile)
     EXPECT_EQ(file.GetColumn(1).GetMaximum(), 5.0);
 }
 
+// A file that cannot be opened is left unread, and says why and whether anything is there.
 TEST(ColumnFile, AFileThatCannotBeOpenedIsLeftUnread)
 {
     const ScratchDirectory scratch;
     const std::string fifo = scratch.Path() + "/pipe.dat";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {scratch.Path() + "/missing.dat", scratch.Path(), fifo, std::string()}) {
-        ColumnFile file(path);
-        EXPECT_FALSE(file.ReadData()) << path;
-        EXPECT_EQ(file.GetColumnCount(), 0) << path;
-        EXPECT_EQ(file.GetFileName().GetPathName(), path);
+    const std::string locked = scratch.Write("locked.dat", "1 2\n");
+    ::chmod(locked.c_str(), 0);
+    const struct {
+        std::string path;
+        std::string reason;
+        bool present;
+    } cases[] = {
+        {scratch.Path() + "/missing.dat", "No such file or directory", false},
+        {scratch.Path() + "/missing/run1.dat", "No such file or directory", false},
+        {locked + "/run1.dat", "Not a directory", false},
+        {scratch.Path(), "not a regular file", true},
+        {fifo, "not a regular file", true},
+        {"", "No such file or directory", false},
+        // Root reads it all the same.
+        {locked, ::geteuid() == 0 ? "" : "Permission denied", ::geteuid() != 0},
+    };
+    for (const auto& c : cases) {
+        ColumnFile file(c.path);
+        EXPECT_EQ(file.ReadData(), c.reason.empty()) << c.path;
+        EXPECT_EQ(file.GetColumnCount(), c.reason.empty() ? 2 : 0) << c.path;
+        EXPECT_EQ(file.GetFileName().GetPathName(), c.path);
+        EXPECT_EQ(file.GetOpenFailure().reason, c.reason) << c.path;
+        EXPECT_EQ(file.GetOpenFailure().present, c.present) << c.path;
     }
 }
 

@@ -238,6 +238,49 @@ TEST_F(AnzaDocTest, LoadingRelocatesDataFilesAndAsksForTheRest)
     EXPECT_TRUE(document->GetTraces().empty());
 }
 
+// A data file that is there but cannot be opened is not reported as missing: the desktop says
+// "File error" with the system's reason, captioned with where it was found, and drops its traces.
+TEST_F(AnzaDocTest, LoadingReportsADataFileThatIsThereButCannotBeOpened)
+{
+    const fs::path elsewhere = directory / "elsewhere";
+    const std::string data = WriteFile("run1.dat", ThreeRows, elsewhere);
+    Open(data);
+    const fs::path graphs = directory / "graphs";
+    fs::create_directories(graphs);
+    const std::string graph = (graphs / "g.pnz").string();
+    SaveGraphFile(*document, graph);
+    fs::remove(data);
+    for (const std::string& found : {(graphs / "run1.dat").string(), data}) {
+        SCOPED_TRACE(found);
+        fs::create_directory(found);
+        host.messages.clear();
+        Reopen(graph);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, LoadString(MessageId::FileError));
+        EXPECT_EQ(host.messages[0].caption, found);
+        EXPECT_EQ(host.messages[0].detail, "not a regular file");
+        EXPECT_TRUE(document->GetTraces().empty());
+        EXPECT_TRUE(document->IsModified());
+        fs::remove(found);
+    }
+}
+
+// Open Data File of a file that is there but cannot be opened reports it, not the place next to
+// the graph it would have been retried in.
+TEST_F(AnzaDocTest, OpenDataFileReportsTheFileThatCannotBeOpened)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    SaveGraphFile(*document, (directory / "g.pnz").string());
+    const fs::path folder = directory / "other" / "run2.dat";
+    fs::create_directories(folder);
+    host.messages.clear();
+    EXPECT_EQ(Open(folder.string()), nullptr);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, LoadString(MessageId::NotADataFile));
+    EXPECT_EQ(host.messages[0].caption, folder.string());
+    EXPECT_EQ(host.messages[0].detail, "not a regular file");
+}
+
 TEST_F(AnzaDocTest, DuplicateNamesAfterLoadingGetDots)
 {
     const std::string path = WriteFile("run1.dat", ThreeRows);
@@ -611,6 +654,21 @@ TEST_F(AnzaDocTest, RereadAsksForAMissingFileAndDropsItsTraces)
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back().text, FormatMessage(MessageId::CouldNotFindFile, path));
     EXPECT_EQ(document->FirstTrace(), nullptr);
+}
+
+TEST_F(AnzaDocTest, RereadOfAFileThatCannotBeOpenedSaysWhyAndDropsItsTraces)
+{
+    const std::string path = WriteFile("run1.dat", ThreeRows);
+    Open(path);
+    fs::remove(path);
+    fs::create_directory(path);
+    document->RereadData();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, LoadString(MessageId::FileError));
+    EXPECT_EQ(host.messages[0].caption, path);
+    EXPECT_EQ(host.messages[0].detail, "not a regular file");
+    EXPECT_EQ(document->FirstTrace(), nullptr);
+    EXPECT_EQ(document->files.GetCount(), 0u);
 }
 
 TEST_F(AnzaDocTest, MalformedGraphFilesAreRefused)

@@ -144,6 +144,43 @@ TEST_F(BatchStepsTest, AGraphWhoseDataFileIsGoneFails)
     }
 }
 
+// A graph's data file that is there but cannot be opened (a folder, a FIFO of its name) is named
+// where it was found, with the reason, wherever the search found it.
+TEST_F(BatchStepsTest, AGraphWhoseDataFileCannotBeOpenedSaysWhereAndWhy)
+{
+    fs::create_directories(directory / "data");
+    fs::create_directories(directory / "graphs");
+    fs::create_directories(directory / "working");
+    const std::string data = Write("data/sq.dat", "0 0\n1 1\n2 4\n3 9\n");
+    const std::string graph = Path("graphs/g.pnz");
+    ASSERT_EQ(Run("--export " + graph + " " + data).status, 0);
+    const std::string stored = Read(graph);
+    fs::remove(data);
+    const struct {
+        const char* what;
+        std::string found;  // where something of the data file's name is
+        std::string make;   // the shell command that puts it there
+    } cases[] = {
+        {"a folder next to the graph", Path("graphs/sq.dat"), "mkdir"},
+        {"a FIFO next to the graph", Path("graphs/sq.dat"), "mkfifo"},
+        {"a folder in the working directory", Path("working/sq.dat"), "mkdir"},
+        {"a folder where the graph says, none elsewhere", data, "mkdir"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome outcome = Run("--export " + graph + " --export " + Path("page.png") + " " + graph,
+                                    c.make + " " + c.found + "; cd " + Path("working") + ";");
+        EXPECT_EQ(outcome.status, 1) << outcome.errors;
+        EXPECT_NE(outcome.errors.find(graph + ": File error: cannot read the data file " + c.found +
+                                      ": not a regular file"),
+                  std::string::npos)
+            << outcome.errors;
+        EXPECT_EQ(Read(graph), stored);
+        EXPECT_FALSE(fs::exists(Path("page.png")));
+        fs::remove(c.found);
+    }
+}
+
 // Inputs and outputs that cannot be used say which file and the system's reason.
 TEST_F(BatchStepsTest, MessagesNameTheFileAndTheReason)
 {
