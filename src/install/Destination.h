@@ -25,6 +25,6 @@ bool IsValidName(std::string_view name);
 //  - Every other name must be a valid name, unless it names a directory that exists already.
 //    Nothing is created when one is not.
 //  - The names are walked from the top; each one missing is created. When creating one fails, the
-//    result is false and the caller undoes changes.
+//    result is false and the caller removes the folders made (DiskChanges::RemoveEmptyFolders).
 //  - "examples" is then created in the final directory; a failure there (it exists) is ignored.
 bool CreateDestinationDirectory(std::string_view destination, DiskChanges& changes);

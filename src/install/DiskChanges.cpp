@@ -1,5 +1,10 @@
 #include "install/DiskChanges.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "base/Failure.h"
 
 namespace fs = std::filesystem;
@@ -27,35 +32,18 @@ void DiskChanges::CreateFolders(const fs::path& folder)
     }
 }
 
-bool DiskChanges::IsThere(const fs::path& path)
-{
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
-void DiskChanges::Wrote(fs::path file, bool wasThere) { (wasThere ? replaced : made).push_back(std::move(file)); }
-
-std::string DiskChanges::Undo()
+std::string DiskChanges::RemoveEmptyFolders()
 {
     std::string kept;
     for (auto it = made.rbegin(); it != made.rend(); ++it) {
-        std::error_code error;
-        if (!fs::remove(*it, error) && error)
-            kept += (kept.empty() ? " " : "; ") + it->string() + " (" + error.message() + ")";
-    }
-    std::string report;
-    if (!made.empty() && kept.empty())
-        report = "The files and folders this installation made were removed.";
-    else if (!made.empty())
-        report = "Of the files and folders this installation made, these could not be removed:" + kept + ".";
-    if (!replaced.empty()) {
-        report += report.empty() ? "" : " ";
-        report += "These were there before and now hold this installation's copies:";
-        for (const fs::path& file : replaced)
-            report += " " + file.string();
-        report += ".";
+        // rmdir takes only an empty folder: one holding anything stays, and so does whatever
+        // may have taken a folder's name since.
+        if (::rmdir(it->c_str()) == 0 || errno == ENOENT || errno == ENOTEMPTY || errno == EEXIST)
+            continue;
+        kept += (kept.empty() ? " " : "; ") + it->string() + " (" + std::strerror(errno) + ")";
     }
     made.clear();
-    replaced.clear();
-    return report;
+    if (kept.empty())
+        return {};
+    return "Of the folders this installation made, these could not be removed:" + kept + ".";
 }

@@ -6,13 +6,14 @@
 #include "install/SuiteCopy.h"
 
 namespace {
-// A failed attempt: what it made undone, and the reason followed by what the undoing did.
+// A failed attempt: the empty folders it made removed, and the reason followed by any that could
+// not be.
 InstallResult Failed(InstallOutcome outcome, const std::string& reason, DiskChanges& changes)
 {
-    const std::string undone = changes.Undo();
-    if (undone.empty())
-        return {outcome, reason};
-    return {outcome, reason.empty() ? undone : reason + ". " + undone};
+    const std::string left = changes.RemoveEmptyFolders();
+    if (left.empty() || reason.empty())
+        return {outcome, reason + left};
+    return {outcome, reason + (reason.ends_with('.') ? " " : ". ") + left};
 }
 }  // namespace
 
@@ -25,7 +26,7 @@ InstallResult Install(const std::string& sourcePath, const std::string& destinat
     if (!CreateDestinationDirectory(destination, changes))
         return Failed(InstallOutcome::DirectoryFailed, {}, changes);
     try {
-        CopySuite(source, destination, changes, status);
+        CopySuite(source, destination, status);
         const std::string directory = JoinPath(destination, "");
         CreateProgramGroup(
             directory, [&services](const std::string& command) { return services.SendProgramGroupCommand(command); },

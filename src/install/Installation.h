@@ -27,21 +27,21 @@ public:
 };
 
 enum class InstallOutcome {
-    DirectoryFailed,  // nothing it made is left; the person may give another destination
+    DirectoryFailed,  // the folders it made are removed again; the person may give another destination
     Failed,           // a step failed; detail says which and why
     Succeeded,
 };
 
 struct InstallResult {
     InstallOutcome outcome;
-    std::string detail;  // why it failed and what was undone; empty otherwise
+    std::string detail;  // why it failed and which copies stay; empty otherwise
 };
 
 // Installs from sourcePath into destinationPath ("/" or "\" between names): creates the
 // destination (CreateDestinationDirectory), copies the suite (CopySuite), creates the program
 // group (CreateProgramGroup) and starts the installed glyphora, which registers its class.
-// status shows one line of progress. When a step fails, every file and folder the attempt made
-// is removed again (what was there before stays), and the detail says so after the reason.
+// status shows one line of progress. When a step fails, the files copied so far and the group's
+// menu files stay, and the folders the attempt made that are still empty are removed again.
 InstallResult Install(const std::string& sourcePath, const std::string& destinationPath, InstallServices& services,
                       const std::function<void(const std::string&)>& status);
 

@@ -28,14 +28,12 @@ std::vector<DesktopEntry> GroupItems(std::string_view directory)
     };
 }
 
-// Writes text to path unless the file holds it already, making the folders above it first; what
-// it makes or replaces goes into changes.
+// Writes text to path unless the file holds it already, making the folders above it first; the
+// folders it makes go into changes.
 void WriteGroupFile(const std::filesystem::path& path, std::string_view text, DiskChanges& changes)
 {
     changes.CreateFolders(path.parent_path());
-    const bool wasThere = DiskChanges::IsThere(path);
-    if (RefreshFile(path, text))
-        changes.Wrote(path, wasThere);
+    RefreshFile(path, text);
 }
 }  // namespace
 

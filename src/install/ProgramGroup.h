@@ -16,8 +16,8 @@ std::vector<std::string> ProgramGroupCommands(std::string_view directory);
 // directory (ending in "/"): a menu file in XdgConfigHome()/menus/applications-merged, the
 // folder's directory entry in XdgDataHome()/desktop-directories and one desktop entry per item in
 // XdgDataHome()/applications (documents open with xdg-open); then refreshes the desktop database.
-// A file already holding its text is left alone; the files and folders made or replaced go into
-// changes. Raises Failure(File) when a file cannot be written or the refresh fails.
+// A file already holding its text is left alone; the folders made go into changes. Raises
+// Failure(File) when a file cannot be written or the refresh fails.
 void WriteProgramGroupMenu(std::string_view directory, DiskChanges& changes);
 
 // Creates the group: sends each command in its own conversation through send (true when a

@@ -110,14 +110,12 @@ private:
     bool committed = false;
 };
 
-void CopyOne(const std::string& from, const std::string& to, DiskChanges& changes)
+void CopyOne(const std::string& from, const std::string& to)
 {
     SourceFile source(from);
-    const bool wasThere = DiskChanges::IsThere(to);
     TargetFile target(to, source.Mode());
     CopyInBlocks(source, target);
     target.Commit();
-    changes.Wrote(to, wasThere);
 }
 }  // namespace
 
@@ -144,7 +142,7 @@ void CopyInBlocks(ByteSource& source, ByteSink& sink)
     } while (read == CopyBlockBytes);
 }
 
-void CopySuite(std::string_view sourcePath, std::string_view destinationPath, DiskChanges& changes,
+void CopySuite(std::string_view sourcePath, std::string_view destinationPath,
                const std::function<void(const std::string&)>& status)
 {
     std::error_code error;
@@ -157,12 +155,20 @@ void CopySuite(std::string_view sourcePath, std::string_view destinationPath, Di
         {ProgramFiles(), std::string(destinationPath)},
         {ExampleFiles(), JoinPath(destinationPath, "examples")},
     };
+    std::string copied;
     for (const Group& group : groups) {
         if (&group.files == &ProgramFiles() && sameDirectory)
             continue;
         for (const std::string& file : group.files) {
             status("Copying " + file);
-            CopyOne(JoinPath(sourcePath, file), JoinPath(group.into, file), changes);
+            try {
+                CopyOne(JoinPath(sourcePath, file), JoinPath(group.into, file));
+            } catch (const Failure& failure) {
+                ThrowFile(FileCause::Generic,
+                          failure.Detail() + (copied.empty() ? std::string(". No file was copied.")
+                                                             : ". The files copied before it stay:" + copied + "."));
+            }
+            copied += " " + file;
         }
     }
 }

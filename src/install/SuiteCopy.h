@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "install/DiskChanges.h"
-
 // The program files, copied into the destination directory, in this order.
 const std::vector<std::string>& ProgramFiles();
 
@@ -39,8 +37,7 @@ void CopyInBlocks(ByteSource& source, ByteSink& sink);
 // directory, then the examples into destinationPath's "examples"; status is called with
 // "Copying " and the name before each file. Each file is written beside its target and renamed
 // over it when whole, with the permission bits of its source, so a failed file leaves what was
-// there before; each copied goes into changes, as created or, when its target was there, as
-// replaced. Raises Failure(File) for the first file that cannot be read or written, naming it;
-// the files before it stay in place for the caller to undo.
-void CopySuite(std::string_view sourcePath, std::string_view destinationPath, DiskChanges& changes,
+// there before. Raises Failure(File) for the first file that cannot be read or written, its
+// detail naming the file and saying that the files copied before it stay.
+void CopySuite(std::string_view sourcePath, std::string_view destinationPath,
                const std::function<void(const std::string&)>& status);

@@ -30,8 +30,8 @@ TEST(Destination, CreatesTheDirectoryAndItsExamplesWhateverTheSeparators)
     }
     EXPECT_TRUE(CreateDestinationDirectory(top + "/plotanza", changes)) << "existing directory and examples";
     EXPECT_EQ(std::distance(fs::directory_iterator(top), fs::directory_iterator()), 2);
-    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
-    EXPECT_TRUE(fs::is_empty(top)) << "each made once, each undone";
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
+    EXPECT_TRUE(fs::is_empty(top)) << "each made once, each removed";
 }
 
 TEST(Destination, RefusesInvalidNamesBeforeCreatingAnything)
@@ -44,12 +44,12 @@ TEST(Destination, RefusesInvalidNamesBeforeCreatingAnything)
         DiskChanges changes;
         EXPECT_FALSE(CreateDestinationDirectory(destination, changes)) << destination;
         EXPECT_TRUE(fs::is_empty(top)) << destination;
-        EXPECT_EQ(changes.Undo(), "") << "nothing made";
+        EXPECT_EQ(changes.RemoveEmptyFolders(), "") << "nothing made";
     }
     fs::create_directory(top + "/existing&name");
     DiskChanges changes;
     EXPECT_TRUE(CreateDestinationDirectory(top + "/existing&name/plotanza", changes)) << "an existing directory is taken";
-    changes.Undo();
+    changes.RemoveEmptyFolders();
     EXPECT_TRUE(fs::is_empty(top + "/existing&name")) << "what was there stays";
 }
 
@@ -76,12 +76,12 @@ TEST(Destination, AFailedCreationRemovesWhatItCreated)
         deep += "/abcdefgh";
     DiskChanges changes;
     EXPECT_FALSE(CreateDestinationDirectory(deep, changes));
-    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
     EXPECT_TRUE(fs::is_directory(top + "/kept")) << "what was there stays";
     EXPECT_TRUE(fs::is_empty(top + "/kept")) << "what this attempt created is gone";
 
     scratch.Write("kept/file", "x");
     EXPECT_FALSE(CreateDestinationDirectory(top + "/kept/file/sub", changes)) << "no directory where a file is";
-    EXPECT_EQ(changes.Undo(), "");
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
 }
 }  // namespace

@@ -2,68 +2,64 @@
 
 #include <gtest/gtest.h>
 
-#include "base/Failure.h"
-#include "support/ScratchDirectory.h"
+#include "install/InstallFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-TEST(DiskChanges, UndoRemovesWhatWasMadeLatestFirstAndNothingElse)
+class FolderChanges : public InstallFixture {};
+
+// Folders that hold something stay, every empty one made goes, the latest first (so a folder
+// emptied by removing the one inside it goes too), and nothing that was there is touched.
+TEST_F(FolderChanges, RemovesTheEmptyFoldersMadeLatestFirst)
 {
-    ScratchDirectory scratch;
-    const fs::path top = scratch.Path();
-    scratch.Write("there/old", "kept");
+    const fs::path top = root / "top";
+    scratch.Write("top/there/old", "kept");
     DiskChanges changes;
-    changes.CreateFolders(top / "there" / "a" / "b");
+    changes.CreateFolders(top / "there" / "a" / "b" / "c");
+    changes.CreateFolders(top / "there" / "d" / "e");
+    changes.CreateFolders(top / "empty");
     std::error_code error;
     EXPECT_FALSE(changes.CreateFolder(top / "there", error));
     EXPECT_FALSE(error) << "a folder that is there is no failure";
     EXPECT_FALSE(changes.CreateFolder(top / "there" / "old" / "x", error));
     EXPECT_TRUE(error) << "no folder below a file";
-    EXPECT_FALSE(DiskChanges::IsThere(top / "there" / "a" / "b" / "new"));
-    scratch.Write("there/a/b/new", "made");
-    changes.Wrote(top / "there" / "a" / "b" / "new", false);
-    fs::create_symlink(top / "nowhere", top / "link");
-    EXPECT_TRUE(DiskChanges::IsThere(top / "link")) << "a dangling link has its name";
+    scratch.Write("top/there/a/b/copy", "a copy that stays");
 
-    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
-    EXPECT_FALSE(fs::exists(top / "there" / "a"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(top / "there"), fs::directory_iterator()), 1);
-    EXPECT_EQ(changes.Undo(), "") << "forgotten once undone";
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
+    EXPECT_EQ(Below(top), (std::vector<std::string>{"there", "there/a", "there/a/b", "there/a/b/copy", "there/old"}));
+    fs::remove(top / "there" / "a" / "b" / "copy");
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "") << "forgotten once removed";
+    EXPECT_TRUE(fs::is_directory(top / "there" / "a" / "b"));
 }
 
-// A folder it made that holds something it did not make stays, and the person is told.
-TEST(DiskChanges, WhatCannotBeRemovedIsNamedWithTheReason)
+// A folder made whose name a file has taken since is no folder to remove: the file stays and
+// the person is told, with the reason.
+TEST_F(FolderChanges, WhatCannotBeRemovedIsNamedWithTheReason)
 {
-    ScratchDirectory scratch;
-    const fs::path top = scratch.Path();
     DiskChanges changes;
-    changes.CreateFolders(top / "made");
-    scratch.Write("made/stranger", "not ours");
-    scratch.Write("old", "an older copy");
-    changes.Wrote(top / "old", true);
-    EXPECT_EQ(changes.Undo(), "Of the files and folders this installation made, these could not be removed: " +
-                                  (top / "made").string() + " (Directory not empty). These were there before and now "
-                                  "hold this installation's copies: " + (top / "old").string() + ".");
-    EXPECT_TRUE(fs::exists(top / "made" / "stranger"));
-    EXPECT_TRUE(fs::exists(top / "old"));
+    changes.CreateFolders(root / "made" / "inner");
+    fs::remove_all(root / "made");
+    scratch.Write("made", "not a folder");
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "Of the folders this installation made, these could not be removed: " +
+                                                (root / "made" / "inner").string() + " (Not a directory); " +
+                                                (root / "made").string() + " (Not a directory).");
+    EXPECT_EQ(Get(root / "made"), "not a folder");
 }
 
-TEST(DiskChanges, AFolderThatCannotBeMadeIsNamed)
+TEST_F(FolderChanges, AFolderThatCannotBeMadeIsNamed)
 {
-    ScratchDirectory scratch;
-    const fs::path top = scratch.Path();
     scratch.Write("file", "x");
     DiskChanges changes;
-    changes.CreateFolders(top / "new");
+    changes.CreateFolders(root / "new");
     try {
-        changes.CreateFolders(top / "file" / "below");
+        changes.CreateFolders(root / "file" / "below");
         ADD_FAILURE() << "made below a file";
     } catch (const Failure& failure) {
-        EXPECT_EQ(failure.Detail(), "cannot create the folder " + (top / "file").string() + ": File exists")
+        EXPECT_EQ(failure.Detail(), "cannot create the folder " + (root / "file").string() + ": File exists")
             << failure.Detail();
     }
-    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
-    EXPECT_FALSE(fs::exists(top / "new"));
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
+    EXPECT_FALSE(fs::exists(root / "new"));
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "install/InstallFixture.h"
@@ -25,7 +26,21 @@ protected:
     }
 };
 
-constexpr const char* Removed = "The files and folders this installation made were removed.";
+// The program files as they lie copied into folder (relative to the scratch root), and its
+// "examples" folder.
+std::vector<std::string> ProgramFilesIn(const std::string& folder)
+{
+    std::vector<std::string> paths = {folder, folder + "/examples"};
+    for (const std::string& file : ProgramFiles())
+        paths.push_back(folder + "/" + file);
+    return paths;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> paths)
+{
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
 TEST_F(Installation, CopiesSendsTheGroupAndStartsTheLabelEditor)
 {
@@ -51,27 +66,58 @@ TEST_F(Installation, ADestinationThatCannotBeMadeDoesNothing)
     EXPECT_TRUE(services.started.empty());
 }
 
-// A step that fails takes away every file and folder the attempt made: the destination's folders
-// (several levels of them), the copies, and the menu folder of the group.
-TEST_F(Installation, AFailedStepEndsTheInstallationAsFailedAndUndoesIt)
+// A failed copy keeps the files copied before it and says which; of the folders it made, those
+// still empty go.
+TEST_F(Installation, AFailedCopyEndsTheInstallationAsFailedAndKeepsTheCopies)
 {
     fs::remove(source / "ex2.pnz");
     InstallResult result = Run((root / "one" / "deeper").string());
     EXPECT_EQ(result.outcome, InstallOutcome::Failed);
     EXPECT_EQ(InstallMessage(result.outcome), std::string("Plotanza installation failed!  See file \"readme.txt\" for details"));
     EXPECT_NE(result.detail.find((source / "ex2.pnz").string()), std::string::npos) << result.detail;
-    EXPECT_TRUE(result.detail.ends_with(std::string(". ") + Removed)) << result.detail;
+    EXPECT_TRUE(result.detail.ends_with(". The files copied before it stay: plotanza glyphora plotanza.hlp "
+                                        "plotanza.wri readme.txt license.wri register.txt ex1.pnz."))
+        << result.detail;
     EXPECT_TRUE(services.commands.empty()) << "no group after a failed copy";
     EXPECT_TRUE(services.started.empty());
-    EXPECT_EQ(Outside(), std::vector<std::string>{}) << "nothing left";
+    std::vector<std::string> left = ProgramFilesIn("one/deeper");
+    left.insert(left.end(), {"one", "one/deeper/examples/ex1.pnz"});
+    EXPECT_EQ(Outside(), Sorted(left));
+    EXPECT_EQ(Get(root / "one" / "deeper" / "examples" / "ex1.pnz"), Content("ex1.pnz"));
 
     scratch.Write("source/ex2.pnz", Content("ex2.pnz"));
-    services.programStarts = false;
-    result = Run((root / "two").string());
+    fs::remove(source / "ex1.pnz");
+    fs::remove_all(root / "one");
+    result = Run((root / "one").string());
+    EXPECT_TRUE(result.detail.ends_with(" register.txt.")) << result.detail;
+    std::vector<std::string> programs = ProgramFilesIn("one");
+    std::erase(programs, "one/examples");
+    EXPECT_EQ(Outside(), Sorted(programs)) << "the examples folder it made stayed empty and went";
+}
+
+// A failed first copy leaves none of the folders it made, but the folders that were there.
+TEST_F(Installation, AFailedFirstCopyLeavesNoFolderItMade)
+{
+    fs::create_directory(root / "there");
+    fs::remove(source / "plotanza");
+    const InstallResult result = Run((root / "there" / "new" / "deeper").string());
     EXPECT_EQ(result.outcome, InstallOutcome::Failed);
-    EXPECT_EQ(result.detail, "cannot start " + (root / "two" / "glyphora").string() + ". " + Removed);
+    EXPECT_EQ(result.detail, "cannot open " + (source / "plotanza").string() + ": No such file or directory. "
+                                                                                "No file was copied.");
+    EXPECT_EQ(Outside(), std::vector<std::string>{"there"});
+}
+
+// A step after the copy fails: the copies and the group's menu files stay.
+TEST_F(Installation, AFailedLaterStepKeepsTheCopiesAndTheMenu)
+{
+    services.programStarts = false;
+    const InstallResult result = Run((root / "two").string());
+    EXPECT_EQ(result.outcome, InstallOutcome::Failed);
+    EXPECT_EQ(result.detail, "cannot start " + (root / "two" / "glyphora").string());
     EXPECT_EQ(services.commands.size(), 9u);
-    EXPECT_EQ(Outside(), std::vector<std::string>{}) << "the menu folder went too";
+    EXPECT_EQ(Below(root / "two").size(), ProgramFiles().size() + 1 + ExampleFiles().size());
+    EXPECT_EQ(Below(root / "data" / "applications").size(), 8u);
+    EXPECT_TRUE(fs::exists(root / "config" / "menus" / "applications-merged" / "plotanza-group.menu"));
 }
 
 TEST_F(Installation, AChannelThatCannotBeUsedFailsTheGroupStep)
@@ -79,13 +125,13 @@ TEST_F(Installation, AChannelThatCannotBeUsedFailsTheGroupStep)
     services.channelFails = true;
     const InstallResult result = Run((root / "p").string());
     EXPECT_EQ(result.outcome, InstallOutcome::Failed);
-    EXPECT_EQ(result.detail, std::string("no private runtime directory. ") + Removed);
+    EXPECT_EQ(result.detail, "no private runtime directory");
     EXPECT_TRUE(services.started.empty());
-    EXPECT_FALSE(fs::exists(root / "p"));
+    EXPECT_EQ(Below(root / "p").size(), ProgramFiles().size() + 1 + ExampleFiles().size()) << "the copies stay";
 }
 
-// Into a destination that held files already: those stay, an older copy replaced by the new one
-// is named, and only what the attempt made goes.
+// Into a destination that held files already: those stay, an older copy is replaced by the new
+// one, and the copies before the failed file stay.
 TEST_F(Installation, AFailedStepKeepsWhatWasThere)
 {
     scratch.Write("old/notes.txt", "mine");
@@ -96,11 +142,12 @@ TEST_F(Installation, AFailedStepKeepsWhatWasThere)
     EXPECT_EQ(result.outcome, InstallOutcome::Failed);
     EXPECT_NE(result.detail.find("cannot replace " + (root / "old" / "examples" / "ex1.pnz").string()), std::string::npos)
         << result.detail;
-    EXPECT_TRUE(result.detail.ends_with(std::string(Removed) + " These were there before and now hold this "
-                                        "installation's copies: " + (root / "old" / "readme.txt").string() + "."))
+    EXPECT_TRUE(result.detail.ends_with(". The files copied before it stay: plotanza glyphora plotanza.hlp "
+                                        "plotanza.wri readme.txt license.wri register.txt."))
         << result.detail;
-    EXPECT_EQ(Outside(), (std::vector<std::string>{"old", "old/examples", "old/examples/ex1.pnz",
-                                                   "old/examples/ex1.pnz/inside", "old/notes.txt", "old/readme.txt"}));
+    std::vector<std::string> left = ProgramFilesIn("old");
+    left.insert(left.end(), {"old/examples/ex1.pnz", "old/examples/ex1.pnz/inside", "old/notes.txt"});
+    EXPECT_EQ(Outside(), Sorted(left));
     EXPECT_EQ(Get(root / "old" / "notes.txt"), "mine");
     EXPECT_EQ(Get(root / "old" / "readme.txt"), Content("readme.txt"));
 }
@@ -112,7 +159,7 @@ TEST_F(Installation, ADestinationFailingPartWayLeavesNoFolder)
         deep += "/abcdefgh";
     const InstallResult result = Run(deep);
     EXPECT_EQ(result.outcome, InstallOutcome::DirectoryFailed);
-    EXPECT_EQ(result.detail, Removed);
+    EXPECT_EQ(result.detail, "");
     EXPECT_EQ(Outside(), std::vector<std::string>{});
 }
 

@@ -40,7 +40,7 @@ TEST_F(ProgramGroupMenu, AnAnsweringServiceGetsTheGroupAndNoMenuIsWritten)
         changes);
     EXPECT_EQ(sent, ProgramGroupCommands("/opt/p/"));
     EXPECT_FALSE(fs::exists(root / "data")) << "the service has the group";
-    EXPECT_EQ(changes.Undo(), "");
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
 }
 
 TEST_F(ProgramGroupMenu, WithoutAServiceTheGroupBecomesAMenuFolder)
@@ -83,12 +83,12 @@ TEST_F(ProgramGroupMenu, WithoutAServiceTheGroupBecomesAMenuFolder)
                       "\nTerminal=false\nCategories=X-Plotanza-Group;\n")
             << item.name;
 
-    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
-    EXPECT_FALSE(fs::exists(root / "data"));
-    EXPECT_FALSE(fs::exists(root / "config"));
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(applications), fs::directory_iterator()), 8) << "the menu stays";
+    EXPECT_TRUE(fs::exists(root / "config" / "menus" / "applications-merged" / "plotanza-group.menu"));
 }
 
-// A menu file that holds its text already is not touched; one that differs is replaced and named.
+// A menu file that holds its text already is not touched; one that differs is replaced.
 TEST_F(ProgramGroupMenu, FilesThatWereThereStay)
 {
     const fs::path folder = root / "data" / "desktop-directories" / "plotanza-group.directory";
@@ -97,13 +97,28 @@ TEST_F(ProgramGroupMenu, FilesThatWereThereStay)
     scratch.Write("data/applications/plotanza-group-1.desktop", "an older entry");
     scratch.Write("data/applications/other.desktop", "someone else's");
     WriteProgramGroupMenu("/opt/p/", changes);
-    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed. These were there before "
-                              "and now hold this installation's copies: " + first.string() + ".");
-    EXPECT_FALSE(fs::exists(root / "config"));
-    EXPECT_EQ(Below(root / "data"), (std::vector<std::string>{"applications", "applications/other.desktop",
-                                              "applications/plotanza-group-1.desktop", "desktop-directories",
-                                              "desktop-directories/plotanza-group.directory"}));
-    EXPECT_TRUE(Get(first).starts_with("[Desktop Entry]")) << "replaced, not restored";
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
+    EXPECT_EQ(Get(root / "data" / "applications" / "other.desktop"), "someone else's");
+    EXPECT_TRUE(Get(first).starts_with("[Desktop Entry]")) << "replaced";
     EXPECT_EQ(Get(folder), "[Desktop Entry]\nType=Directory\nName=Plotanza\n");
+}
+
+// A menu that cannot be written whole keeps the files written before the failure, and the
+// folders holding them.
+TEST_F(ProgramGroupMenu, AMenuFailingPartWayKeepsWhatItWrote)
+{
+    scratch.Write("data/applications", "a file where the entries go");
+    try {
+        WriteProgramGroupMenu("/opt/p/", changes);
+        ADD_FAILURE() << "reported as written";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Detail(),
+                  "cannot create the folder " + (root / "data" / "applications").string() + ": File exists");
+    }
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "");
+    EXPECT_EQ(Below(root / "config"), (std::vector<std::string>{"menus", "menus/applications-merged",
+                                                                "menus/applications-merged/plotanza-group.menu"}));
+    EXPECT_EQ(Below(root / "data"), (std::vector<std::string>{"applications", "desktop-directories",
+                                                              "desktop-directories/plotanza-group.directory"}));
 }
 }  // namespace

@@ -68,16 +68,13 @@ class SuiteCopy : public InstallFixture {
 protected:
     void Copy(const fs::path& from, const fs::path& to)
     {
-        CopySuite(from.string(), to.string(), changes, [this](const std::string& text) { status.push_back(text); });
+        CopySuite(from.string(), to.string(), [this](const std::string& text) { status.push_back(text); });
     }
-    // Makes the destination directory outside the copy's changes.
     static void MakeDestination(const fs::path& destination)
     {
         DiskChanges made;
         ASSERT_TRUE(CreateDestinationDirectory(destination.string(), made));
     }
-
-    DiskChanges changes;
     static std::vector<std::string> Statuses(const std::vector<std::string>& files)
     {
         std::vector<std::string> texts;
@@ -103,9 +100,6 @@ TEST_F(SuiteCopy, ProgramFilesIntoTheDirectoryExamplesIntoItsExamples)
     ASSERT_EQ(stat((destination / "plotanza").c_str(), &program), 0);
     EXPECT_EQ(program.st_mode & 0777, 0755u) << "programs stay runnable";
     EXPECT_EQ(std::distance(fs::directory_iterator(destination), fs::directory_iterator()), 8) << "no temporary left";
-    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
-    EXPECT_TRUE(fs::is_empty(destination / "examples")) << "every copy was a file made";
-    EXPECT_EQ(std::distance(fs::directory_iterator(destination), fs::directory_iterator()), 1);
 }
 
 TEST_F(SuiteCopy, SameSourceAndDestinationCopiesOnlyTheExamples)
@@ -120,8 +114,8 @@ TEST_F(SuiteCopy, SameSourceAndDestinationCopiesOnlyTheExamples)
 }
 
 // A file that cannot be read, whether it cannot be opened or a read fails part way, fails the
-// copy with a message naming it; the files before it are in the changes, the ones after it are
-// not copied, and what its target held before stays as it was.
+// copy with a message naming it and the files copied before it, which stay; the ones after it
+// are not copied, and what its target held before stays as it was.
 TEST_F(SuiteCopy, AFileThatCannotBeCopiedFailsTheCopyNamingIt)
 {
     const fs::path destination = root / "dest";
@@ -130,9 +124,14 @@ TEST_F(SuiteCopy, AFileThatCannotBeCopiedFailsTheCopyNamingIt)
     const struct {
         const char* file;
         const char* reason;
+        std::string told;
+        std::vector<std::string> left;
     } cases[] = {
-        {"plotanza.wri", "cannot open"},  // missing
-        {"plotanza.hlp", "cannot read"},  // a directory: opens, but every read fails
+        {"plotanza", "cannot open", ". No file was copied.", {"examples", "plotanza.wri"}},
+        {"plotanza.wri", "cannot open", ". The files copied before it stay: plotanza glyphora plotanza.hlp.",
+         {"examples", "glyphora", "plotanza", "plotanza.hlp", "plotanza.wri"}},
+        {"plotanza.hlp", "cannot read", ". The files copied before it stay: plotanza glyphora.",  // a directory
+         {"examples", "glyphora", "plotanza", "plotanza.wri"}},
     };
     for (const auto& c : cases) {
         fs::remove(source / c.file);
@@ -146,15 +145,17 @@ TEST_F(SuiteCopy, AFileThatCannotBeCopiedFailsTheCopyNamingIt)
             EXPECT_EQ(failure.Kind(), FailureKind::File);
             EXPECT_NE(failure.Detail().find(c.reason + std::string(" ") + (source / c.file).string()), std::string::npos)
                 << failure.Detail();
+            EXPECT_TRUE(failure.Detail().ends_with(c.told)) << failure.Detail();
         }
         EXPECT_EQ(status.back(), std::string("Copying ") + c.file);
-        EXPECT_EQ(Get(destination / "plotanza.wri"), "an older copy");
-        EXPECT_FALSE(fs::exists(destination / "readme.txt")) << "the copy stops at the failed file";
-        EXPECT_EQ(Get(destination / "glyphora"), Content("glyphora")) << "the files before it are copied";
-        EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed.");
-        EXPECT_FALSE(fs::exists(destination / "plotanza"));
-        EXPECT_FALSE(fs::exists(destination / "glyphora"));
-        EXPECT_EQ(Get(destination / "plotanza.wri"), "an older copy") << "what was there stays";
+        EXPECT_EQ(Below(destination), c.left) << c.file << ": the copies before it stay, no temporary is left";
+        EXPECT_EQ(Get(destination / "plotanza.wri"), "an older copy") << c.file;
+        for (const char* copied : {"plotanza", "glyphora", "plotanza.hlp"}) {
+            if (fs::exists(destination / copied)) {
+                EXPECT_EQ(Get(destination / copied), Content(copied)) << c.file;
+            }
+            fs::remove(destination / copied);
+        }
         fs::remove_all(source / c.file);
         scratch.Write(std::string("source/") + c.file, Content(c.file));
     }
@@ -173,17 +174,5 @@ TEST_F(SuiteCopy, ATargetThatCannotBeWrittenFailsTheCopy)
             << failure.Detail();
     }
     EXPECT_EQ(Get(destination / "register.txt"), Content("register.txt"));
-}
-
-TEST_F(SuiteCopy, AFileThatWasThereIsReplacedNotMade)
-{
-    const fs::path destination = root / "dest";
-    MakeDestination(destination);
-    scratch.Write("dest/readme.txt", "an older copy");
-    Copy(source, destination);
-    EXPECT_EQ(changes.Undo(), "The files and folders this installation made were removed. These were there before and "
-                              "now hold this installation's copies: " + (destination / "readme.txt").string() + ".");
-    EXPECT_EQ(Get(destination / "readme.txt"), Content("readme.txt"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(destination), fs::directory_iterator()), 2) << "readme.txt, examples";
 }
 }  // namespace
