@@ -34,7 +34,7 @@ enum class InstallOutcome {
 
 struct InstallResult {
     InstallOutcome outcome;
-    std::string detail;  // why it failed and which copies stay; empty otherwise
+    std::string detail;  // why it failed (a failed copy names the files copied before it); empty otherwise
 };
 
 // Installs from sourcePath into destinationPath ("/" or "\" between names): creates the
