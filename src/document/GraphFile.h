@@ -25,8 +25,9 @@ void AdoptLeftovers(AnzaDoc& document, std::vector<std::unique_ptr<CObject>> lef
 std::string StoreGraph(AnzaDoc& document);
 
 // Reads a graph from the bytes of its file into a new document: the data files are read as
-// their records are and names are made unique. Raises an archive failure when the bytes are
-// malformed or go on after the two lists; nothing is left half-built.
+// their records are, each showing its progress through the dialogs' host, and names are made
+// unique. Raises an archive failure when the bytes are malformed or go on after the two lists,
+// and WorkStopped when the person stopped a read; nothing is left half-built.
 std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs& dialogs, ProgramState& program);
 
 // What opening a graph does with the data files found neither where the graph says nor next to
@@ -39,8 +40,10 @@ enum class MissingDataFiles {
 // Reads the graph file at path into a new document whose path is path made absolute (openedPath
 // holds it while the file is read, and is empty again after): the data files are read as their
 // records are, names are made unique, and unread data files are looked for next to the graph, in
-// the working directory, then as missing says. Raises a file failure when the file cannot be
-// read and an archive failure when its content is malformed; nothing is left half-built.
+// the working directory, then as missing says; every read of a data file shows its progress
+// through the dialogs' host. Raises a file failure when the file cannot be read, an archive
+// failure when its content is malformed, and WorkStopped when the person stopped the read of a
+// data file; nothing is left half-built.
 std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& dialogs, ProgramState& program,
                                        MissingDataFiles missing = MissingDataFiles::Ask);
 

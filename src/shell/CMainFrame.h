@@ -47,8 +47,9 @@ public:
     // A new graph in a new window.
     GraphDocument& NewDocument();
     // The graph at path in a new window (or the window of the graph already open from path);
-    // null when it could not be opened (the failure was reported). The path goes first in the
-    // recent files when it opened.
+    // null when it could not be opened (the failure was reported) or when the person stopped the
+    // reading of its data files (nothing said, no window). The path goes first in the recent
+    // files when it opened.
     GraphDocument* OpenDocumentFile(const std::string& path);
     std::vector<GraphDocument*> Documents() const;
     // The graph of the active child, or null.
@@ -116,6 +117,8 @@ private:
     bool SaveAllModified();
     void DestroyLog();
     void OpenRecentFile(int index);
+    // OpenDocumentFile; stopped is set when a null result is the person's stop.
+    GraphDocument* OpenDocumentFile(const std::string& path, bool& stopped);
 
     Dialogs dialogs;
     ProgramState& program;

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "base/Failure.h"
+#include "base/Progress.h"
 #include "document/AnzaDoc.h"
 #include "document/GraphFile.h"
 #include "model/CommandBoundary.h"
@@ -155,6 +156,13 @@ GraphDocument& CMainFrame::NewDocument() { return Adopt(std::make_unique<AnzaDoc
 
 GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path)
 {
+    bool stopped = false;
+    return OpenDocumentFile(path, stopped);
+}
+
+GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path, bool& stopped)
+{
+    stopped = false;
     const std::string absolute = AbsolutePath(path);
     for (const auto& document : documents) {
         if (!document->PathName().empty() && AbsolutePath(document->PathName()) == absolute) {
@@ -167,7 +175,14 @@ GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path)
         }
     }
     std::unique_ptr<AnzaDoc> loaded;
-    if (!RunCommand(host, [&] { loaded = OpenGraphFile(absolute, dialogs, program); }, absolute, MessageId::FailedToOpenDocument))
+    const auto open = [&] {
+        try {
+            loaded = OpenGraphFile(absolute, dialogs, program);
+        } catch (const WorkStopped&) {
+            stopped = true;
+        }
+    };
+    if (!RunCommand(host, open, absolute, MessageId::FailedToOpenDocument) || !loaded)
         return nullptr;
     GraphDocument& document = Adopt(std::move(loaded), absolute);
     recentFiles.Add(absolute);
@@ -178,7 +193,8 @@ GraphDocument* CMainFrame::OpenDocumentFile(const std::string& path)
 void CMainFrame::OpenRecentFile(int index)
 {
     const std::string path = recentFiles.Files().at(size_t(index));
-    if (OpenDocumentFile(path))
+    bool stopped = false;
+    if (OpenDocumentFile(path, stopped) || stopped)
         return;
     // A file that no longer opens leaves the list.
     recentFiles.Remove(path);

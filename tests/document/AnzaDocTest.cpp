@@ -511,26 +511,6 @@ std::string ManyRows(int count, int factor)
     return rows;
 }
 
-// Every report of each sink rises to the sink's total, which is its file's size.
-void ExpectRisingToTheFileSizes(const ScriptedHost& host, const std::map<std::string, uintmax_t>& sizes)
-{
-    for (size_t sink = 0; sink < host.progressCaptions.size(); ++sink) {
-        int64_t last = -1;
-        int64_t total = 0;
-        for (const ScriptedHost::ProgressReport& report : host.progressReported) {
-            if (report.sink != sink)
-                continue;
-            EXPECT_GE(report.done, last) << host.progressCaptions[sink];
-            last = report.done;
-            total = report.total;
-        }
-        const auto size = sizes.find(host.progressCaptions[sink]);
-        ASSERT_NE(size, sizes.end()) << host.progressCaptions[sink];
-        EXPECT_EQ(total, int64_t(size->second)) << host.progressCaptions[sink];
-        EXPECT_EQ(last, total) << host.progressCaptions[sink];
-    }
-}
-
 // Reread Data shows each file's reading; stopped at any file, every trace keeps its columns and
 // points, and nothing is said or marked. Not stopped, every trace takes its file as it is now.
 TEST_F(AnzaDocTest, AStoppedRereadChangesNothing)
@@ -589,8 +569,8 @@ TEST_F(AnzaDocTest, AStoppedRereadChangesNothing)
     host.progressReported.clear();
     document->RereadData();
     EXPECT_EQ(host.progressCaptions, (std::vector<std::string>{"Reading first.dat...", "Reading second.dat..."}));
-    ExpectRisingToTheFileSizes(host, {{"Reading first.dat...", fs::file_size(first)},
-                                      {"Reading second.dat...", fs::file_size(second)}});
+    host.ExpectProgressRisingTo({{"Reading first.dat...", int64_t(fs::file_size(first))},
+                                 {"Reading second.dat...", int64_t(fs::file_size(second))}});
     const std::vector<Trace*> traces = document->GetTraces();
     ASSERT_EQ(traces.size(), 3u);
     for (const auto& [trace, rows, last] : {std::tuple{traces[0], 25000, 25000 * 7}, std::tuple{traces[1], 25000, 25000 * 7},

@@ -114,10 +114,14 @@ TEST_F(BatchModeTest, NoProgressOnErrorOutputThatIsNoTerminal)
     for (int i = 0; i < 200000; ++i)
         text += std::to_string(i) + " " + std::to_string((i * 7919) % 1000) + "\n";
     const std::string data = Write("long.dat", text);
-    const Outcome outcome =
-        Run("--fit polynomial:200 --log " + Path("log.txt") + " --export " + Path("page.png") + " " + data);
+    const Outcome outcome = Run("--fit polynomial:200 --log " + Path("log.txt") + " --export " + Path("page.png") +
+                                " --export " + Path("fit.pnz") + " " + data);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.errors, "");
+    // Nor the reading of the graph's data file.
+    const Outcome loaded = Run("--export " + Path("again.png") + " " + Path("fit.pnz"));
+    EXPECT_EQ(loaded.status, 0);
+    EXPECT_EQ(loaded.errors, "");
 }
 
 TEST_F(BatchModeTest, FailuresPrintTheMessageAndExitNonZero)

@@ -334,6 +334,49 @@ TEST(MainFrameTest, TheRecentFilesAreMenuItemsThatOpenTheirGraph)
     EXPECT_FALSE(shell.profile.Find("Recent File List", "File2").has_value());
 }
 
+// Opening a graph shows the reading of its data files; stopped there, from the recent files or
+// by name, no window opens, nothing is said, and the graph stays in the recent files.
+TEST(MainFrameTest, AStoppedGraphOpenLeavesNoWindowAndKeepsTheRecentFile)
+{
+    ShellFixture shell;
+    std::string rows;
+    for (int i = 1; i <= 40000; ++i)
+        rows += std::to_string(i) + " " + std::to_string(i % 17) + "\n";
+    const std::string data = shell.scratch.Write("big.dat", rows);
+    const std::string graph = shell.scratch.Path() + "/big.pnz";
+    shell.profile.WriteString("Recent File List", "File1", graph);
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    frame.NewDocument();
+    shell.host.files.push_back(data);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
+    shell.host.files.push_back(graph);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileSaveAs));
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame.Documents().empty());
+    ASSERT_EQ(frame.RecentFiles().Files(), std::vector<std::string>{graph});
+    const int windows = int(frame.MdiArea().subWindowList().size());
+    shell.host.messages.clear();
+
+    shell.host.progressStopCaption = "Reading big.dat...";
+    shell.host.progressCaptions.clear();
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::RecentFile1));
+    EXPECT_EQ(frame.OpenDocumentFile(graph), nullptr);
+    EXPECT_EQ(shell.host.progressCaptions, (std::vector<std::string>{"Reading big.dat...", "Reading big.dat..."}));
+    EXPECT_TRUE(frame.Documents().empty());
+    EXPECT_EQ(int(frame.MdiArea().subWindowList().size()), windows);
+    EXPECT_TRUE(shell.host.messages.empty());
+    EXPECT_EQ(frame.RecentFiles().Files(), std::vector<std::string>{graph});
+    EXPECT_EQ(shell.profile.Find("Recent File List", "File1"), graph);
+
+    shell.host.progressStopCaption.clear();
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::RecentFile1));
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    ASSERT_NE(frame.Documents()[0]->Doc().FirstTrace(), nullptr);
+    EXPECT_EQ(frame.Documents()[0]->Doc().FirstTrace()->file->GetPointCount(), 40000);
+}
+
 TEST(MainFrameTest, LinesAppendedBeforeTheLogExistsMakeItHiddenAndLogWindowShowsThem)
 {
     ScratchDirectory scratch;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/Scripts.h"
 
 MessageAnswer ScriptedHost::Message(const std::string& text, const std::string& caption, MessageButtons buttons,
@@ -64,4 +66,33 @@ std::unique_ptr<Progress> ScriptedHost::ShowProgress(const std::string& caption)
     };
     progressCaptions.push_back(caption);
     return std::make_unique<Scripted>(*this, progressCaptions.size() - 1);
+}
+
+void ScriptedHost::ExpectProgressRisingTo(const std::map<std::string, int64_t>& totals) const
+{
+    std::set<std::string> reached;
+    for (size_t sink = 0; sink < progressCaptions.size(); ++sink) {
+        const std::string& caption = progressCaptions[sink];
+        int64_t last = -1;
+        int64_t total = 0;
+        for (const ProgressReport& report : progressReported) {
+            if (report.sink != sink)
+                continue;
+            EXPECT_GE(report.done, last) << caption;
+            last = report.done;
+            total = report.total;
+        }
+        if (last < 0)
+            continue;  // work that never began (a file that could not be opened)
+        const auto expected = totals.find(caption);
+        if (expected == totals.end()) {
+            ADD_FAILURE() << "progress " << caption;
+            continue;
+        }
+        EXPECT_EQ(total, expected->second) << caption;
+        EXPECT_EQ(last, total) << caption;
+        reached.insert(caption);
+    }
+    for (const auto& [caption, total] : totals)
+        EXPECT_TRUE(reached.contains(caption)) << caption << " was never told its work";
 }

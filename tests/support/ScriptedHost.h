@@ -2,7 +2,9 @@
 // A host for tests: records every message and answers questions and choosers from scripts given
 // in advance. A question without a scripted answer fails the test and is answered Cancel/No.
 // The object dialogs are scripted by ScriptedDialogs.
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,4 +55,8 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     std::unique_ptr<Progress> ShowProgress(const std::string& caption) override;
+
+    // Expects the reports of every sink told anything to rise to its total, which is
+    // totals[its caption], and every caption of totals to have such a sink.
+    void ExpectProgressRisingTo(const std::map<std::string, int64_t>& totals) const;
 };
