@@ -141,6 +141,7 @@ void ColumnFile::TakeRead(ColumnFile& read) noexcept
     columns.swap(read.columns);
     pointNumbers.swap(read.pointNumbers);
     stopLine = read.stopLine;
+    std::swap(openFailure, read.openFailure);
     read.columns.clear();
     read.pointNumbers.reset();
 }

@@ -50,7 +50,7 @@ public:
     // ReadData(), showing its progress through host as "Reading NAME..." (the file's name).
     // Raises WorkStopped, having changed nothing, when the person stops the read there.
     bool ReadShowingProgress(Host& host);
-    // Takes the file name, columns and stop line of read (another ColumnFile, read meanwhile),
+    // Takes the file name, columns, stop line and open failure of read (another ColumnFile, read meanwhile),
     // which is left without columns. The columns this file had are freed, so every trace must have
     // let go of them (Trace::ReleaseColumnsOf). Allocates nothing.
     void TakeRead(ColumnFile& read) noexcept;
