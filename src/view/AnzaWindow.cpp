@@ -147,8 +147,15 @@ void AnzaWindow::OnPrint()
 void AnzaWindow::OnPrintPreview()
 {
     QPrintPreviewDialog preview(&printers.Printer(), this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { RunCommand(graph.GetHost(), [&] { PrintDocument(graph, *printer); }); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &preview](QPrinter* printer) {
+        bool drawn = true;
+        RunCommand(graph.GetHost(), [&] {
+            drawn = PreviewDocument(graph, *printer, *graph.GetHost().ShowProgress(LoadString(MessageId::PrintProgress)));
+        });
+        // Stopped, the page is not all there: the preview closes once its event loop runs.
+        if (!drawn)
+            QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+    });
     preview.exec();
     printers.NotifyPageChanged();
     currentPpiX = PpiX();

@@ -12,7 +12,7 @@
 #include "platform/qt/QtDeviceContext.h"
 #include "view/PageExport.h"
 
-void PrintPages(QPrinter& printer, const std::function<bool(QPainter&, QPagedPaintDevice&)>& paint)
+bool PrintPages(QPrinter& printer, const std::function<bool(QPainter&, QPagedPaintDevice&)>& paint)
 {
     const std::string file = printer.outputFileName().toStdString();
     QByteArray bytes;
@@ -35,20 +35,37 @@ void PrintPages(QPrinter& printer, const std::function<bool(QPainter&, QPagedPai
         if (!writer)
             printer.abort();
         painter.end();
-        return;
+        return false;
     }
     if (!painter.end())
         ThrowFile(FileCause::Generic, "printing failed");
     if (writer)
         StagedFile(file, bytes.toStdString()).Commit();
+    return true;
 }
 
-void PrintDocument(AnzaDoc& document, QPrinter& printer, Progress& progress)
+namespace {
+// The page on painter's device at its resolution; false when progress answered stop.
+bool PaintPrintedPage(AnzaDoc& document, QPainter& painter, Progress& progress)
+{
+    QtDeviceContext dc(painter);
+    return PrintPage(document, dc, DevicePixelsPerInchX(dc), DevicePixelsPerInchY(dc),
+                     dc.GetDeviceCaps(DeviceCap::VertRes), progress);
+}
+}
+
+bool PrintDocument(AnzaDoc& document, QPrinter& printer, Progress& progress)
 {
     printer.setFromTo(1, 1);
-    PrintPages(printer, [&](QPainter& painter, QPagedPaintDevice&) {
-        QtDeviceContext dc(painter);
-        return PrintPage(document, dc, DevicePixelsPerInchX(dc), DevicePixelsPerInchY(dc),
-                         dc.GetDeviceCaps(DeviceCap::VertRes), progress);
-    });
+    return PrintPages(printer, [&](QPainter& painter, QPagedPaintDevice&) { return PaintPrintedPage(document, painter, progress); });
+}
+
+bool PreviewDocument(AnzaDoc& document, QPrinter& preview, Progress& progress)
+{
+    QPainter painter;
+    if (!painter.begin(&preview))
+        throw Failure(FailureKind::Resource, "the print preview's page");
+    const bool drawn = PaintPrintedPage(document, painter, progress);
+    painter.end();
+    return drawn;
 }

@@ -16,10 +16,17 @@ class QPrinter;
 // pages are painted on a PDF in memory with the printer's page layout and resolution, and the
 // file is written whole (StagedFile) only for a run not dropped: a write that fails (a full disk)
 // raises a file failure and the previous file stays, where Qt's own file output would leave a
-// cut-off file without a word. Raises a file failure when the printer cannot be opened.
-void PrintPages(QPrinter& printer, const std::function<bool(QPainter&, QPagedPaintDevice&)>& paint);
+// cut-off file without a word. Raises a file failure when the printer cannot be opened. Returns
+// false when paint dropped the run.
+bool PrintPages(QPrinter& printer, const std::function<bool(QPainter&, QPagedPaintDevice&)>& paint);
 
 // Prints document on printer. Raises a file failure when the printer cannot be opened (a file
 // that cannot be written when printing to a file). When progress answers stop, the print run is
-// aborted.
-void PrintDocument(AnzaDoc& document, QPrinter& printer, Progress& progress = NoProgress());
+// aborted and the result is false.
+bool PrintDocument(AnzaDoc& document, QPrinter& printer, Progress& progress = NoProgress());
+
+// Draws document's page on preview, the printer a print preview hands out to be drawn on (its
+// pictures stay with the preview: nothing is printed or written). False when progress answered
+// stop: the page is then incomplete, and there is no print run to abort (aborting the preview's
+// printer breaks it). Raises a resource failure when the page cannot be begun.
+bool PreviewDocument(AnzaDoc& document, QPrinter& preview, Progress& progress);

@@ -1,9 +1,11 @@
 // The Data Cursor window, Data Zoom and Data Unzoom, the choosers and printing, driven through
 // the graph view.
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <typeinfo>
@@ -231,6 +233,42 @@ TEST_F(ReadoutTest, ClosingThePrintPreviewLaysTheViewOutAgain)
     EXPECT_TRUE(view->Selection().empty());
     EXPECT_EQ(currentPpiX, 96.0f);
     EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Object<Trace>("1-damped.dat")->bounds.left, 96);
+}
+
+// The preview's page shows its progress as printing does: told every object up to all of them;
+// stopped there, the preview closes itself and gives the screen back.
+TEST_F(ReadoutTest, ThePrintPreviewShowsProgressAndClosesWhenStopped)
+{
+    OpenExample("damped.pnz", 900, 700);
+    const int64_t objects = int64_t(document->objects.GetCount());
+    host.progressCaptions.clear();
+    host.progressReported.clear();
+    {
+        const WhenShown close([](QWidget* preview) { preview->close(); });
+        view->Commands().Run(CommandId::PrintPreview);
+    }
+    ASSERT_FALSE(host.progressCaptions.empty());
+    EXPECT_EQ(host.progressCaptions, std::vector<std::string>(host.progressCaptions.size(), "Printing..."));
+    host.ExpectProgressRisingTo({{"Printing...", objects}});
+
+    host.progressCaptions.clear();
+    host.progressReported.clear();
+    host.progressStopCaption = "Printing...";
+    QObject guard;
+    bool leftOpen = false;
+    QTimer::singleShot(5000, &guard, [&] {
+        if (QWidget* preview = QApplication::activeModalWidget()) {
+            leftOpen = true;
+            preview->close();
+        }
+    });
+    view->Commands().Run(CommandId::PrintPreview);
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(host.progressCaptions, std::vector<std::string>{"Printing..."});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(currentPpiX, 96.0f);
     EXPECT_EQ(Object<Trace>("1-damped.dat")->bounds.left, 96);
 }
 
