@@ -147,18 +147,6 @@ void ColumnFile::TakeRead(ColumnFile& read) noexcept
     read.pointNumbers.reset();
 }
 
-bool ColumnFile::Reread()
-{
-    // ReadData replaces the columns only once the new ones are made, so a failure of the read
-    // (memory above all) leaves those the traces are bound to.
-    if (ReadData())
-        return true;
-    columns.clear();
-    pointNumbers.reset();
-    stopLine = 0;
-    return false;
-}
-
 DataColumn& ColumnFile::GetColumn(int index)
 {
     if (index == -1) {

@@ -55,11 +55,6 @@ public:
     // let go of them (Trace::ReleaseColumnsOf). Allocates nothing.
     void TakeRead(ColumnFile& read) noexcept;
 
-    // ReadData() again. The columns it raises failures with are as ReadData leaves them (the old
-    // ones when no new column was made); a file that cannot be opened is left without columns
-    // (column count 0).
-    bool Reread();
-
     // Why the last ReadData did not open the file; an empty reason after one that opened it.
     struct OpenFailure {
         std::string reason;    // the system's error text ("Permission denied"), or "not a regular file"

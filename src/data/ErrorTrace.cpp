@@ -145,13 +145,6 @@ void ErrorTrace::BindErrorColumn()
     errorColumn = present ? &errorFile->GetColumn(int(errorColumnNumber) - 1) : nullptr;
 }
 
-bool ErrorTrace::RereadData()
-{
-    if (HasOwnValues())
-        return true;
-    return Trace::RereadData();
-}
-
 bool ErrorTrace::ColumnsFromFile() const { return !HasOwnValues() && Trace::ColumnsFromFile(); }
 
 void ErrorTrace::ReleaseColumnsOf(const ColumnFile& file)

@@ -42,8 +42,6 @@ public:
     // error file or when errorColumnNumber is beyond its columns (no bars; the number is kept,
     // so that a reread restoring the column brings the bars back).
     void BindColumns() override;
-    // As Trace; with own values there is nothing to reread and the result is true.
-    bool RereadData() override;
     bool ColumnsFromFile() const override;
     // As Trace, and errorColumn when it is a column of file.
     void ReleaseColumnsOf(const ColumnFile& file) override;

@@ -69,6 +69,4 @@ void MemTrace::Serialize(Archive& ar)
 
 void MemTrace::BindColumns() { SyncLocation(); }
 
-bool MemTrace::RereadData() { return true; }
-
 bool MemTrace::ColumnsFromFile() const { return false; }

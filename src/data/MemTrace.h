@@ -25,8 +25,6 @@ public:
 
     // SyncLocation only: the columns are the trace's own.
     void BindColumns() override;
-    // Nothing to reread; true.
-    bool RereadData() override;
     // False: the columns are the trace's own.
     bool ColumnsFromFile() const override;
 

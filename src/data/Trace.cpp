@@ -248,19 +248,6 @@ void Trace::BindColumns()
     yColumn = &file->GetColumn(int(yColumnNumber) - 1);
 }
 
-bool Trace::RereadData()
-{
-    // A trace without a file has nothing to reread.
-    if (!file)
-        return true;
-    const bool read = file->Reread();
-    if (read) {
-        BindColumns();
-        ComputePoints();
-    }
-    return read;
-}
-
 bool Trace::ColumnsFromFile() const { return file != nullptr; }
 
 void Trace::ReleaseColumnsOf(const ColumnFile& released)

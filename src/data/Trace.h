@@ -125,10 +125,7 @@ public:
     // last column with text 109 shown through the owner's document. Should that fail, the trace
     // is left without columns.
     virtual void BindColumns();
-    // Rereads the file and, when it was read, binds and computes again. False when the file
-    // cannot be opened; failures of the read are raised.
-    virtual bool RereadData();
-    // True when the trace plots columns of its file, which RereadData reads again.
+    // True when the trace plots columns of its file, which Reread Data reads again.
     virtual bool ColumnsFromFile() const;
     // Lets go of the columns bound from file, and so of the points, before file's columns are
     // replaced; the next BindColumns binds again.

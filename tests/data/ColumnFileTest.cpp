@@ -152,7 +152,7 @@ TEST(ColumnFile, DataStoppingEarlySayWhichLineStoppedThem)
         EXPECT_EQ(file.GetPointCount(), c.rows);
         EXPECT_EQ(file.GetStopLine(), c.line);
         scratch.Write("stops.dat", "1 2\n");
-        EXPECT_TRUE(file.Reread());
+        EXPECT_TRUE(file.ReadData());
         EXPECT_EQ(file.GetStopLine(), 0);
     }
 }
@@ -185,7 +185,7 @@ TEST(ColumnFile, PointNumbersCountTheRows)
     EXPECT_EQ(&file.GetColumn(-1), &numbers);
 
     scratch.Write("five.dat", "1\n2\n3\n");
-    ASSERT_TRUE(file.Reread());
+    ASSERT_TRUE(file.ReadData());
     EXPECT_EQ(Values(file.GetColumn(-1)), (std::vector<double>{1, 2, 3}));
 }
 
@@ -196,12 +196,22 @@ TEST(ColumnFile, RereadTakesTheFileAsItIsNow)
     ColumnFile file(path);
     ASSERT_TRUE(file.ReadData());
     scratch.Write("run.dat", "5\n6\n");
-    ASSERT_TRUE(file.Reread());
+    ASSERT_TRUE(file.ReadData());
     EXPECT_EQ(file.GetColumnCount(), 1);
     EXPECT_EQ(Values(file.GetColumn(0)), (std::vector<double>{5, 6}));
 
+    // A file read anew beside it hands over its columns; one that could not be opened leaves the
+    // file without any.
+    scratch.Write("run.dat", "7 8 9\n");
+    ColumnFile again(path);
+    ASSERT_TRUE(again.ReadData());
+    file.TakeRead(again);
+    EXPECT_EQ(file.GetColumnCount(), 3);
+    EXPECT_EQ(again.GetColumnCount(), 0);
     std::filesystem::remove(path);
-    EXPECT_FALSE(file.Reread());
+    ColumnFile gone(path);
+    EXPECT_FALSE(gone.ReadData());
+    file.TakeRead(gone);
     EXPECT_EQ(file.GetColumnCount(), 0);
 }
 

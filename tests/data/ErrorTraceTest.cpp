@@ -333,8 +333,13 @@ TEST_F(ErrorTraceTest, TakesOverTheValuesOfAMemTraceAndGivesThemBack)
     EXPECT_EQ(bars.errorColumnNumber, 3);
     EXPECT_EQ(DrawnLines(bars), Bars({Bar(500, 1920, 2080), Bar(1000, 2240, 2560)}));
     EXPECT_EQ(std::vector<Point>(bars.points.begin(), bars.points.end()), (std::vector<Point>{{500, 2000}, {1000, 2400}}));
+    // Reread Data leaves its own values alone, even with the file gone.
     std::filesystem::remove(directory / "run.dat");
-    EXPECT_TRUE(bars.RereadData());
+    EXPECT_FALSE(bars.ColumnsFromFile());
+    const DataColumn* ownX = bars.xColumn;
+    bars.ReleaseColumnsOf(file);
+    EXPECT_EQ(bars.xColumn, ownX);
+    EXPECT_EQ(bars.points.size(), 2u);
 
     dialogs.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) {
         ErrorBarChoice chosen = initial;

@@ -81,7 +81,11 @@ TEST(MemTraceTest, TakesTheSourceSettingsAndOwnValues)
     ASSERT_NE(trace.xColumn, nullptr);
     EXPECT_EQ(trace.GetPointCount(), 3);
     EXPECT_EQ(trace.yColumn->GetValue(2), 30.0);
-    EXPECT_TRUE(trace.RereadData());
+    // Reread Data neither reads the source's file nor takes the trace's own columns.
+    EXPECT_FALSE(trace.ColumnsFromFile());
+    const DataColumn* ownY = trace.yColumn;
+    trace.ReleaseColumnsOf(source.file);
+    EXPECT_EQ(trace.yColumn, ownY);
     EXPECT_EQ(source.file.GetColumnCount(), 0);
 }
 

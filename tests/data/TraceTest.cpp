@@ -525,16 +525,24 @@ TEST_F(TraceTest, DialogCommands)
     EXPECT_EQ(trace.ContextMenuId(), 104);
 }
 
+// A reread: the trace lets go of its file's columns, the file takes a new read, the trace binds
+// again and plots the new rows.
 TEST_F(TraceTest, RereadTakesTheNewRows)
 {
     ColumnFile& file = AddFile("grow.dat", "1 10\n2 20\n");
     Trace& trace = AddTrace(file);
+    EXPECT_TRUE(trace.ColumnsFromFile());
     WriteFile("grow.dat", "1 10\n2 20\n3 30\n");
-    EXPECT_TRUE(trace.RereadData());
+    ColumnFile read(file.GetFileName().GetPathName());
+    ASSERT_TRUE(read.ReadData());
+    trace.ReleaseColumnsOf(file);
+    EXPECT_EQ(trace.xColumn, nullptr);
+    EXPECT_TRUE(trace.points.empty());
+    file.TakeRead(read);
+    trace.BindColumns();
+    ASSERT_TRUE(trace.ComputePoints());
     EXPECT_EQ(trace.GetPointCount(), 3);
     EXPECT_EQ(trace.points.size(), 3u);
-    std::filesystem::remove(directory / "grow.dat");
-    EXPECT_FALSE(trace.RereadData());
 }
 
 TEST_F(TraceTest, MoveOriginMovesBothAxes)

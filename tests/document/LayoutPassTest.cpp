@@ -79,7 +79,7 @@ TEST_F(LayoutPassTest, AfterTheLayoutPassDrawingAsksNothingAndChangesNothing)
         trace.xAxis->EditTitle(ui);  // cancelled: the title keeps its defaults
         if (c.loseColumn) {
             WriteFile(file.GetFileName().GetName(), "1 10\n2 40\n3 90\n4 160\n");
-            ASSERT_TRUE(file.Reread());
+            ASSERT_TRUE(file.ReadData());
         }
         host.messages.clear();
 
