@@ -12,6 +12,7 @@
 #include "document/AnzaDoc.h"
 #include "document/DocumentDialogs.h"
 #include "base/Failure.h"
+#include "base/Progress.h"
 #include "model/Messages.h"
 #include "platform/DisplayName.h"
 #include "platform/Host.h"
@@ -34,19 +35,21 @@ Trace& Replace(AnzaDoc& document, Trace& old, std::unique_ptr<Trace> replacement
     return placed;
 }
 
-// The error file at path: the document's file of exactly this path, or the file read there,
-// which joins the document's files at once. Null when it cannot be used, after the message Open
-// Data File shows for the same outcome (captioned with the path); a file whose data stop early
-// is used with the rows before.
+// The error file at path: the document's file of exactly this path, or the file read there
+// (showing "Reading NAME..." as Open Data File does), which joins the document's files at once.
+// Null when it cannot be used, after the message Open Data File shows for the same outcome
+// (captioned with the path), and null without a word when the person stopped the read; a file
+// whose data stop early is used with the rows before.
 ColumnFile* ErrorFileAt(const std::string& path, AnzaDoc& document)
 {
     if (ColumnFile* known = document.files.FindFile(path))
         return known;
     auto file = std::make_unique<ColumnFile>(path);
     try {
-        WaitCursor wait(document.GetHost());
-        if (!file->ReadData())
+        if (!file->ReadShowingProgress(document.GetHost()))
             ThrowFile(FileCause::NotFound, file->GetOpenFailure().reason);
+    } catch (const WorkStopped&) {
+        return nullptr;
     } catch (const Failure& failure) {
         if (!IsDataFileFailure(failure))
             throw;

@@ -15,6 +15,7 @@
 #include "data/MemTrace.h"
 #include "data/TraceClasses.h"
 #include "document/AnzaDoc.h"
+#include "document/GraphFile.h"
 #include "base/Archive.h"
 #include "base/ClassRegistry.h"
 #include "model/HeadlessPageView.h"
@@ -237,6 +238,64 @@ TEST_F(ErrorTraceTest, ChangeErrorFile)
             EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
         }
     }
+}
+
+// "Change Error File" shows the read of a new file as Open Data File does; stopped there, the
+// dialog keeps its error file and the trace, the document's files and its stored graph stay as
+// they were, without a word.
+TEST_F(ErrorTraceTest, AStoppedErrorFileReadChangesNothing)
+{
+    ColumnFile& file = AddFile("run.dat", "1 10 2\n2 20 3\n");
+    Trace& trace = AddTrace(file);
+    dialogs.errorBars = [](const ErrorBarChoice&, const ErrorBarChange&) { return std::nullopt; };
+    auto& bars = static_cast<ErrorTrace&>(EditErrorBars(trace, document));
+    document.SetModifiedFlag(false);
+    std::string rows;
+    for (int i = 0; i < 40000; ++i)
+        rows += std::to_string(i % 9) + " " + std::to_string(i % 5) + "\n";
+    const std::string errors = WriteFile("errors.dat", rows);
+    const std::string graphBefore = StoreGraph(document);
+
+    std::optional<ErrorBarChoice> changed;
+    size_t filesWhileOpen = 0;
+    // OK after the change, as a person would press it.
+    dialogs.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange& change) {
+        changed = change();
+        filesWhileOpen = document.files.GetCount();
+        return std::optional(changed.value_or(initial));
+    };
+    host.files = {errors};
+    host.progressStopCaption = "Reading errors.dat...";
+    EXPECT_EQ(&EditErrorBars(bars, document), &bars);
+    EXPECT_EQ(host.progressCaptions, std::vector<std::string>{"Reading errors.dat..."});
+    EXPECT_FALSE(host.progressReported.empty());
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(filesWhileOpen, 1u);
+    EXPECT_EQ(document.files.GetCount(), 1u);
+    EXPECT_EQ(document.files.FindFile(errors), nullptr);
+    EXPECT_EQ(document.objects.GetCount(), 3u);
+    EXPECT_EQ(Last(), &bars);
+    EXPECT_EQ(bars.errorFile, &file);
+    EXPECT_EQ(bars.errorColumnNumber, 3);
+    EXPECT_EQ(bars.errorColumn, &file.GetColumn(2));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.waitCursorDepth, 0);
+    EXPECT_EQ(StoreGraph(document), graphBefore);
+
+    host.progressStopCaption.clear();
+    host.progressCaptions.clear();
+    host.progressReported.clear();
+    host.files = {errors};
+    EXPECT_EQ(&EditErrorBars(bars, document), &bars);
+    host.ExpectProgressRisingTo({{"Reading errors.dat...", int64_t(rows.size())}});
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->errorFileName, "errors.dat");
+    ASSERT_NE(bars.errorFile, nullptr);
+    EXPECT_EQ(bars.errorFile, document.files.FindFile(errors));
+    EXPECT_EQ(bars.errorFile->GetPointCount(), 40000);
+    EXPECT_EQ(bars.errorColumnNumber, 2);
+    EXPECT_EQ(document.files.GetCount(), 2u);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(ErrorTraceTest, TheErrorFileStaysWhileUsedAndIsPrunedAfter)
