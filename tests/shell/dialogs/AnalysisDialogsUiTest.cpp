@@ -271,6 +271,36 @@ TEST_F(AnalysisDialogsTest, ErrorBarsFromAnotherFileThenRemovedAndCancelKeepsThe
     EXPECT_EQ(graph.GetTraces().size(), 1u);
 }
 
+// A read stopped from "Change Error File" leaves the open dialog showing what it showed.
+TEST_F(AnalysisDialogsTest, AStoppedErrorFileReadLeavesTheDialogAsItWas)
+{
+    Trace& plain = AddGraphTrace("three", "1 10 1\n2 20 2\n3 30 3\n");
+    const ColumnFile* own = plain.file;
+    std::string rows;
+    for (int i = 0; i < 40000; ++i)
+        rows += std::to_string(i % 9) + "\n";
+    const std::string errors = WriteFile("errors.dat", rows);
+    host.progressStopCaption = "Reading errors.dat...";
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        host.files.push_back(errors);
+        Press(dialog, 168);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(Text(dialog, 167), "three.dat");
+        QComboBox& column = *dialog.findChild<QComboBox*>("166");
+        EXPECT_EQ(Entries(column), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(column.currentText(), "3");
+        Press(dialog, 1);
+    });
+    auto* bars = dynamic_cast<ErrorTrace*>(&EditErrorBars(plain, graph));
+    EXPECT_EQ(host.progressCaptions, std::vector<std::string>{"Reading errors.dat..."});
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->errorFile, own);
+    EXPECT_EQ(bars->errorColumnNumber, 3);
+    EXPECT_EQ(graph.files.FindFile(errors), nullptr);
+    EXPECT_EQ(graph.files.GetCount(), 1u);
+}
+
 TEST_F(AnalysisWindowsTest, InterpolateComputesOnItsButtonLogsAndMarksThePointAndRefusesBadFields)
 {
     // y = x^2 at x = 0 .. 3.
