@@ -92,6 +92,7 @@ int ColumnFile::OpenFile()
 ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
 {
     std::string path = fileName.GetPathName();
+    readFailure.reset();
     try {
         // Anything but a regular file counts as a file that cannot be opened.
         const FileDescriptor file(OpenFile());
@@ -121,6 +122,10 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
         if (stopLine > 0)
             ThrowFile(FileCause::InvalidFile, path + ": the data stop at line " + std::to_string(stopLine));
         return ReadOutcome::Read;
+    } catch (const Failure& failure) {
+        if (failure.Kind() == FailureKind::File && columns.empty())
+            readFailure = ReadFailure{path, failure};
+        throw;
     } catch (const std::bad_alloc&) {
         ThrowMemory(path);
     }
@@ -143,6 +148,7 @@ void ColumnFile::TakeRead(ColumnFile& read) noexcept
     pointNumbers.swap(read.pointNumbers);
     stopLine = read.stopLine;
     std::swap(openFailure, read.openFailure);
+    std::swap(readFailure, read.readFailure);
     read.columns.clear();
     read.pointNumbers.reset();
 }

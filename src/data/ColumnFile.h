@@ -3,12 +3,14 @@
 // new ones. A column count of 0 marks a file that has not been read (or still has to be found).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/DataColumn.h"
 #include "data/FileName.h"
 #include "base/CObject.h"
+#include "base/Failure.h"
 #include "base/Progress.h"
 
 class Host;
@@ -33,7 +35,7 @@ public:
     // file's bytes up to the length it had when it was opened. When nothing is at the full path
     // and the name has stored bytes of its own (FileName::GetStoredName), the file under those is
     // read, and they become the name.
-    // Returns false, changing nothing but GetOpenFailure, when the file cannot be opened (missing,
+    // Returns false, changing nothing but GetOpenFailure and GetReadFailure, when the file cannot be opened (missing,
     // unreadable, not a regular file). Raises a file failure with cause invalid file when the text
     // holds no row (columns unchanged), or when the data stop before the end of the text: then
     // the columns hold the rows read so far (GetPointCount() of them) and GetStopLine() tells
@@ -50,7 +52,7 @@ public:
     // ReadData(), showing its progress through host as "Reading NAME..." (the file's name).
     // Raises WorkStopped, having changed nothing, when the person stops the read there.
     bool ReadShowingProgress(Host& host);
-    // Takes the file name, columns, stop line and open failure of read (another ColumnFile, read meanwhile),
+    // Takes the file name, columns, stop line, open and read failures of read (another ColumnFile, read meanwhile),
     // which is left without columns. The columns this file had are freed, so every trace must have
     // let go of them (Trace::ReleaseColumnsOf). Allocates nothing.
     void TakeRead(ColumnFile& read) noexcept;
@@ -61,6 +63,14 @@ public:
         bool present = false;  // something is at the path (not a missing file or folder)
     };
     const OpenFailure& GetOpenFailure() const { return openFailure; }
+
+    // The file failure the last ReadData raised when it opened the file but left it unread (no
+    // row of numbers, a read error), with the full path it read; none after any other read.
+    struct ReadFailure {
+        std::string path;
+        Failure failure;
+    };
+    const std::optional<ReadFailure>& GetReadFailure() const { return readFailure; }
 
     // The line of the file (from 1) that stopped the data of the last read, 0 when they were
     // read to the end of the file.
@@ -86,4 +96,5 @@ private:
     std::unique_ptr<DataColumn> pointNumbers;
     int64_t stopLine = 0;
     OpenFailure openFailure;
+    std::optional<ReadFailure> readFailure;
 };

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Failure.h"
 #include "data/filelist.h"
 #include "model/oledoc.h"
 
@@ -59,16 +60,23 @@ public:
     void RemoveTracesOfFile(const ColumnFile* file);
     // Drops the files that no trace uses.
     void PruneFiles();
-    // The unread files the search found but could not open, each with the system's reason.
-    using UnopenedFiles = std::map<ColumnFile*, std::string>;
+    // An unread file the search found but could not read.
+    struct UnreadableFile {
+        // The reader's own failure (opened, its detail names the path), or one of the generic
+        // cause whose detail is the system's reason the file did not open.
+        Failure failure;
+        bool opened = false;
+    };
+    using UnopenedFiles = std::map<ColumnFile*, UnreadableFile>;
     // Asks for a new path of every unread file; the traces of a file not found are removed. A
-    // file of unopened is not asked for: "File error" with its reason, captioned with its path,
-    // and its traces are removed.
+    // file of unopened is not asked for: its failure is reported as a data file's read failure
+    // (ReportDataFileFailure: "File error" with the reason, or the reader's message), captioned
+    // with its path, and its traces are removed.
     void AskForMissingFiles(const UnopenedFiles& unopened);
     // Retries the unread files next to the document, then in the working directory; true when
     // every file is read. A file left unread that was found on the way (where the graph stored it
-    // too) but could not be opened gets back the path it was first found at, and is added to
-    // unopened (emptied first) with the reason.
+    // too) but could not be opened, or opened but not read (not a data file), gets back the path
+    // it was first found at, and is added to unopened (emptied first) with why.
     bool RelocateUnreadFiles(UnopenedFiles& unopened);
     // RelocateUnreadFiles, then asks for the files still unread (AskForMissingFiles).
     void LocateUnreadFiles();

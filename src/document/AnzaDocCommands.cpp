@@ -58,7 +58,7 @@ void AnzaDoc::AskForMissingFiles(const UnopenedFiles& unopened)
 {
     for (const auto& [path, file] : files.GetUnreadFiles()) {
         if (const auto found = unopened.find(file); found != unopened.end()) {
-            ShowFileMessage(GetHost(), MessageId::FileError, std::nullopt, path, found->second);
+            ReportDataFileFailure(GetHost(), found->second.failure, *file);
             RemoveTracesOfFile(file);
         } else if (AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*file, GetHost())) {
             SetModifiedFlag();
@@ -73,9 +73,18 @@ bool AnzaDoc::RelocateUnreadFiles(UnopenedFiles& unopened)
     unopened.clear();
     std::map<const ColumnFile*, std::string> foundAt;  // where each file of unopened was found first
     const auto noteUnopened = [&] {
-        for (const auto& [path, file] : files.GetUnreadFiles())
-            if (file->GetOpenFailure().present && unopened.emplace(file, file->GetOpenFailure().reason).second)
+        for (const auto& [path, file] : files.GetUnreadFiles()) {
+            if (unopened.contains(file))
+                continue;
+            // A read that failed put the file back where it was; its failure says where it read.
+            if (const auto& read = file->GetReadFailure()) {
+                unopened.emplace(file, UnreadableFile{read->failure, true});
+                foundAt.emplace(file, read->path);
+            } else if (file->GetOpenFailure().present) {
+                unopened.emplace(file, UnreadableFile{Failure(FileCause::Generic, file->GetOpenFailure().reason)});
                 foundAt.emplace(file, path);
+            }
+        }
     };
     const auto relocate = [&](const std::string& directory) {
         const bool allRead = files.RelocateUnread(directory, GetHost());

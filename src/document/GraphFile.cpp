@@ -94,8 +94,8 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& 
     AnzaDoc::UnopenedFiles unopened;
     if (document->RelocateUnreadFiles(unopened))
         return document;
-    // A file found but not opened is named where it was found, with the reason; the others
-    // where the graph stored them.
+    // A file found but not read is named where it was found, with the reason (the reader's own
+    // account names it); the others where the graph stored them.
     std::string detail;
     bool allMissing = true;
     for (const auto& [file, account] : unread) {
@@ -103,9 +103,11 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& 
             continue;
         const auto found = unopened.find(file);
         allMissing = allMissing && found == unopened.end();
-        detail += (detail.empty() ? "" : "; ") + std::string("cannot read the data file ") +
-                  (found == unopened.end() ? account + " (nor found next to the graph or in the working directory)"
-                                           : file->GetFileName().GetPathName() + ": " + found->second);
+        const std::string why =
+            found == unopened.end()   ? account + " (nor found next to the graph or in the working directory)"
+            : found->second.opened ? found->second.failure.Detail()
+                                   : file->GetFileName().GetPathName() + ": " + found->second.failure.Detail();
+        detail += (detail.empty() ? "" : "; ") + ("cannot read the data file " + why);
     }
     ThrowFile(allMissing ? FileCause::NotFound : FileCause::Generic, detail);
 }

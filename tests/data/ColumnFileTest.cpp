@@ -123,6 +123,37 @@ TEST(ColumnFile, ReadsFilesOfSeveralWindows)
     EXPECT_EQ(file.GetColumn(1).GetMaximumIndex(), rows - 1);
 }
 
+// A read that raises a file failure and leaves the file unread keeps it with the path it read;
+// the next read forgets it, and data stopping early (rows read) keep none.
+TEST(ColumnFile, AReadLeavingTheFileUnreadKeepsItsFailure)
+{
+    const ScratchDirectory scratch;
+    const std::string words = scratch.Write("words.dat", "a\nb\nc\nd\n1 2\n");
+    const std::string stops = scratch.Write("stops.dat", "1 2\na\nb\nc\nd\n3 4\n");
+    const std::string good = scratch.Write("good.dat", "1 2\n");
+    const struct {
+        std::string path;
+        bool kept;
+    } cases[] = {{words, true}, {stops, false}, {good, false}, {scratch.Path() + "/missing.dat", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ColumnFile file(words);
+        EXPECT_THROW(file.ReadData(), Failure);
+        ASSERT_TRUE(file.GetReadFailure().has_value());
+        file.GetFileName().SetPath(c.path);
+        try {
+            file.ReadData();
+        } catch (const Failure&) {
+        }
+        EXPECT_EQ(file.GetReadFailure().has_value(), c.kept);
+        if (!c.kept)
+            continue;
+        EXPECT_EQ(file.GetReadFailure()->path, c.path);
+        EXPECT_EQ(file.GetReadFailure()->failure.GetFileCause(), FileCause::InvalidFile);
+        EXPECT_EQ(file.GetReadFailure()->failure.Detail(), c.path + ": no row of numbers");
+    }
+}
+
 // The line that stopped the data is the file's line (from 1, empty lines and titles counted),
 // not the number of rows read.
 TEST(ColumnFile, DataStoppingEarlySayWhichLineStoppedThem)

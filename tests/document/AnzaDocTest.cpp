@@ -265,6 +265,34 @@ TEST_F(AnzaDocTest, LoadingReportsADataFileThatIsThereButCannotBeOpened)
     }
 }
 
+// A data file found next to the graph or in the working directory that opens but holds no data
+// is reported with the reader's own message, captioned with where it was found, instead of being
+// asked for as missing; its traces are dropped.
+TEST_F(AnzaDocTest, LoadingReportsAFoundFileThatIsNotADataFile)
+{
+    const fs::path elsewhere = directory / "elsewhere";
+    const std::string data = WriteFile("notdata1.dat", ThreeRows, elsewhere);
+    Open(data);
+    const fs::path graphs = directory / "graphs";
+    fs::create_directories(graphs);
+    const std::string graph = (graphs / "g.pnz").string();
+    SaveGraphFile(*document, graph);
+    fs::remove(data);
+    for (const std::string& found : {(graphs / "notdata1.dat").string(), (fs::current_path() / "notdata1.dat").string()}) {
+        SCOPED_TRACE(found);
+        WriteFile(fs::path(found).filename().string(), "words\nonly\nin\nit\n", fs::path(found).parent_path());
+        host.messages.clear();
+        Reopen(graph);
+        fs::remove(found);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, LoadString(MessageId::NotADataFile));
+        EXPECT_EQ(host.messages[0].caption, found);
+        EXPECT_EQ(host.messages[0].detail, found + ": no row of numbers");
+        EXPECT_TRUE(document->GetTraces().empty());
+        EXPECT_TRUE(document->IsModified());
+    }
+}
+
 // Open Data File of a file that is there but cannot be opened reports it, not the place next to
 // the graph it would have been retried in.
 TEST_F(AnzaDocTest, OpenDataFileReportsTheFileThatCannotBeOpened)

@@ -181,6 +181,46 @@ TEST_F(BatchStepsTest, AGraphWhoseDataFileCannotBeOpenedSaysWhereAndWhy)
     }
 }
 
+// A graph's data file found next to the graph or in the working directory that opens but is not
+// a data file is named where it was found with the reader's message, not reported as missing.
+TEST_F(BatchStepsTest, AGraphWhoseFoundDataFileIsNotADataFileSaysWhereAndWhy)
+{
+    fs::create_directories(directory / "data");
+    fs::create_directories(directory / "graphs");
+    fs::create_directories(directory / "working");
+    const std::string data = Write("data/sq.dat", "0 0\n1 1\n2 4\n3 9\n");
+    const std::string graph = Path("graphs/g.pnz");
+    ASSERT_EQ(Run("--export " + graph + " " + data).status, 0);
+    const std::string stored = Read(graph);
+    fs::remove(data);
+    const struct {
+        const char* what;
+        std::string found;  // where a file of the data file's name is
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"words next to the graph", "graphs/sq.dat", "words\nonly\nin\nit\n", "no row of numbers"},
+        {"an empty file next to the graph", "graphs/sq.dat", "", "no row of numbers"},
+        {"words in the working directory", "working/sq.dat", "a\nb\nc\nd\n1 2\n", "no row of numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string found = Write(c.found, c.text);
+        for (const std::string& answer : {std::string(), std::string("--yes ")}) {
+            const Outcome outcome = Run(answer + "--export " + graph + " --export " + Path("page.png") + " " + graph,
+                                        "cd " + Path("working") + ";");
+            EXPECT_EQ(outcome.status, 1) << outcome.errors;
+            EXPECT_NE(outcome.errors.find(graph + ": File error: cannot read the data file " + found + ": " + c.reason),
+                      std::string::npos)
+                << outcome.errors;
+            EXPECT_EQ(outcome.errors.find("nor found"), std::string::npos) << outcome.errors;
+            EXPECT_EQ(Read(graph), stored);
+            EXPECT_FALSE(fs::exists(Path("page.png")));
+        }
+        fs::remove(found);
+    }
+}
+
 // Inputs and outputs that cannot be used say which file and the system's reason.
 TEST_F(BatchStepsTest, MessagesNameTheFileAndTheReason)
 {
