@@ -73,8 +73,9 @@ ColumnFile* filelist::FindFile(const std::string& path) const
     return nullptr;
 }
 
-bool filelist::RelocateUnread(const std::string& directory, Host& host)
+bool filelist::RelocateUnread(const std::string& directory, Host& host, std::optional<Failure>& readInPart)
 {
+    readInPart.reset();
     bool allRead = true;
     for (const auto& file : files) {
         if (file->GetColumnCount() != 0)
@@ -85,11 +86,13 @@ bool filelist::RelocateUnread(const std::string& directory, Host& host)
         try {
             if (!file->ReadShowingProgress(host))
                 allRead = false;
-        } catch (const Failure&) {
-            // Whatever the cause (an invalid file, memory), the relocation ends here and loading
-            // goes on; a file that could not be read there keeps the directory it had.
+        } catch (const Failure& failure) {
+            // Whatever the cause (an invalid file, memory), the relocation ends here; a file that
+            // could not be read there keeps the directory it had.
             if (file->GetColumnCount() == 0)
                 name.SetDirectory(previous);
+            else
+                readInPart = failure;
             return false;
         } catch (const WorkStopped&) {
             name.SetDirectory(previous);

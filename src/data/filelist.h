@@ -2,11 +2,13 @@
 // A graph's data files, in order of insertion; the list owns them.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/ColumnFile.h"
 #include "base/CObject.h"
+#include "base/Failure.h"
 
 class Host;
 
@@ -46,9 +48,10 @@ public:
     // progress through host. True when all of them were read; a file that cannot be opened makes
     // the result false while the others are still tried (the new path stays in it), and any
     // failure raised by a read ends the operation with false, the failed file keeping its old
-    // directory unless it was read in part. A read stopped through host raises WorkStopped, that
-    // file keeping its old directory.
-    bool RelocateUnread(const std::string& directory, Host& host);
+    // directory unless it was read in part; the failure of a file read in part is put in
+    // readInPart (emptied first), the rows it read kept. A read stopped through host raises
+    // WorkStopped, that file keeping its old directory.
+    bool RelocateUnread(const std::string& directory, Host& host, std::optional<Failure>& readInPart);
 
     // Asks host for a new path of file with the open dialog (all files, starting at the file's
     // full path and directory). On OK the chosen path becomes the file's path and the result is

@@ -77,6 +77,8 @@ public:
     // every file is read. A file left unread that was found on the way (where the graph stored it
     // too) but could not be opened, or opened but not read (not a data file), gets back the path
     // it was first found at, and is added to unopened (emptied first) with why.
+    // A file found on the way whose data stop early raises the reader's failure, as its read
+    // where the graph stored it does.
     bool RelocateUnreadFiles(UnopenedFiles& unopened);
     // RelocateUnreadFiles, then asks for the files still unread (AskForMissingFiles).
     void LocateUnreadFiles();

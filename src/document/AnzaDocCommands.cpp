@@ -87,7 +87,11 @@ bool AnzaDoc::RelocateUnreadFiles(UnopenedFiles& unopened)
         }
     };
     const auto relocate = [&](const std::string& directory) {
-        const bool allRead = files.RelocateUnread(directory, GetHost());
+        std::optional<Failure> readInPart;
+        const bool allRead = files.RelocateUnread(directory, GetHost(), readInPart);
+        // Data that stop early fail the load as they do where the graph stored the file.
+        if (readInPart)
+            throw *readInPart;
         noteUnopened();
         return allRead;
     };

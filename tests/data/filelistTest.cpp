@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,9 @@ TEST_F(filelistTest, RelocateUnreadTriesEveryUnreadFileInTheDirectory)
     ColumnFile& c = Add(scratch.Path() + "/c.dat");
     ColumnFile& read = AddRead(scratch.Write("read.dat", "5\n"));
 
-    EXPECT_FALSE(files.RelocateUnread(moved.Path(), readHost));
+    std::optional<Failure> readInPart;
+    EXPECT_FALSE(files.RelocateUnread(moved.Path(), readHost, readInPart));
+    EXPECT_FALSE(readInPart);
     EXPECT_EQ(a.GetColumnCount(), 2);
     EXPECT_EQ(c.GetColumnCount(), 1);
     EXPECT_EQ(b.GetColumnCount(), 0);
@@ -83,7 +86,7 @@ TEST_F(filelistTest, RelocateUnreadTriesEveryUnreadFileInTheDirectory)
     EXPECT_EQ(read.GetFileName().GetDirectory(), scratch.Path()) << "read files stay where they are";
 
     moved.Write("b.dat", "4\n");
-    EXPECT_TRUE(files.RelocateUnread(moved.Path(), readHost));
+    EXPECT_TRUE(files.RelocateUnread(moved.Path(), readHost, readInPart));
     EXPECT_TRUE(files.AllFilesRead());
 }
 
@@ -94,7 +97,9 @@ TEST_F(filelistTest, AnInvalidFileEndsRelocationWithFalse)
     moved.Write("b.dat", "1\n");
     ColumnFile& a = Add(scratch.Path() + "/a.dat");
     ColumnFile& b = Add(scratch.Path() + "/b.dat");
-    EXPECT_FALSE(files.RelocateUnread(moved.Path(), readHost));
+    std::optional<Failure> readInPart;
+    EXPECT_FALSE(files.RelocateUnread(moved.Path(), readHost, readInPart));
+    EXPECT_FALSE(readInPart);
     EXPECT_EQ(a.GetColumnCount(), 0);
     EXPECT_EQ(b.GetColumnCount(), 0) << "the files after the failure are not tried";
     EXPECT_EQ(b.GetFileName().GetDirectory(), scratch.Path());
@@ -107,17 +112,21 @@ TEST_F(filelistTest, AFailedRelocationKeepsTheDirectory)
         std::string text;  // of the file in the new directory
         int columns;       // after the relocation
         bool moved;        // whether the file's directory is the new one
+        std::string readInPart;  // the detail of the failure handed back, "" for none
     };
     const Case cases[] = {
-        {"no row of numbers", "words\nonly\nin\nit\n", 0, false},
-        {"read in part", "1 2\na\nb\nc\nd\n3 4\n", 2, true},
+        {"no row of numbers", "words\nonly\nin\nit\n", 0, false, ""},
+        {"read in part", "1 2\na\nb\nc\nd\n3 4\n", 2, true, "/a.dat: the data stop at line 5"},
     };
     for (const Case& c : cases) {
         filelist list;
         const ScratchDirectory moved;
         moved.Write("a.dat", c.text);
         ColumnFile& a = list.AddFile(std::make_unique<ColumnFile>(scratch.Path() + "/a.dat"));
-        EXPECT_FALSE(list.RelocateUnread(moved.Path(), readHost)) << c.what;
+        std::optional<Failure> readInPart = Failure(FileCause::Generic, "left from before");
+        EXPECT_FALSE(list.RelocateUnread(moved.Path(), readHost, readInPart)) << c.what;
+        EXPECT_EQ(readInPart ? readInPart->Detail() : "", c.readInPart.empty() ? "" : moved.Path() + c.readInPart)
+            << c.what;
         EXPECT_EQ(a.GetColumnCount(), c.columns) << c.what;
         EXPECT_EQ(a.GetFileName().GetDirectory(), c.moved ? moved.Path() : scratch.Path()) << c.what;
     }

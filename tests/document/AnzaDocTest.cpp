@@ -293,6 +293,37 @@ TEST_F(AnzaDocTest, LoadingReportsAFoundFileThatIsNotADataFile)
     }
 }
 
+// A data file that stops after some rows fails the graph's load with the reader's failure wherever
+// the search finds it (next to the graph, in the working directory), as where the graph stored it:
+// the open shows that failure, nothing is loaded from its rows without a word.
+TEST_F(AnzaDocTest, LoadingFailsOnAFoundFileWhoseDataStopEarly)
+{
+    const fs::path elsewhere = directory / "elsewhere";
+    const std::string data = WriteFile("stops1.dat", ThreeRows, elsewhere);
+    Open(data);
+    const fs::path graphs = directory / "graphs";
+    fs::create_directories(graphs);
+    const std::string graph = (graphs / "g.pnz").string();
+    SaveGraphFile(*document, graph);
+    fs::remove(data);
+    const std::string stops = std::string(ThreeRows) + std::string(300, '7') + "\n";
+    for (const std::string& found :
+         {data, (graphs / "stops1.dat").string(), (fs::current_path() / "stops1.dat").string()}) {
+        SCOPED_TRACE(found);
+        WriteFile(fs::path(found).filename().string(), stops, fs::path(found).parent_path());
+        host.messages.clear();
+        try {
+            OpenGraphFile(graph, ui, programState);
+            ADD_FAILURE() << "the graph loaded";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.GetFileCause(), FileCause::InvalidFile);
+            EXPECT_EQ(failure.Detail(), found + ": the data stop at line 4");
+        }
+        fs::remove(found);
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
 // Open Data File of a file that is there but cannot be opened reports it, not the place next to
 // the graph it would have been retried in.
 TEST_F(AnzaDocTest, OpenDataFileReportsTheFileThatCannotBeOpened)

@@ -221,6 +221,37 @@ TEST_F(BatchStepsTest, AGraphWhoseFoundDataFileIsNotADataFileSaysWhereAndWhy)
     }
 }
 
+// A graph's data file that stops after some rows (a line too long) fails the graph's load with the
+// reader's message wherever the search finds it, as where the graph stored it: nothing is plotted
+// from its rows without a word.
+TEST_F(BatchStepsTest, AGraphWhoseDataFileStopsEarlyFailsWhereverItIsFound)
+{
+    fs::create_directories(directory / "data");
+    fs::create_directories(directory / "graphs");
+    fs::create_directories(directory / "working");
+    const std::string text = "1 2\n2 3\n3 5\n" + std::string(300, '7') + "\n";
+    const std::string data = Write("data/st.dat", "1 2\n2 3\n3 5\n");
+    const std::string graph = Path("graphs/g.pnz");
+    ASSERT_EQ(Run("--export " + graph + " " + data).status, 0);
+    const std::string stored = Read(graph);
+    fs::remove(data);
+    for (const char* place : {"data/st.dat", "graphs/st.dat", "working/st.dat"}) {
+        SCOPED_TRACE(place);
+        const std::string found = Write(place, text);
+        for (const std::string& answer : {std::string(), std::string("--yes ")}) {
+            const Outcome outcome = Run(answer + "--export " + graph + " --export " + Path("page.png") + " " + graph,
+                                        "cd " + Path("working") + ";");
+            EXPECT_EQ(outcome.status, 1) << outcome.errors;
+            EXPECT_NE(outcome.errors.find(graph + ": File error: " + found + ": the data stop at line 4"),
+                      std::string::npos)
+                << outcome.errors;
+            EXPECT_EQ(Read(graph), stored);
+            EXPECT_FALSE(fs::exists(Path("page.png")));
+        }
+        fs::remove(found);
+    }
+}
+
 // Inputs and outputs that cannot be used say which file and the system's reason.
 TEST_F(BatchStepsTest, MessagesNameTheFileAndTheReason)
 {
