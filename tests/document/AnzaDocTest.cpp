@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char* const ThreeRows = "1 10\n2 20\n3 30\n";
+
 class AnzaDocTest : public ::testing::Test {
 protected:
     AnzaDocTest()
@@ -56,6 +58,23 @@ protected:
         return document->OpenDataFile(path, view.get(), focus, selected);
     }
 
+    // A graph graphs/g.pnz plotting the three-row data file name, written in elsewhere/: where
+    // the graph stores the data file, the graph and its folder.
+    struct GraphOfData {
+        std::string data;
+        std::string graph;
+        fs::path graphs;
+    };
+    GraphOfData SaveGraphOfDataElsewhere(const std::string& name)
+    {
+        GraphOfData made{WriteFile(name, ThreeRows, directory / "elsewhere"), {}, directory / "graphs"};
+        Open(made.data);
+        fs::create_directories(made.graphs);
+        made.graph = (made.graphs / "g.pnz").string();
+        SaveGraphFile(*document, made.graph);
+        return made;
+    }
+
     // Reopens the document from its file with a fresh view.
     void Reopen(const std::string& path)
     {
@@ -75,8 +94,6 @@ protected:
     ScratchDirectory scratch;
     const fs::path directory = scratch.Folder();
 };
-
-const char* const ThreeRows = "1 10\n2 20\n3 30\n";
 
 TEST_F(AnzaDocTest, SameFileTwiceGivesTwoTracesOnOneFile)
 {
@@ -214,13 +231,7 @@ TEST_F(AnzaDocTest, OneTraceGraphLayoutAndByteIdenticalResave)
 
 TEST_F(AnzaDocTest, LoadingRelocatesDataFilesAndAsksForTheRest)
 {
-    const fs::path elsewhere = directory / "elsewhere";
-    const std::string data = WriteFile("run1.dat", ThreeRows, elsewhere);
-    Open(data);
-    const fs::path graphs = directory / "graphs";
-    fs::create_directories(graphs);
-    const std::string graph = (graphs / "g.pnz").string();
-    SaveGraphFile(*document, graph);
+    const auto [data, graph, graphs] = SaveGraphOfDataElsewhere("run1.dat");
 
     // Moved next to the graph: found without a question.
     fs::rename(data, graphs / "run1.dat");
@@ -242,13 +253,7 @@ TEST_F(AnzaDocTest, LoadingRelocatesDataFilesAndAsksForTheRest)
 // "File error" with the system's reason, captioned with where it was found, and drops its traces.
 TEST_F(AnzaDocTest, LoadingReportsADataFileThatIsThereButCannotBeOpened)
 {
-    const fs::path elsewhere = directory / "elsewhere";
-    const std::string data = WriteFile("run1.dat", ThreeRows, elsewhere);
-    Open(data);
-    const fs::path graphs = directory / "graphs";
-    fs::create_directories(graphs);
-    const std::string graph = (graphs / "g.pnz").string();
-    SaveGraphFile(*document, graph);
+    const auto [data, graph, graphs] = SaveGraphOfDataElsewhere("run1.dat");
     fs::remove(data);
     for (const std::string& found : {(graphs / "run1.dat").string(), data}) {
         SCOPED_TRACE(found);
@@ -270,13 +275,7 @@ TEST_F(AnzaDocTest, LoadingReportsADataFileThatIsThereButCannotBeOpened)
 // asked for as missing; its traces are dropped.
 TEST_F(AnzaDocTest, LoadingReportsAFoundFileThatIsNotADataFile)
 {
-    const fs::path elsewhere = directory / "elsewhere";
-    const std::string data = WriteFile("notdata1.dat", ThreeRows, elsewhere);
-    Open(data);
-    const fs::path graphs = directory / "graphs";
-    fs::create_directories(graphs);
-    const std::string graph = (graphs / "g.pnz").string();
-    SaveGraphFile(*document, graph);
+    const auto [data, graph, graphs] = SaveGraphOfDataElsewhere("notdata1.dat");
     fs::remove(data);
     for (const std::string& found : {(graphs / "notdata1.dat").string(), (fs::current_path() / "notdata1.dat").string()}) {
         SCOPED_TRACE(found);
@@ -298,13 +297,7 @@ TEST_F(AnzaDocTest, LoadingReportsAFoundFileThatIsNotADataFile)
 // the open shows that failure, nothing is loaded from its rows without a word.
 TEST_F(AnzaDocTest, LoadingFailsOnAFoundFileWhoseDataStopEarly)
 {
-    const fs::path elsewhere = directory / "elsewhere";
-    const std::string data = WriteFile("stops1.dat", ThreeRows, elsewhere);
-    Open(data);
-    const fs::path graphs = directory / "graphs";
-    fs::create_directories(graphs);
-    const std::string graph = (graphs / "g.pnz").string();
-    SaveGraphFile(*document, graph);
+    const auto [data, graph, graphs] = SaveGraphOfDataElsewhere("stops1.dat");
     fs::remove(data);
     const std::string stops = std::string(ThreeRows) + std::string(300, '7') + "\n";
     for (const std::string& found :

@@ -29,6 +29,39 @@ protected:
         EXPECT_EQ(Read(Path("stdout.txt")), "");
     }
 
+    // A graph graphs/g.pnz of the data file data/NAME holding rows, made by the program, with a
+    // folder working/ beside; the data file is removed. The graph's bytes are kept to compare.
+    struct GraphWithoutData {
+        std::string data;
+        std::string graph;
+        std::string stored;
+    };
+    GraphWithoutData GraphOfRemovedData(const std::string& name, const std::string& rows)
+    {
+        fs::create_directories(directory / "data");
+        fs::create_directories(directory / "graphs");
+        fs::create_directories(directory / "working");
+        GraphWithoutData made{Write("data/" + name, rows), Path("graphs/g.pnz"), {}};
+        EXPECT_EQ(Run("--export " + made.graph + " " + made.data).status, 0);
+        made.stored = Read(made.graph);
+        fs::remove(made.data);
+        return made;
+    }
+
+    // Exports the graph over itself and to page.png from working/ (answer first, then shell words
+    // before), expecting exit 1 with message among the errors and nothing written.
+    void ExpectLoadFails(const GraphWithoutData& made, const std::string& answer, const std::string& before,
+                         const std::string& message)
+    {
+        const Outcome outcome = Run(answer + "--export " + made.graph + " --export " + Path("page.png") + " " + made.graph,
+                                    before + "cd " + Path("working") + ";");
+        EXPECT_EQ(outcome.status, 1) << outcome.errors;
+        EXPECT_NE(outcome.errors.find(made.graph + ": File error: " + message), std::string::npos) << outcome.errors;
+        EXPECT_EQ(outcome.errors.find("nor found"), std::string::npos) << outcome.errors;
+        EXPECT_EQ(Read(made.graph), made.stored);
+        EXPECT_FALSE(fs::exists(Path("page.png")));
+    }
+
     // y = x^2 on x = 0 ... 10.
     std::string Squares() const
     {
@@ -148,14 +181,7 @@ TEST_F(BatchStepsTest, AGraphWhoseDataFileIsGoneFails)
 // where it was found, with the reason, wherever the search found it.
 TEST_F(BatchStepsTest, AGraphWhoseDataFileCannotBeOpenedSaysWhereAndWhy)
 {
-    fs::create_directories(directory / "data");
-    fs::create_directories(directory / "graphs");
-    fs::create_directories(directory / "working");
-    const std::string data = Write("data/sq.dat", "0 0\n1 1\n2 4\n3 9\n");
-    const std::string graph = Path("graphs/g.pnz");
-    ASSERT_EQ(Run("--export " + graph + " " + data).status, 0);
-    const std::string stored = Read(graph);
-    fs::remove(data);
+    const GraphWithoutData made = GraphOfRemovedData("sq.dat", "0 0\n1 1\n2 4\n3 9\n");
     const struct {
         const char* what;
         std::string found;  // where something of the data file's name is
@@ -164,19 +190,12 @@ TEST_F(BatchStepsTest, AGraphWhoseDataFileCannotBeOpenedSaysWhereAndWhy)
         {"a folder next to the graph", Path("graphs/sq.dat"), "mkdir"},
         {"a FIFO next to the graph", Path("graphs/sq.dat"), "mkfifo"},
         {"a folder in the working directory", Path("working/sq.dat"), "mkdir"},
-        {"a folder where the graph says, none elsewhere", data, "mkdir"},
+        {"a folder where the graph says, none elsewhere", made.data, "mkdir"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome outcome = Run("--export " + graph + " --export " + Path("page.png") + " " + graph,
-                                    c.make + " " + c.found + "; cd " + Path("working") + ";");
-        EXPECT_EQ(outcome.status, 1) << outcome.errors;
-        EXPECT_NE(outcome.errors.find(graph + ": File error: cannot read the data file " + c.found +
-                                      ": not a regular file"),
-                  std::string::npos)
-            << outcome.errors;
-        EXPECT_EQ(Read(graph), stored);
-        EXPECT_FALSE(fs::exists(Path("page.png")));
+        ExpectLoadFails(made, "", c.make + " " + c.found + "; ",
+                        "cannot read the data file " + c.found + ": not a regular file");
         fs::remove(c.found);
     }
 }
@@ -185,14 +204,7 @@ TEST_F(BatchStepsTest, AGraphWhoseDataFileCannotBeOpenedSaysWhereAndWhy)
 // a data file is named where it was found with the reader's message, not reported as missing.
 TEST_F(BatchStepsTest, AGraphWhoseFoundDataFileIsNotADataFileSaysWhereAndWhy)
 {
-    fs::create_directories(directory / "data");
-    fs::create_directories(directory / "graphs");
-    fs::create_directories(directory / "working");
-    const std::string data = Write("data/sq.dat", "0 0\n1 1\n2 4\n3 9\n");
-    const std::string graph = Path("graphs/g.pnz");
-    ASSERT_EQ(Run("--export " + graph + " " + data).status, 0);
-    const std::string stored = Read(graph);
-    fs::remove(data);
+    const GraphWithoutData made = GraphOfRemovedData("sq.dat", "0 0\n1 1\n2 4\n3 9\n");
     const struct {
         const char* what;
         std::string found;  // where a file of the data file's name is
@@ -206,17 +218,8 @@ TEST_F(BatchStepsTest, AGraphWhoseFoundDataFileIsNotADataFileSaysWhereAndWhy)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string found = Write(c.found, c.text);
-        for (const std::string& answer : {std::string(), std::string("--yes ")}) {
-            const Outcome outcome = Run(answer + "--export " + graph + " --export " + Path("page.png") + " " + graph,
-                                        "cd " + Path("working") + ";");
-            EXPECT_EQ(outcome.status, 1) << outcome.errors;
-            EXPECT_NE(outcome.errors.find(graph + ": File error: cannot read the data file " + found + ": " + c.reason),
-                      std::string::npos)
-                << outcome.errors;
-            EXPECT_EQ(outcome.errors.find("nor found"), std::string::npos) << outcome.errors;
-            EXPECT_EQ(Read(graph), stored);
-            EXPECT_FALSE(fs::exists(Path("page.png")));
-        }
+        for (const std::string& answer : {std::string(), std::string("--yes ")})
+            ExpectLoadFails(made, answer, "", "cannot read the data file " + found + ": " + c.reason);
         fs::remove(found);
     }
 }
@@ -226,28 +229,13 @@ TEST_F(BatchStepsTest, AGraphWhoseFoundDataFileIsNotADataFileSaysWhereAndWhy)
 // from its rows without a word.
 TEST_F(BatchStepsTest, AGraphWhoseDataFileStopsEarlyFailsWhereverItIsFound)
 {
-    fs::create_directories(directory / "data");
-    fs::create_directories(directory / "graphs");
-    fs::create_directories(directory / "working");
+    const GraphWithoutData made = GraphOfRemovedData("st.dat", "1 2\n2 3\n3 5\n");
     const std::string text = "1 2\n2 3\n3 5\n" + std::string(300, '7') + "\n";
-    const std::string data = Write("data/st.dat", "1 2\n2 3\n3 5\n");
-    const std::string graph = Path("graphs/g.pnz");
-    ASSERT_EQ(Run("--export " + graph + " " + data).status, 0);
-    const std::string stored = Read(graph);
-    fs::remove(data);
     for (const char* place : {"data/st.dat", "graphs/st.dat", "working/st.dat"}) {
         SCOPED_TRACE(place);
         const std::string found = Write(place, text);
-        for (const std::string& answer : {std::string(), std::string("--yes ")}) {
-            const Outcome outcome = Run(answer + "--export " + graph + " --export " + Path("page.png") + " " + graph,
-                                        "cd " + Path("working") + ";");
-            EXPECT_EQ(outcome.status, 1) << outcome.errors;
-            EXPECT_NE(outcome.errors.find(graph + ": File error: " + found + ": the data stop at line 4"),
-                      std::string::npos)
-                << outcome.errors;
-            EXPECT_EQ(Read(graph), stored);
-            EXPECT_FALSE(fs::exists(Path("page.png")));
-        }
+        for (const std::string& answer : {std::string(), std::string("--yes ")})
+            ExpectLoadFails(made, answer, "", found + ": the data stop at line 4");
         fs::remove(found);
     }
 }
