@@ -266,7 +266,7 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
 void QtDeviceContext::StrokeInPieces(std::span<const QPointF> path, QPen pen)
 {
     constexpr size_t PieceSegments = 64;
-    const QList<qreal> pattern = pen.style() == Qt::SolidLine ? QList<qreal>() : pen.dashPattern();
+    const QList<qreal> pattern = pen.dashPattern();  // empty for a solid pen
     const double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
     double along = 0.0;  // of the path up to the piece's first point
     for (size_t start = 0; start + 1 < path.size(); start += PieceSegments - 1) {
