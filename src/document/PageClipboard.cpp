@@ -1,6 +1,7 @@
 #include "document/PageClipboard.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/Archive.h"
 #include "base/Failure.h"
@@ -9,6 +10,9 @@
 #include "model/visibleobject.h"
 
 namespace {
+// The length WORD that says a DWORD length follows.
+constexpr uint16_t LongLengthEscape = 0xFFFF;
+
 // Embedded objects attach themselves to loadingDocument while they are read.
 class LoadingInto {
 public:
@@ -52,28 +56,48 @@ std::vector<uint8_t> StorePrivateClipboard(const std::vector<visibleobject*>& ob
         std::vector<visibleobject*> array = objects;
         ar.ReferenceArray(array);
     }
-    if (archived.size() > 0xFFFF)
-        ThrowArchive(ArchiveCause::Generic, "selection too large for the clipboard");
-    std::vector<uint8_t> bytes(archived.size() + 2);
-    bytes[0] = uint8_t(archived.size() & 0xFF);
-    bytes[1] = uint8_t(archived.size() >> 8);
-    std::copy(archived.begin(), archived.end(), bytes.begin() + 2);
+    if (archived.size() > MaxClipboardArchive)
+        ThrowArchive(ArchiveCause::Generic, "a selection of " + std::to_string(archived.size()) +
+                                                " bytes; the clipboard holds at most " +
+                                                std::to_string(MaxClipboardArchive));
+    std::vector<uint8_t> bytes;
+    {
+        Archive header(bytes);
+        uint16_t word = uint16_t(std::min<size_t>(archived.size(), LongLengthEscape));
+        header.Word(word);
+        if (word == LongLengthEscape) {
+            uint32_t length = uint32_t(archived.size());
+            header.Dword(length);
+        }
+    }
+    bytes.insert(bytes.end(), archived.begin(), archived.end());
     return bytes;
 }
 
 std::vector<visibleobject*> PastePrivateClipboard(AnzaDoc& document, PageView* view, std::span<const uint8_t> bytes,
                                                   float cornerX, float cornerY)
 {
-    if (bytes.size() < 2)
-        ThrowArchive(ArchiveCause::EndOfFile, "clipboard data without a length");
-    const size_t n = size_t(bytes[0]) | size_t(bytes[1]) << 8;
-    if (bytes.size() - 2 < n)
+    size_t start = 0;
+    size_t n = 0;
+    {
+        Archive header(bytes, GraphClasses());
+        uint16_t word = 0;
+        header.Word(word);
+        n = word;
+        if (word == LongLengthEscape) {
+            uint32_t length = 0;
+            header.Dword(length);
+            n = length;
+        }
+        start = bytes.size() - header.Remaining();
+    }
+    if (bytes.size() - start < n)
         ThrowArchive(ArchiveCause::EndOfFile, "clipboard data shorter than its length");
     std::vector<visibleobject*> pasted;
     std::vector<std::unique_ptr<CObject>> leftovers;
     {
         const LoadingInto loading(document);
-        Archive ar(bytes.subspan(2, n), GraphClasses());
+        Archive ar(bytes.subspan(start, n), GraphClasses());
         ar.ReferenceArray(pasted);
         std::erase(pasted, nullptr);
         leftovers = ar.TakeUnadopted();

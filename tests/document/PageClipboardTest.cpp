@@ -71,6 +71,39 @@ TEST_F(PageClipboardTest, BytesAreTheLengthWordThenTheArchiveOfTheArray)
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 2, bytes.begin() + 2 + long(head.size())), head);
 }
 
+// The length is a WORD below 0xFFFF bytes, and from there the WORD 0xFFFF and a DWORD.
+TEST_F(PageClipboardTest, TheLengthIsAWordBelow65535BytesAndADwordAfter0xFFFFFromThere)
+{
+    // An object whose name is its only text: each character adds one byte.
+    visibleobject object;
+    const auto archiveSize = [&] { return StorePrivateClipboard({&object}, 0.0f, 0.0f).size() - 2; };
+    object.name.assign(300, 'a');
+    const size_t withoutName = archiveSize() - 300;
+    struct Case {
+        size_t archived;
+        std::vector<uint8_t> head;
+    };
+    for (const Case& c : {Case{0xFFFE, {0xFE, 0xFF}}, Case{0xFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0}},
+                          Case{0x10000, {0xFF, 0xFF, 0, 0, 1, 0}}, Case{0x10010, {0xFF, 0xFF, 0x10, 0, 1, 0}}}) {
+        SCOPED_TRACE(c.archived);
+        object.name.assign(c.archived - withoutName, 'a');
+        const std::vector<uint8_t> bytes = StorePrivateClipboard({&object}, 0.0f, 0.0f);
+        ASSERT_EQ(bytes.size(), c.head.size() + c.archived);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(c.head.size())), c.head);
+
+        AnzaDoc other{ui, programState};
+        const std::vector<visibleobject*> pasted = PastePrivateClipboard(other, &view, bytes, 0.0f, 0.0f);
+        ASSERT_EQ(pasted.size(), 1u);
+        EXPECT_EQ(pasted[0]->name, object.name);
+        // Cut anywhere, even inside the DWORD, the bytes are refused and nothing is pasted.
+        const size_t held = other.objects.GetCount();
+        for (size_t cut : {size_t(1), c.head.size() - 1, bytes.size() - 1}) {
+            EXPECT_THROW(PastePrivateClipboard(other, &view, std::span(bytes).first(cut), 0.0f, 0.0f), Failure);
+            EXPECT_EQ(other.objects.GetCount(), held);
+        }
+    }
+}
+
 TEST_F(PageClipboardTest, CutShortBytesLeaveTheDocumentAsItWas)
 {
     XAxis& xAxis = AddAxis<XAxis>(2.0f, 2.0f);
