@@ -30,18 +30,36 @@ void ReportFailure(Host& host, const Failure& failure, const std::string& captio
                  MessageButtons::Ok, MessageIcon::Warning, failure.Detail());
 }
 
-bool RunCommand(Host& host, const std::function<void()>& command, const std::string& caption,
-                MessageId archiveMessage)
+namespace {
+// Runs command; a failure goes to report, an allocation failure as a memory failure; work the
+// person stopped ends it without a word.
+bool Run(const std::function<void()>& command, const std::function<void(const Failure&)>& report)
 {
     try {
         command();
         return true;
     } catch (const Failure& failure) {
-        ReportFailure(host, failure, caption, archiveMessage);
+        report(failure);
     } catch (const std::bad_alloc&) {
-        ReportFailure(host, Failure(FailureKind::Memory), caption, archiveMessage);
+        report(Failure(FailureKind::Memory));
     } catch (const WorkStopped&) {
         // The person stopped it: nothing to tell.
     }
     return false;
+}
+}
+
+bool RunCommand(Host& host, const std::function<void()>& command, const std::string& caption,
+                MessageId archiveMessage)
+{
+    return Run(command, [&](const Failure& failure) { ReportFailure(host, failure, caption, archiveMessage); });
+}
+
+bool RunCommandShowing(Host& host, MessageId message, const std::function<void()>& command)
+{
+    return Run(command, [&](const Failure& failure) {
+        const std::string reason =
+            failure.Detail().empty() ? LoadString(FailureMessage(failure)) : failure.Detail();
+        host.Message(LoadString(message), {}, MessageButtons::Ok, MessageIcon::Warning, reason);
+    });
 }

@@ -25,3 +25,8 @@ void ReportFailure(Host& host, const Failure& failure, const std::string& captio
 // ends the command with false and no message.
 bool RunCommand(Host& host, const std::function<void()>& command, const std::string& caption = {},
                 MessageId archiveMessage = MessageId::FailedToOpenDocument);
+
+// RunCommand for a command that has one message for every failure (Cut's "Error cutting to
+// clipboard!"): any failure shows message in a warning box with the reason as its detail (the
+// failure's detail, or the text its kind shows when it has none, "Memory error!").
+bool RunCommandShowing(Host& host, MessageId message, const std::function<void()>& command);

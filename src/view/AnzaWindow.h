@@ -40,7 +40,8 @@ public:
     // "Server is still busy." when the server did not answer in time.
     void OnInsertObject(const std::string& className);
     // Copy: the selection in the program's own format, as pictures and as what the objects put
-    // there themselves; "Error copying to clipboard!" when it fails. Cut: Copy, then Delete.
+    // there themselves; "Error copying to clipboard!" with the reason when it fails. Cut: the same
+    // copy ("Error cutting to clipboard!" when it fails), then, only once it succeeded, Delete.
     // Paste: the program's own format at the focus rectangle, or else an embedded object.
     void OnCopy();
     void OnCut();

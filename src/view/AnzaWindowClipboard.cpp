@@ -63,6 +63,50 @@ static void PrintSelection(const std::vector<visibleobject*>& objects, QPainter&
     dc.Flush();
 }
 
+// Puts objects on the clipboard: in the program's own format relative to the focus rectangle's
+// corner, as what each object renders itself, and as PNG and SVG pictures of them as they print.
+// A failure leaves the clipboard as it was.
+static void PutOnClipboard(AnzaWindow& view, const std::vector<visibleobject*>& objects)
+{
+    float cx = 0.0f, cy = 0.0f;
+    FocusCornerInches(view, view.FocusRect(), cx, cy);
+    auto data = std::make_unique<QMimeData>();
+    data->setData(PrivateClipboardMime, ToByteArray(StorePrivateClipboard(objects, cx, cy)));
+    for (visibleobject* object : objects)
+        if (const std::optional<ClipboardRendering> rendering = object->RenderClipboard())
+            data->setData(QString::fromStdString(rendering->format), ToByteArray(rendering->data));
+    // The picture covers the union of the objects' bounds.
+    Rect area{};
+    for (visibleobject* object : objects)
+        area = UnionRect(area, object->bounds.Normalized());
+    float left = 0.0f, bottom = 0.0f;
+    FocusCornerInches(view, area, left, bottom);
+    const double inchesWide = area.Width() / double(view.PpiX() * view.ViewScale());
+    const double inchesHigh = area.Height() / double(view.PpiY() * view.ViewScale());
+    if (inchesWide > 0 && inchesHigh > 0) {
+        QImage image(int(inchesWide * PictureDpi) + 1, int(inchesHigh * PictureDpi) + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PrintSelection(objects, painter, PictureDpi, image.height(), left, bottom);
+        }
+        data->setImageData(image);
+        QBuffer svg;
+        svg.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&svg);
+        generator.setResolution(PictureDpi);
+        generator.setSize(image.size());
+        generator.setViewBox(QRect(QPoint(0, 0), image.size()));
+        {
+            QPainter painter(&generator);
+            PrintSelection(objects, painter, PictureDpi, image.height(), left, bottom);
+        }
+        data->setData("image/svg+xml", svg.data());
+    }
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
 void AnzaWindow::OnCopy()
 {
     ForgetVanishedObjects();
@@ -70,54 +114,19 @@ void AnzaWindow::OnCopy()
     const std::vector<visibleobject*> objects = Selection();
     if (objects.empty())
         return;
-    float cx = 0.0f, cy = 0.0f;
-    FocusCornerInches(*this, FocusRect(), cx, cy);
-    RunCommand(graph.GetHost(), [&] {
-        auto data = std::make_unique<QMimeData>();
-        data->setData(PrivateClipboardMime, ToByteArray(StorePrivateClipboard(objects, cx, cy)));
-        for (visibleobject* object : objects)
-            if (const std::optional<ClipboardRendering> rendering = object->RenderClipboard())
-                data->setData(QString::fromStdString(rendering->format), ToByteArray(rendering->data));
-        // The picture covers the union of the objects' bounds.
-        Rect area{};
-        for (visibleobject* object : objects)
-            area = UnionRect(area, object->bounds.Normalized());
-        float left = 0.0f, bottom = 0.0f;
-        FocusCornerInches(*this, area, left, bottom);
-        const double inchesWide = area.Width() / double(PpiX() * ViewScale());
-        const double inchesHigh = area.Height() / double(PpiY() * ViewScale());
-        if (inchesWide > 0 && inchesHigh > 0) {
-            QImage image(int(inchesWide * PictureDpi) + 1, int(inchesHigh * PictureDpi) + 1, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            {
-                QPainter painter(&image);
-                PrintSelection(objects, painter, PictureDpi, image.height(), left, bottom);
-            }
-            data->setImageData(image);
-            QBuffer svg;
-            svg.open(QIODevice::WriteOnly);
-            QSvgGenerator generator;
-            generator.setOutputDevice(&svg);
-            generator.setResolution(PictureDpi);
-            generator.setSize(image.size());
-            generator.setViewBox(QRect(QPoint(0, 0), image.size()));
-            {
-                QPainter painter(&generator);
-                PrintSelection(objects, painter, PictureDpi, image.height(), left, bottom);
-            }
-            data->setData("image/svg+xml", svg.data());
-        }
-        QGuiApplication::clipboard()->setMimeData(data.release());
-    }, {}, MessageId::ErrorCopying);
+    RunCommandShowing(graph.GetHost(), MessageId::ErrorCopying, [&] { PutOnClipboard(*this, objects); });
 }
 
 void AnzaWindow::OnCut()
 {
     ForgetVanishedObjects();
-    if (Selection().empty())
+    LayOut();
+    const std::vector<visibleobject*> objects = Selection();
+    if (objects.empty())
         return;
-    OnCopy();
-    if (!QGuiApplication::clipboard()->mimeData()->hasFormat(PrivateClipboardMime))
+    // Deleted only once this copy is on the clipboard: what an earlier Copy left there is no
+    // copy of the selection.
+    if (!RunCommandShowing(graph.GetHost(), MessageId::ErrorCutting, [&] { PutOnClipboard(*this, objects); }))
         return;
     DeleteSelection();
     graph.SetModifiedFlag();
