@@ -75,6 +75,8 @@ public:
     void UpdateItemExtent(const Rect& rect);
 
     // Editing (the current line and its caret).
+    // A character message: 13 splits the line, 8 deletes, 0 (the end-of-line marker's code, which
+    // Ctrl+Space, Ctrl+2 and Ctrl+@ give) does nothing, any other code is typed.
     void OnChar(uint8_t code);
     void OnArrowKey(ArrowKey key, bool shift);
     void OnLButtonDown(Point point);

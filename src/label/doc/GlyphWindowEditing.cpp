@@ -8,6 +8,8 @@ namespace label {
 namespace {
 constexpr uint8_t EnterCode = 13;
 constexpr uint8_t BackspaceCode = 8;
+// Character 0 is the end-of-line marker: inside a line it would make the label unreadable.
+constexpr uint8_t MarkerCode = 0;
 }  // namespace
 
 Line* GlyphWindow::LineAt(Point point) const
@@ -91,7 +93,7 @@ void GlyphWindow::OnChar(uint8_t code)
         Enter();
     else if (code == BackspaceCode)
         Backspace();
-    else if (currentLine)
+    else if (currentLine && code != MarkerCode)
         TypeCharacter(code);
 }
 

@@ -187,6 +187,7 @@ bool Line::CaretRight()
 
 int Line::InsertCharacter(GlyphWindow& view, uint8_t code)
 {
+    assert(code != 0 && "only the end-of-line marker is character 0: callers refuse it");
     auto p = std::make_unique<phraselet>();
     p->character = code;
     p->font = view.currentFont;

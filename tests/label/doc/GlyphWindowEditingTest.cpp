@@ -1,6 +1,7 @@
 // Typing, Enter, Backspace, arrows, selection, cut and copy, and the Format commands.
 #include <gtest/gtest.h>
 
+#include "label/doc/GlyphDoc.h"
 #include "label/doc/LabelPicture.h"
 #include "support/LabelFixture.h"
 
@@ -70,6 +71,24 @@ TEST_F(GlyphWindowEditingTest, ControlCodesAreCharacters)
     ASSERT_EQ(LineAt(0).Characters().size(), 3u);
     EXPECT_EQ(LineAt(0).Characters()[0]->character, 9);
     EXPECT_EQ(LineAt(0).Characters()[1]->character, 27);
+}
+
+// Ctrl+Space, Ctrl+2 and Ctrl+@ give character 0: typed, it would end the line in the middle and
+// the stored label would no longer read.
+TEST_F(GlyphWindowEditingTest, CharacterZeroIsNeverTyped)
+{
+    Type("ab");
+    document.modified = false;
+    view.OnChar(0);
+    EXPECT_EQ(Text(0), "ab");
+    ASSERT_EQ(LineAt(0).Characters().size(), 3u);
+    EXPECT_FALSE(document.modified);
+    EXPECT_EQ(view.caretX, 16);
+    Keys(ArrowKey::Left, 1, true);
+    view.OnChar(0);  // a selection stays as it was
+    EXPECT_EQ(view.SelectedText(), "b\r\n");
+    const std::vector<uint8_t> stored = view.NativeData();
+    EXPECT_NO_THROW(GlyphDoc::Read(stored));
 }
 
 TEST_F(GlyphWindowEditingTest, ShiftDownAndCutTakeTheEndOfOneLineAndTheStartOfTheNext)
