@@ -56,6 +56,7 @@ LoadedLabel GlyphDoc::Read(std::span<const uint8_t> bytes)
     loaded.objects.Serialize(ar);
     ar.Word(loaded.windowHeight);
     ar.Reference(loaded.currentLine);
+    ar.RequireEnd();
 
     // The lines are owned by objects; a line only in lines would die with the archive.
     const std::vector<Line*>& lines = loaded.lines.lines;

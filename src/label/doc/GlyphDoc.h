@@ -50,7 +50,7 @@ public:
     // The stored form with the view's windowHeight and current line.
     std::vector<uint8_t> Store(uint16_t windowHeight, Line* currentLine);
     // Reads a stored form. Raises an archive failure for a stream that is cut short or malformed,
-    // that holds a line without exactly one end-of-line marker at its end, or whose lines, objects
+    // that goes on after the view's state, that holds a line without exactly one end-of-line marker at its end, or whose lines, objects
     // and current line do not agree; nothing is kept then.
     static LoadedLabel Read(std::span<const uint8_t> bytes);
     // ClearLabel, then takes the lines, fonts and angle of loaded (whose fonts the lines still

@@ -226,6 +226,16 @@ TEST(GlyphDocRead, HostileLabelsAreRefused)
         {"a current line that is a character", OneLineLabel({'a', 0}, 1, 4), ArchiveCause::BadClass},
         {"a huge font count", Bytes(RecordBytes().Word(0xFFFF)), ArchiveCause::EndOfFile},
         {"no lines", Bytes(RecordBytes().Word(0).Word(0).Word(0).Word(0).Word(100).Word(0)), ArchiveCause::Generic},
+        {"a byte after the view's state", Bytes(RecordBytes{OneLineLabel({'a', 0}, 1, 2)}({0x00})),
+         ArchiveCause::Generic},
+        {"a second label after the first",
+         [] {
+             std::vector<uint8_t> twice = OneLineLabel({'a', 0}, 1, 2);
+             const std::vector<uint8_t> again = twice;
+             twice.insert(twice.end(), again.begin(), again.end());
+             return twice;
+         }(),
+         ArchiveCause::Generic},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadCause(c.bytes), c.cause) << c.what;
