@@ -23,7 +23,7 @@ public:
     virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) = 0;
     // "Text Angle": an integer from -360 to 360, starting at initial; nothing on Cancel.
     virtual std::optional<int> ChooseAngle(int initial) = 0;
-    // "Sub/superscript": a vertical shift in points from -10000 to 10000, starting at initial;
+    // "Sub/superscript": a vertical shift in points from MinShift to MaxShift, starting at initial;
     // nothing on Cancel.
     virtual std::optional<double> ChooseShift(double initial) = 0;
     // A file dialog; the chosen full path or nothing.
@@ -31,7 +31,9 @@ public:
 };
 
 // The one place where failures of a command end: runs command; true when it ended without a
-// failure, false after showing failureText with the failure's detail.
-bool RunLabelCommand(LabelHost& host, LabelString failureText, const std::function<void()>& command);
+// failure (or running out of memory), false after showing failureText with the failure's detail
+// in a box with icon.
+bool RunLabelCommand(LabelHost& host, LabelString failureText, const std::function<void()>& command,
+                     MessageIcon icon = MessageIcon::Exclamation);
 
 }  // namespace label

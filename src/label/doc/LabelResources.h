@@ -57,11 +57,13 @@ std::string ProgramTitle();
 std::string UntitledName();
 
 // The dialogs' checks: the value of text, or nothing with refusal set to the message the dialog
-// shows. An angle is an integer from -360 to 360; a shift a number from -10000 to 10000.
+// shows. An angle is an integer from -360 to 360; a shift a number of points from -2359 to 2359:
+// the whole points whose shift in thousandths of an inch (x 1000 / 72, 32763 at most) the
+// characters' 16-bit field holds.
 inline constexpr int MinAngle = -360;
 inline constexpr int MaxAngle = 360;
-inline constexpr double MinShift = -10000.0;
-inline constexpr double MaxShift = 10000.0;
+inline constexpr double MinShift = -2359.0;
+inline constexpr double MaxShift = 2359.0;
 std::optional<int> ParseAngleText(const std::string& text, std::string& refusal);
 std::optional<double> ParseShiftText(const std::string& text, std::string& refusal);
 

@@ -24,22 +24,27 @@ TEST(LabelResourcesTest, TheAngleIsAnIntegerFromMinus360To360)
     }
 }
 
-TEST(LabelResourcesTest, TheShiftIsANumberFromMinus10000To10000)
+// The stored shift is 16-bit thousandths of an inch: 2359 points are 32763, 2360 would be 32777.
+TEST(LabelResourcesTest, TheShiftIsANumberOfPointsThatTheStoredFieldHolds)
 {
     struct Case {
         const char* text;
         std::optional<double> value;
         const char* refusal;
     };
-    for (const Case& c : {Case{"6", 6.0, ""}, Case{"-2.5", -2.5, ""}, Case{"1e4", 10000.0, ""},
-                          Case{"10000.5", std::nullopt, "Please enter a number between -10000 and 10000."},
-                          Case{"1e999", std::nullopt, "Please enter a number between -10000 and 10000."},
-                          Case{"nan", std::nullopt, "Please enter a number between -10000 and 10000."},
-                          Case{"6pt", std::nullopt, "Please enter a number."},
+    const char* const outside = "Please enter a number between -2359 and 2359.";
+    for (const Case& c : {Case{"6", 6.0, ""}, Case{"-2.5", -2.5, ""}, Case{"2359", 2359.0, ""},
+                          Case{"-2359", -2359.0, ""}, Case{"2359.1", std::nullopt, outside},
+                          Case{"3000", std::nullopt, outside}, Case{"-3000", std::nullopt, outside},
+                          Case{"1e4", std::nullopt, outside}, Case{"1e999", std::nullopt, outside},
+                          Case{"nan", std::nullopt, outside}, Case{"6pt", std::nullopt, "Please enter a number."},
                           Case{"", std::nullopt, "Please enter a number."}}) {
         std::string refusal;
         EXPECT_EQ(ParseShiftText(c.text, refusal), c.value) << c.text;
         EXPECT_EQ(refusal, c.refusal) << c.text;
+        if (c.value) {
+            EXPECT_EQ(int(int16_t(*c.value * 1000.0 / 72.0)), int(*c.value * 1000.0 / 72.0)) << c.text;
+        }
     }
 }
 
