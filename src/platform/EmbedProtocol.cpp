@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cstring>
 
 #include "base/Archive.h"
@@ -92,9 +91,19 @@ void Fields(Archive& ar, EmbedMessage& m)
 bool IsRequest(EmbedMessageKind kind) { return kind >= EmbedMessageKind::Hello && kind <= EmbedMessageKind::Close; }
 bool IsEvent(EmbedMessageKind kind) { return kind >= EmbedMessageKind::Changed; }
 
+void RequireEmbeddable(const std::string& what, size_t bytes)
+{
+    if (bytes <= EmbedMessage::MaxDataBytes)
+        return;
+    constexpr size_t Megabyte = size_t(1) << 20;
+    const auto megabytes = [](size_t n) { return std::to_string((n + Megabyte - 1) / Megabyte) + " MB"; };
+    ThrowNotSupported(what + " too large to embed: " + megabytes(bytes) + ", at most " +
+                      megabytes(EmbedMessage::MaxDataBytes));
+}
+
 std::vector<uint8_t> EncodeFrame(const EmbedMessage& message)
 {
-    assert(message.data.size() <= EmbedMessage::MaxDataBytes && "EncodeFrame: data is limited to MaxDataBytes");
+    RequireEmbeddable("data", message.data.size());
     std::vector<uint8_t> frame(4, 0);
     Archive ar(frame);
     uint8_t kind = uint8_t(message.kind);

@@ -71,7 +71,13 @@ bool IsRequest(EmbedMessageKind kind);
 // True for Changed, Saved and Closed.
 bool IsEvent(EmbedMessageKind kind);
 
-// The whole frame of message. Data longer than MaxDataBytes is a programmer error.
+// Raises FailureKind::NotSupported naming the limit when bytes of what (a label's stored form)
+// are more than a message carries: "label too large to embed: 17 MB, at most 16 MB" (megabytes
+// of 2^20 bytes, rounded up).
+void RequireEmbeddable(const std::string& what, size_t bytes);
+
+// The whole frame of message. Raises as RequireEmbeddable ("data") for data longer than
+// MaxDataBytes.
 std::vector<uint8_t> EncodeFrame(const EmbedMessage& message);
 
 // Cuts a byte stream into messages. Raises FailureKind::Archive (Generic, or end of file for a

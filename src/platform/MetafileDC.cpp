@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
+
+#include "base/Failure.h"
 
 namespace R = PictureRecord;
 
@@ -86,6 +89,8 @@ Font MetafileDC::SelectFont(const Font& font)
     } else if (font.stock == StockFont::None) {
         const auto known = std::find(fonts.begin(), fonts.end(), font.description);
         if (known == fonts.end()) {
+            if (fonts.size() >= Picture::MaxFonts)
+                ThrowNotSupported("a picture holds at most " + std::to_string(Picture::MaxFonts) + " fonts");
             picture.Append(R::CreateFont{font.description});
             fonts.push_back(font.description);
         }
@@ -127,6 +132,9 @@ RasterOp MetafileDC::SetROP2(RasterOp)
 
 void MetafileDC::TextOut(int x, int y, const std::string& text)
 {
+    if (text.size() > Picture::MaxTextLength)
+        ThrowNotSupported("a picture holds texts of at most " + std::to_string(Picture::MaxTextLength) +
+                          " characters, not " + std::to_string(text.size()));
     if (!text.empty())
         picture.Append(R::TextOut{{x, y}, text});
 }

@@ -8,6 +8,9 @@
 // logical units are the picture's (a label measures in thousandths of an inch on the screen).
 // Device caps are the reference's.
 //
+// A font beyond Picture::MaxFonts and a text longer than Picture::MaxTextLength raise
+// FailureKind::NotSupported naming the limit; nothing is recorded for them.
+//
 // Calls a picture cannot hold (viewport, clipping, raster operations, saved states, rectangles,
 // boxed text, pixels and bitmaps) are programmer errors: the viewport belongs to whoever plays
 // the picture.

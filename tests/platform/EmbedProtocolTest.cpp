@@ -31,6 +31,30 @@ TEST(EmbedProtocolTest, FramesFieldByField)
     EXPECT_EQ(EncodeFrame(Make(K::Close)), (std::vector<uint8_t>{1, 0, 0, 0, 10}));
 }
 
+// Data beyond what a message carries is refused before anything is framed, naming the limit.
+TEST(EmbedProtocolTest, DataBeyondTheLimitIsRefusedWithTheLimit)
+{
+    struct Case {
+        size_t bytes;
+        const char* refusal;  // empty: framed
+    };
+    for (const Case& c : {Case{EmbedMessage::MaxDataBytes, ""},
+                          Case{EmbedMessage::MaxDataBytes + 1, "data too large to embed: 17 MB, at most 16 MB"},
+                          Case{17u << 20, "data too large to embed: 17 MB, at most 16 MB"},
+                          Case{(17u << 20) + 1, "data too large to embed: 18 MB, at most 16 MB"}}) {
+        EmbedMessage edit = Make(K::Edit);
+        edit.data.resize(c.bytes);
+        std::string refusal;
+        try {
+            EXPECT_EQ(EncodeFrame(edit).size(), c.bytes + 10);
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.Kind(), FailureKind::NotSupported);
+            refusal = failure.Detail();
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.bytes;
+    }
+}
+
 TEST(EmbedProtocolTest, EveryKindSurvivesFramingByteByByte)
 {
     std::vector<EmbedMessage> messages;

@@ -94,6 +94,32 @@ TEST_F(PictureTest, MeasuresTextOnTheReferenceWithItsOwnFont)
     EXPECT_EQ(dc.GetDeviceCaps(DeviceCap::LogPixelsX), 96);
 }
 
+// What a picture cannot hold is refused with the limit, and nothing of it is recorded.
+TEST_F(PictureTest, FontsAndTextsBeyondTheLimitsAreRefused)
+{
+    MetafileDC dc(reference);
+    for (size_t i = 0; i < Picture::MaxFonts; ++i)
+        dc.SelectFont(FontDescription::Make(int16_t(-100 - int(i)), "Arial"));
+    dc.SelectFont(FontDescription::Make(-100, "Arial"));  // a font the picture has
+    const size_t records = dc.GetPicture().Records().size();
+    try {
+        dc.SelectFont(FontDescription::Make(-99, "Arial"));
+        ADD_FAILURE() << "font 1025 was recorded";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Kind(), FailureKind::NotSupported);
+        EXPECT_EQ(failure.Detail(), "a picture holds at most 1024 fonts");
+    }
+    try {
+        dc.TextOut(0, 0, std::string(Picture::MaxTextLength + 1, 'a'));
+        ADD_FAILURE() << "a text of 32768 characters was recorded";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Detail(), "a picture holds texts of at most 32767 characters, not 32768");
+    }
+    EXPECT_EQ(dc.GetPicture().Records().size(), records);
+    dc.TextOut(0, 0, std::string(Picture::MaxTextLength, 'a'));
+    EXPECT_EQ(dc.GetPicture().Records().size(), records + 1);
+}
+
 TEST_F(PictureTest, StoredBytesFieldByField)
 {
     MetafileDC dc(reference);

@@ -6,7 +6,7 @@
 
 namespace label {
 
-bool RunLabelCommand(LabelHost& host, LabelString failureText, const std::function<void()>& command)
+bool RunLabelCommand(LabelHost& host, LabelString failureText, const std::function<void()>& command, MessageIcon icon)
 {
     std::string detail;
     try {
@@ -17,7 +17,7 @@ bool RunLabelCommand(LabelHost& host, LabelString failureText, const std::functi
     } catch (const std::bad_alloc&) {
         detail = "out of memory";
     }
-    host.Message(LoadLabelString(failureText), {}, MessageButtons::Ok, MessageIcon::Exclamation, detail);
+    host.Message(LoadLabelString(failureText), {}, MessageButtons::Ok, icon, detail);
     return false;
 }
 

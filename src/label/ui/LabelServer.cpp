@@ -8,6 +8,8 @@
 #include "label/ui/CMainFrame.h"
 #include "label/ui/LabelApplication.h"
 #include "label/ui/QtLabelHost.h"
+#include "platform/EmbedProtocol.h"
+#include "platform/EmbedServerSession.h"
 #include "platform/EmbeddingRegistration.h"
 #include "platform/FileBytes.h"
 #include "platform/MetafileDC.h"
@@ -88,7 +90,12 @@ void LabelServer::Edit(const std::string& className, const std::vector<uint8_t>&
 
 void LabelServer::SetBounds(const Rect& bounds) { frame.Document().itemBounds = bounds; }
 
-std::vector<uint8_t> LabelServer::GetNativeData() { return frame.Window().NativeData(); }
+std::vector<uint8_t> LabelServer::GetNativeData()
+{
+    std::vector<uint8_t> stored = frame.Window().NativeData();
+    RequireEmbeddable("label", stored.size());
+    return stored;
+}
 
 // The picture's window is the item's bounds; a label whose bounds nobody has set yet gets them
 // from its extent first, since a picture without a window cannot be played.
@@ -107,7 +114,7 @@ Rect LabelServer::GetBounds() { return frame.Document().itemBounds; }
 
 void LabelServer::Show()
 {
-    frame.show();
+    frame.ShowOnPointerScreen();
     frame.raise();
     frame.activateWindow();
 }
@@ -122,17 +129,24 @@ void LabelServer::UpdateItemExtent()
     view.UpdateItemExtent(frame.Document().objects.PageExtent(view));
 }
 
+// A label that cannot be stored or drawn (too many objects, fonts or bytes, no memory) or a
+// client that cannot be told stays open and modified, with the reason.
 bool LabelServer::SendToClient()
 {
-    const std::vector<uint8_t> nativeData = GetNativeData();
-    const Picture picture = GetPicture();
-    if (!session || !session->SendSaved(nativeData, picture, frame.Document().itemBounds)) {
-        frame.Host().Message(LoadLabelString(LabelString::ErrorUpdatingClient), {}, MessageButtons::Ok,
-                             MessageIcon::Stop, session ? session->LastProblem() : std::string());
-        return false;
-    }
-    frame.Document().modified = false;
-    return true;
+    const bool sent = RunLabelCommand(
+        frame.Host(), LabelString::ErrorUpdatingClient,
+        [this] {
+            const std::vector<uint8_t> nativeData = GetNativeData();
+            const Picture picture = GetPicture();
+            if (!session)
+                ThrowNotSupported("no client is connected");
+            if (!session->SendSaved(nativeData, picture, frame.Document().itemBounds))
+                ThrowNotSupported(session->LastProblem());
+        },
+        MessageIcon::Stop);
+    if (sent)
+        frame.Document().modified = false;
+    return sent;
 }
 
 bool LabelServer::UpdateClient()

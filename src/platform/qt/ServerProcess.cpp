@@ -119,8 +119,9 @@ EmbedMessage ServerProcess::Request(EmbedMessage request, EmbedMessageKind answe
     const auto left = [&] {
         return int(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
     };
-    waiting = true;
+    // A request too large to send fails before anything is written or awaited.
     const std::vector<uint8_t> frame = EncodeFrame(request);
+    waiting = true;
     process.write(reinterpret_cast<const char*>(frame.data()), qint64(frame.size()));
     while (open && answers.empty()) {
         if (process.state() != QProcess::Running) {

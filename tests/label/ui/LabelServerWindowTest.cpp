@@ -9,10 +9,71 @@
 #include "label/doc/GlyphDoc.h"
 #include "label/ui/CMainFrame.h"
 #include "platform/EmbedServerSession.h"
+#include "support/RecordBytes.h"
 #include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
 
 namespace {
+
+// A stored label of lineCount lines, each of characters 'a's (the marker after them) under a name
+// of nameLength characters, in fontCount fonts of different heights: character i of a line is in
+// font i % fontCount.
+std::vector<uint8_t> StoredLabel(size_t fontCount, size_t lineCount, size_t characters, size_t nameLength)
+{
+    RecordBytes r;
+    uint16_t counter = 0;  // the archive's last index handed out
+    const auto classDescription = [&](const std::string& name) {
+        r({0xFF, 0xFF}).Word(1).Word(uint16_t(name.size()));
+        r.bytes.insert(r.bytes.end(), name.begin(), name.end());
+        return ++counter;
+    };
+    r.Word(uint16_t(fontCount));
+    uint16_t fontClass = 0;
+    for (size_t i = 0; i < fontCount; ++i) {
+        if (i == 0)
+            fontClass = classDescription("saveablefont");
+        else
+            r.Word(uint16_t(0x8000 | fontClass));
+        ++counter;
+        r.Word(uint16_t(-100 - int(i))).Padded("", 16).Padded("Arial", 32);
+    }
+    r.Word(uint16_t(lineCount));
+    std::vector<uint16_t> lines;
+    uint16_t lineClass = 0;
+    uint16_t phraseletClass = 0;
+    for (size_t n = 0; n < lineCount; ++n) {
+        if (n == 0)
+            lineClass = classDescription("Line");
+        else
+            r.Word(uint16_t(0x8000 | lineClass));
+        lines.push_back(++counter);
+        r.Float(0.0f).Float(float(3.0 - 0.2 * double(n)));
+        if (nameLength < 0xFF)
+            r({uint8_t(nameLength)});
+        else
+            r({0xFF}).Word(uint16_t(nameLength));
+        r.bytes.resize(r.bytes.size() + nameLength, 'n');
+        r.Word(uint16_t(characters + 1));
+        for (size_t i = 0; i <= characters; ++i) {
+            if (phraseletClass == 0)
+                phraseletClass = classDescription("phraselet");
+            else
+                r.Word(uint16_t(0x8000 | phraseletClass));
+            ++counter;
+            r({uint8_t(i < characters ? 'a' : 0)}).Word(0).Word(0);
+        }
+        const size_t runs = std::min(fontCount, characters + 1);
+        r.Word(uint16_t(2 * runs));
+        for (size_t i = 0; i < runs; ++i)
+            r.Word(uint16_t(i)).Word(uint16_t(i));
+    }
+    r.Word(0);  // angle
+    r.Word(uint16_t(lineCount));
+    for (uint16_t line : lines)
+        r.Word(line);
+    r.Word(300).Word(lines.back());
+    return r.bytes;
+}
 
 class LabelServerWindowTest : public ::testing::Test {
 protected:
@@ -45,6 +106,7 @@ protected:
     void Answer(std::vector<QMessageBox::StandardButton> buttons)
     {
         shown.clear();
+        details.clear();
         Arm(std::move(buttons), 0);
     }
     void Arm(std::vector<QMessageBox::StandardButton> buttons, size_t next)
@@ -55,6 +117,7 @@ protected:
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             shown.push_back(box->text().toStdString());
+            details.push_back(box->informativeText().toStdString());
             box->button(buttons[next])->click();
             Arm(buttons, next + 1);
         });
@@ -69,6 +132,7 @@ protected:
                                    return writable;
                                }};
     std::vector<std::string> shown;
+    std::vector<std::string> details;  // the boxes' detail texts
 };
 
 TEST_F(LabelServerWindowTest, UpdateSendsTheLabelWithItsExtentAndClearsTheMark)
@@ -110,6 +174,37 @@ TEST_F(LabelServerWindowTest, UpdateToAClientThatHasGoneSaysSoAndKeepsTheMark)
     EXPECT_FALSE(server.AskBeforeClosing());
     EXPECT_EQ(shown, (std::vector<std::string>{"Update Untitled before proceeding?", "Error updateing client application"}));
     EXPECT_TRUE(frame.Document().modified);
+}
+
+// A label the client cannot be given: the reason is shown, nothing is sent, the label stays open
+// and changed, by Update and by Ctrl+S alike.
+TEST_F(LabelServerWindowTest, ALabelThatCannotBeSentSaysWhyAndStaysOpen)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stored;
+        std::string typed;
+        std::string detail;
+    };
+    const std::vector<Case> cases = {
+        // 32,759 characters fill the stream's object indexes (up to 32,765, with the font, the
+        // line, their markers and three class descriptions); one more cannot be stored.
+        {"32,760 characters", StoredLabel(1, 1, 32759, 0), "b", "too many objects in one stream"},
+        {"17 MB", StoredLabel(1, 270, 1, 65000), "", "label too large to embed: 17 MB, at most 16 MB"},
+        {"1,025 fonts", StoredLabel(1025, 1, 1025, 0), "", "a picture holds at most 1024 fonts"},
+    };
+    for (const Case& c : cases) {
+        for (const bool update : {true, false}) {
+            frame.Window().Load(c.stored);
+            Type(c.typed);
+            Answer({QMessageBox::Ok});
+            EXPECT_FALSE(update ? server.UpdateClient() : server.SaveToClient()) << c.what;
+            EXPECT_EQ(shown, (std::vector<std::string>{"Error updateing client application"})) << c.what;
+            EXPECT_EQ(details, (std::vector<std::string>{c.detail})) << c.what;
+            EXPECT_TRUE(frame.Document().modified) << c.what;
+            EXPECT_TRUE(Received().empty()) << c.what;
+        }
+    }
 }
 
 TEST_F(LabelServerWindowTest, ClosingAsksOnlyWhenChanged)
