@@ -27,6 +27,27 @@ int InchesToPixels(float inches, float pixelsPerInch)
 }
 
 constexpr double Pi = 3.1415926;
+
+// The lines' extent is width x height thousandths of an inch below and right of the label's
+// origin, (0, 0) to (width, -height), y up. Turned about the origin by the angle whose cosine and
+// sine are c and s, its corners lie anywhere around it; the offset returned moves the turned box's
+// left edge to x 0 and its top edge to y 0, so that the picture's window (the turned box's size
+// plus the margins, UpdateItemExtent) holds the whole text at every angle. From 0 to 90 degrees
+// the left corner is the origin and the top one (width, 0): the offset is (0, -width sin).
+struct TurnedOffset {
+    double x = 0;
+    double y = 0;
+};
+TurnedOffset TurnedExtentOffset(double width, double height, double c, double s)
+{
+    double left = 0;
+    double top = 0;
+    for (const auto& [x, y] : {std::pair{width, 0.0}, std::pair{0.0, -height}, std::pair{width, -height}}) {
+        left = std::min(left, x * c - y * s);
+        top = std::max(top, x * s + y * c);
+    }
+    return {-left, -top};
+}
 }  // namespace
 
 void Line::ComputeBounds(GlyphWindow& view)
@@ -102,12 +123,14 @@ void Line::DrawPicture(GlyphWindow& view, DeviceContext& dc)
     const double c = std::cos(theta);
     const double s = std::sin(theta);
 
-    // 2. The baseline's start, rotated about the label's origin; 3. the drop of the rotated box.
+    // 2. The baseline's start, rotated about the label's origin; 3. the turned box of the lines'
+    // extent moved to the picture's top-left corner.
     const double startX = (view.hScrollPos + bounds.left) * LabelUnitsPerInch / ppiX;
     const double startY = -(view.vScrollPos + bounds.bottom - maxDescent) * LabelUnitsPerInch / ppiY;
     double penX = startX * c - startY * s;
     double penY = startX * s + startY * c;
-    const double drop = std::abs(s * view.objectsExtent.Width() * LabelUnitsPerInch) / ppiY;
+    const TurnedOffset shift = TurnedExtentOffset(view.objectsExtent.Width() * LabelUnitsPerInch / ppiX,
+                                           view.objectsExtent.Height() * LabelUnitsPerInch / ppiY, c, s);
 
     // 4.
     dc.SetTextAlign({HAlign::Left, VAlign::Baseline});
@@ -123,7 +146,7 @@ void Line::DrawPicture(GlyphWindow& view, DeviceContext& dc)
     auto drawRun = [&](bool measure) {
         if (run.empty())
             return;
-        dc.TextOut(Truncate16(penX + 100), Truncate16(penY - drop - 100), run);
+        dc.TextOut(Truncate16(penX + shift.x + 100), Truncate16(penY + shift.y - 100), run);
         if (measure) {
             screen.SelectFont(rotated);
             const int w = screen.GetTextExtent(run).width;

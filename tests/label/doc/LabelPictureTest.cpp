@@ -1,6 +1,9 @@
 // The picture a client draws and its size, at the label's angle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "label/doc/LabelPicture.h"
 #include "support/LabelFixture.h"
 
@@ -86,4 +89,45 @@ TEST_F(LabelPictureTest, TurnedLinesStackAcrossTheirBaselines)
     // The second line is 17 pixels lower on the screen: 177 thousandths further along x.
     EXPECT_EQ(texts[1].logical[0].y, texts[0].logical[0].y);
     EXPECT_EQ(texts[1].logical[0].x - texts[0].logical[0].x, 177);
+}
+
+// The picture holds the whole turned text at every angle the dialog takes: each run's box (its
+// width along the baseline, ascent above and descent below it) turned by the angle lies inside the
+// picture's window, with the margin at its left and top edges.
+TEST_F(LabelPictureTest, ThePictureHoldsTheWholeTurnedTextAtEveryAngle)
+{
+    Type("abcdefgh");
+    view.OnChar(13);
+    Type("ij");
+    constexpr double Pi = 3.14159265358979;
+    // The recording surface's characters: 8 pixels wide, 14 above and 3 below the baseline.
+    const double perCharacter = 8 * 1000.0 / 96;
+    const double ascent = 14 * 1000.0 / 96;
+    const double descent = 3 * 1000.0 / 96;
+    for (int angle = -360; angle <= 360; angle += 15) {
+        host.angles.push_back(angle);
+        view.OnAngle(host);
+        const std::vector<RecordedCall> texts = Picture();
+        ASSERT_EQ(texts.size(), 2u) << angle;
+        const double c = std::cos(angle * Pi / 180);
+        const double s = std::sin(angle * Pi / 180);
+        double left = 1e9, right = -1e9, top = -1e9, bottom = 1e9;
+        for (const RecordedCall& text : texts) {
+            const double length = double(text.text.size()) * perCharacter;
+            for (const double along : {0.0, length}) {
+                for (const double up : {-descent, ascent}) {
+                    const double x = text.logical[0].x + along * c - up * s;
+                    const double y = text.logical[0].y + along * s + up * c;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::max(top, y);
+                    bottom = std::min(bottom, y);
+                }
+            }
+        }
+        EXPECT_GE(left, 99) << angle;
+        EXPECT_LE(top, -99) << angle;
+        EXPECT_LE(right, window_.width) << angle;
+        EXPECT_GE(bottom, window_.height) << angle;
+    }
 }
