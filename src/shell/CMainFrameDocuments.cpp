@@ -23,6 +23,7 @@
 #include "platform/Host.h"
 #include "platform/ProfileStore.h"
 #include "platform/qt/PathText.h"
+#include "platform/qt/ScreenPlacement.h"
 #include "shell/CMainFrame.h"
 #include "shell/OutDoc.h"
 #include "shell/OutFramWindow.h"
@@ -272,13 +273,7 @@ void CMainFrame::ShowAtSavedPlacement()
         const QScreen* screen = QGuiApplication::screenAt(normal.center());
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        QRect target = normal;
-        if (screen) {
-            const QRect available = screen->availableGeometry();
-            target.setSize(target.size().boundedTo(available.size()));
-            target.moveLeft(std::clamp(target.left(), available.left(), available.right() + 1 - target.width()));
-            target.moveTop(std::clamp(target.top(), available.top(), available.bottom() + 1 - target.height()));
-        }
+        const QRect target = screen ? WholeOn(normal, screen->availableGeometry()) : normal;
         // A program cannot place its window on Wayland: the size alone is restored there.
         if (OnWayland())
             resize(target.size());

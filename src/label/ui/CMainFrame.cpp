@@ -10,6 +10,7 @@
 #include "base/Failure.h"
 #include "platform/FileBytes.h"
 #include "platform/qt/CodePage.h"
+#include "platform/qt/ScreenPlacement.h"
 
 namespace label {
 
@@ -103,6 +104,14 @@ void CMainFrame::InitialUpdate()
 {
     Window().OnInitialUpdate();
     UpdateState();
+}
+
+void CMainFrame::ShowOnPointerScreen()
+{
+    if (!placed && !isVisible())
+        PlaceOnPointerScreen(*this);
+    placed = true;
+    show();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

@@ -33,6 +33,8 @@ public:
 
     // The view's first update, once.
     void InitialUpdate();
+    // Shows the window; the first time whole on the screen under the mouse pointer.
+    void ShowOnPointerScreen();
     // Embedded: the File menu's Save item becomes "&Update" (command 32768), which runs update.
     // The accelerator Ctrl+S still sends Save.
     void SetEmbedded(std::function<void()> update);
@@ -72,6 +74,7 @@ private:
     std::function<bool()> saveModified;
     std::function<bool()> saveToClient;
     QAction* updateAction = nullptr;
+    bool placed = false;
 };
 
 }  // namespace label

@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     if (!label::OpensLabelFile(args))
         return label::RegisterAndEnd(application);
     std::unique_ptr<label::CMainFrame> frame = label::CreateLabelEditor(application);
-    frame->show();
+    frame->ShowOnPointerScreen();
     frame->OpenFile(args.front());
     return application.exec();
 }
