@@ -39,16 +39,30 @@ inline int SplitNumbers(const char* at, const char* lineEnd, const char* readabl
 
 bool OnlyEmptyLines(const char* begin, const char* end)
 {
-    for (const char* at = begin; at != end; ++at) {
-        if (*at == '\n')
-            continue;
-        if (*at == '\r' && at + 1 != end && at[1] == '\n') {
-            ++at;
-            continue;
-        }
-        return false;
-    }
-    return true;
+    return std::all_of(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+}
+
+const char* FirstLineEnd(const char* begin, const char* end)
+{
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
+    const char* const before = lf ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(before - begin)));
+    if (cr && cr + 1 != end)
+        return cr + 1 == lf ? lf : cr;
+    return lf;
+}
+
+const char* LastLineEnd(const char* begin, const char* end)
+{
+    if (begin == end)
+        return nullptr;
+    const auto* lf = static_cast<const char*>(memrchr(begin, '\n', size_t(end - begin)));
+    const char* const after = lf ? lf + 1 : begin;
+    // A CR after the last LF and before end - 1 is followed by a byte that is not an LF.
+    if (after == end)
+        return lf;
+    const auto* cr = static_cast<const char*>(memrchr(after, '\r', size_t(end - 1 - after)));
+    return cr ? cr : lf;
 }
 
 void DataTextPiece::Parse(const char* begin, const char* end, int count)
@@ -70,8 +84,8 @@ void DataTextPiece::Parse(const char* begin, const char* end, int count)
     stopLine = 0;
     restEmpty = false;
 
-    // The longest line with a CR and the LF after it: a line whose LF is not among these bytes is
-    // overlong, unless the text ends first.
+    // The longest line with a CR and the LF after it: a line whose end is not among these bytes
+    // is overlong, unless the text ends first.
     constexpr size_t window = MaxLineLength + 2;
     const char* const readableEnd = end + Padding;
     double values[MaxColumns];
@@ -82,13 +96,16 @@ void DataTextPiece::Parse(const char* begin, const char* end, int count)
         ++line;
         const char* const start = at;
         const size_t left = size_t(end - at);
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', std::min(left, window)));
+        const char* const scanned = start + std::min(left, window);
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(scanned - start)));
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', size_t((lf ? lf : scanned) - start)));
         size_t length = left;
-        if (lf) {
+        if (cr) {
+            length = size_t(cr - start);
+            at = cr + 1 == lf ? lf + 1 : cr + 1;
+        } else if (lf) {
             length = size_t(lf - start);
             at = lf + 1;
-            if (length > 0 && start[length - 1] == '\r')
-                --length;
         } else {
             at = end;
         }

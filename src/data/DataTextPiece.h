@@ -2,9 +2,9 @@
 // The rows of one piece of a data file's text: a run of whole lines, parsed on its own so that the
 // pieces of a text can be parsed at the same time and joined in order (DataTextReader).
 //
-// A line ends at LF; a CR before the LF belongs to the line end. A line is empty when nothing
-// else stands before its end; the last line of a text may lack the LF (a CR there stays in the
-// line). A line is overlong when it holds more than MaxLineLength characters. A line is split into
+// A line ends at LF, at CR LF, or at a lone CR (files from desktops that end lines with CR). A line
+// is empty when nothing else stands before its end; the last line of a text may lack its end. A
+// line is overlong when it holds more than MaxLineLength characters. A line is split into
 // tokens at runs of ',', ' ' and '\t'; a token that converts as a whole (TextToDouble) is a number,
 // any other token is skipped and the numbers after it move left. A non-empty line holding no
 // number is a text line (a title, a comment, units).
@@ -31,8 +31,8 @@ public:
         Overlong,    // a line of more than MaxLineLength characters, left unparsed
     };
 
-    // Parses the lines of [begin, end), which starts at the start of a line and ends after an LF
-    // or at the end of the text; the Padding bytes after end must be readable. columnCount 0 looks
+    // Parses the lines of [begin, end), which starts at the start of a line and ends after a line
+    // end or at the end of the text (a CR at end - 1 ends a line); the Padding bytes after end must be readable. columnCount 0 looks
     // for the first row, whose numbers (at most MaxColumns) set GetColumnCount(), and ends after
     // it (see GetEnd); otherwise each row takes its first columnCount numbers, the missing ones
     // 0.0. Parsing ends at a Stop. Keeps the storage of an earlier parse.
@@ -75,5 +75,12 @@ private:
     bool restEmpty = false;
 };
 
-// True when [begin, end) holds empty lines only: every byte an LF or a CR followed by an LF.
+// True when [begin, end) holds empty lines only: every byte an LF or a CR.
 bool OnlyEmptyLines(const char* begin, const char* end);
+
+// The byte that ends the first line of [begin, end): an LF (also of a CR LF pair), or a CR
+// followed by another byte. nullptr when no line end is certain: none, or only a CR at end - 1,
+// whose line end depends on the byte after end.
+const char* FirstLineEnd(const char* begin, const char* end);
+// The byte that ends the last line of [begin, end) by the same rule; nullptr when none is certain.
+const char* LastLineEnd(const char* begin, const char* end);

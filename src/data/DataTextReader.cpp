@@ -107,9 +107,12 @@ public:
         kept = std::min(kept + count, bytes.size() - Padding);
     }
     bool IsEmpty() const { return kept == 0; }
-    // Overlong however it ends: as many bytes as the longest line with CR and LF, and no LF.
+    // Ends with a CR, which ends the line unless an LF follows.
+    bool EndsWithCr() const { return kept > 0 && bytes[kept - 1] == '\r'; }
+    // Overlong however it ends: as many bytes as the longest line with CR and LF, and no LF (a
+    // crossing line holds no other line end).
     bool IsOverlong() const { return kept >= DataTextReader::MinWindow && !std::memchr(bytes.data(), '\n', kept); }
-    // Parses the line (with its LF, or the last of the text) and empties it.
+    // Parses the line (with its line end, or the last of the text) and empties it.
     void Parse(DataTextPiece& piece, int columnCount)
     {
         std::fill_n(bytes.data() + kept, Padding, '\0');
@@ -129,12 +132,13 @@ void AssignCapped(std::string& to, const char* begin, const char* end)
 }
 
 // A piece of the text read and parsed on a thread: the ends of its first and last line, which
-// may run on from and into its neighbours, and the whole lines between them.
+// may run on from and into its neighbours, and the whole lines between them. A CR at the piece's
+// end stays in the tail: the next piece tells whether it ends a line.
 struct PieceText {
-    std::string head;  // up to its first LF included, or all of a piece without LF (capped)
-    bool hasLineFeed = false;
+    std::string head;  // up to its first line end included, or all of a piece without (capped)
+    bool hasLineEnd = false;
     DataTextPiece body;
-    std::string tail;  // after its last LF (capped)
+    std::string tail;  // after its last line end (capped)
     // Set by the join: the rows at which the crossing line before the body (its values kept
     // here) and the body's rows go into the columns; -1 when they are no rows of the data.
     int32_t crossingRow = -1;
@@ -144,17 +148,17 @@ struct PieceText {
     // Parses the piece [begin, end), whose Padding bytes after end must be readable.
     void Parse(const char* begin, const char* end, int columnCount)
     {
-        const auto* firstLf = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
-        hasLineFeed = firstLf != nullptr;
-        if (!firstLf) {
+        const char* const first = FirstLineEnd(begin, end);
+        hasLineEnd = first != nullptr;
+        if (!first) {
             AssignCapped(head, begin, end);
             tail.clear();
             return;
         }
-        AssignCapped(head, begin, firstLf + 1);
-        const auto* lastLf = static_cast<const char*>(memrchr(firstLf, '\n', size_t(end - firstLf)));
-        body.Parse(firstLf + 1, lastLf + 1, columnCount);
-        AssignCapped(tail, lastLf + 1, end);
+        AssignCapped(head, begin, first + 1);
+        const char* const last = LastLineEnd(first, end);
+        body.Parse(first + 1, last + 1, columnCount);
+        AssignCapped(tail, last + 1, end);
     }
 };
 
@@ -196,12 +200,15 @@ private:
     // Joins the lines of [begin, end) that follow the crossing line, parsing them here, then
     // keeps their unfinished last line.
     void JoinHere(const char* begin, const char* end);
-    // Joins the crossing line when it is complete (ends with an LF, is overlong, or is the last
-    // line of the text) and writes its row, if it is one.
+    // Joins the crossing line when it is complete (ends with a line end, is overlong, or is the
+    // last line of the text) and writes its row, if it is one.
     void JoinCrossing();
+    // Joins the crossing line when it ends with a CR and the text goes on with next, not an LF.
+    void EndCrossingAtCr(char next);
     // The same, leaving the row in line; true when the line is a row of the data.
     bool JoinCrossingLine();
-    // Adds bytes without LF to the crossing line; joins it at once when that makes it overlong.
+    // Adds bytes without line end to the crossing line; joins it at once when that makes it
+    // overlong.
     void KeepUnfinished(const char* begin, const char* end);
     // Joins a piece parsed on a thread, in order, and sets where its rows go; true when it has
     // rows for the columns, which the caller copies (outside the join: the first write to a
@@ -299,6 +306,12 @@ void Reading::JoinCrossing()
         Write(line, join.RowCount() - 1);
 }
 
+void Reading::EndCrossingAtCr(char next)
+{
+    if (next != '\n' && crossing.EndsWithCr())
+        JoinCrossing();
+}
+
 void Reading::KeepUnfinished(const char* begin, const char* end)
 {
     crossing.Append(begin, end);
@@ -308,24 +321,29 @@ void Reading::KeepUnfinished(const char* begin, const char* end)
 
 void Reading::JoinHere(const char* begin, const char* end)
 {
-    const auto* firstLf = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
-    if (!firstLf) {
+    if (begin == end)
+        return;
+    EndCrossingAtCr(*begin);
+    if (join.Ended())
+        return;
+    const char* const first = FirstLineEnd(begin, end);
+    if (!first) {
         KeepUnfinished(begin, end);
         return;
     }
-    crossing.Append(begin, firstLf + 1);
+    crossing.Append(begin, first + 1);
     JoinCrossing();
-    const auto* lastLf = static_cast<const char*>(memrchr(firstLf, '\n', size_t(end - firstLf)));
-    const char* at = firstLf + 1;
-    while (at != lastLf + 1 && !join.Ended()) {
-        here.Parse(at, lastLf + 1, join.ColumnCount());
+    const char* const last = LastLineEnd(first, end);
+    const char* at = first + 1;
+    while (at != last + 1 && !join.Ended()) {
+        here.Parse(at, last + 1, join.ColumnCount());
         Take(here, join.RowCount());
         at = here.GetEnd();
         if (here.GetStop() != Stop::None)
             break;
     }
     if (!join.Ended())
-        KeepUnfinished(lastLf + 1, end);
+        KeepUnfinished(last + 1, end);
 }
 
 void Reading::ReadHead()
@@ -352,7 +370,11 @@ void Reading::ReadHead()
 bool Reading::JoinPiece(PieceText& piece)
 {
     piece.crossingRow = piece.bodyFirst = -1;
-    if (!piece.hasLineFeed) {
+    // A line ended by a CR at the end of the last piece: its one row is written here.
+    EndCrossingAtCr(piece.head.empty() ? '\0' : piece.head[0]);
+    if (join.Ended())
+        return false;
+    if (!piece.hasLineEnd) {
         KeepUnfinished(piece.head.data(), piece.head.data() + piece.head.size());
         return false;
     }

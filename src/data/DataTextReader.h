@@ -12,7 +12,7 @@
 // The text is read once, from its start. The first small windows are parsed line by line on the
 // calling thread until the first row sets the column count (so that a text that ends its data
 // at once, a file without a line break, is judged on its first bytes). The rest is read in pieces
-// on several threads, each parsing the whole lines between its first and last LF; the pieces are
+// on several threads, each parsing the whole lines between its first and last line end; the pieces are
 // joined in order, with the lines that run across their ends, which gives exactly the rows of one
 // piece over the whole text. Pieces after the end of the data are not read, and only a few may
 // wait to be joined.
@@ -33,8 +33,8 @@ struct DataText {
     // One block per column, each of rowCount values; none when the text holds no first row.
     std::vector<ValueBlock> columns;
     int32_t rowCount = 0;
-    // The line that ended the data early, numbered from 1 at the start of the text (every LF
-    // ends a line): the fourth of four text lines in a row or an overlong line. 0 when the data
+    // The line that ended the data early, numbered from 1 at the start of the text (every line
+    // end counts): the fourth of four text lines in a row or an overlong line. 0 when the data
     // were read to the end of the text, or when there was no first row.
     int64_t stopLine = 0;
 };

@@ -104,7 +104,15 @@ TEST(DataTextReader, Cases)
         {"empty lines anywhere", "\n\n1 2\n\n\n3 4\n\n\n", {{1, 2}, {3, 4}}},
         {"last line without LF", "1 2\n3 4", {{1, 2}, {3, 4}}},
         {"CR LF line ends", "x y\r\n1 2\r\n\r\n3 4\r\n", {{1, 2}, {3, 4}}},
-        {"a lone CR stays in its token", "1 2\r3\n", {{1}}},
+        {"a lone CR ends a line", "1 2\r3\n", {{1, 2}, {3, 0}}},
+        {"CR line ends only", "x y\r1 2\r\r3 4\r", {{1, 2}, {3, 4}}},
+        {"CR, LF and CR LF mixed", "1\r2\n3\r\n4\r\r\n5", {{1}, {2}, {3}, {4}, {5}}},
+        {"a CR at the end of the text", "1 2\r", {{1, 2}}},
+        {"CR lines count for the line that stops the data", "1\ra\rb\r\rc\rd\r2\r", {{1}}, false, 6},
+        {"CR LF is one line end, LF CR two", "1\r\na\n\rb\r\nc\n\rd\n\r2\n", {{1}}, false, 7},
+        {"a CR-ended line of 254 characters", "1\r2" + Repeat(' ', 253) + "\r3\r", {{1}, {2}, {3}}},
+        {"a CR-ended line of 255 characters stops the data", "1\r2" + Repeat(' ', 254) + "\r3\r", {{1}}, false, 2},
+        {"a text of CRs", "\r\r\r", {}},
         {"three comment lines between rows", "1\na\nb\nc\n2\n", {{1}, {2}}},
         {"empty lines between comments do not count", "1\na\n\nb\n\nc\n\n2\n", {{1}, {2}}},
         {"four comment lines before more data", "1\n2\na\nb\nc\nd\n3\n", {{1}, {2}}, false, 6},
@@ -212,7 +220,8 @@ std::string RandomText(uint32_t seed)
             for (int t = 0; t < count; ++t)
                 text += std::string(t ? separators[pick(6)] : "") + tokens[pick(17)];
         }
-        text += pick(4) == 0 ? "\r\n" : "\n";
+        static const char* const ends[] = {"\n", "\n", "\n", "\r\n", "\r"};
+        text += ends[pick(5)];
     }
     if (pick(3) == 0)
         text.resize(text.size() - size_t(pick(int(std::min<size_t>(text.size(), 3)) + 1)));
