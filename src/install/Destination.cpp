@@ -37,6 +37,8 @@ bool IsValidName(std::string_view name)
 bool CreateDestinationDirectory(std::string_view destination, DiskChanges& changes)
 {
     std::string path = NormalisedPath(destination);
+    if (path.empty())
+        return false;
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
 
@@ -73,4 +75,20 @@ bool CreateDestinationDirectory(std::string_view destination, DiskChanges& chang
     }
     changes.CreateFolder(current / "examples", error);
     return true;
+}
+
+std::string AbsoluteDestination(std::string_view destination)
+{
+    const std::string path = NormalisedPath(destination);
+    if (path.empty())
+        return path;
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error)
+        return path;
+    absolute = absolute.lexically_normal();
+    std::string text = absolute.string();
+    if (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
 }

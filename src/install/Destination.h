@@ -20,6 +20,7 @@ bool IsValidName(std::string_view name);
 
 // Makes the directory destination (normalised) and its subdirectory "examples"; true when the
 // directory exists afterwards. Every directory it makes goes into changes.
+//  - An empty destination names no directory and is refused.
 //  - One trailing "/" is ignored. A path starting with "/" is taken from the root; otherwise its
 //    first name is relative to the current directory and is not checked.
 //  - Every other name must be a valid name, unless it names a directory that exists already.
@@ -28,3 +29,7 @@ bool IsValidName(std::string_view name);
 //    result is false and the caller removes the folders made (DiskChanges::RemoveEmptyFolders).
 //  - "examples" is then created in the final directory; a failure there (it exists) is ignored.
 bool CreateDestinationDirectory(std::string_view destination, DiskChanges& changes);
+
+// destination (normalised) as an absolute path without "." and ".." names and without a
+// trailing "/": a relative one is taken from the current directory. Empty stays empty.
+std::string AbsoluteDestination(std::string_view destination);

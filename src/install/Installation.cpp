@@ -21,19 +21,22 @@ InstallResult Install(const std::string& sourcePath, const std::string& destinat
                       const std::function<void(const std::string&)>& status)
 {
     const std::string source = NormalisedPath(sourcePath);
-    const std::string destination = NormalisedPath(destinationPath);
+    // The names are checked as typed (a relative first name is not); everything written names
+    // the directory by its absolute path, so that menu entries start from anywhere.
+    const std::string destination = AbsoluteDestination(destinationPath);
     DiskChanges changes;
-    if (!CreateDestinationDirectory(destination, changes))
+    if (!CreateDestinationDirectory(destinationPath, changes))
         return Failed(InstallOutcome::DirectoryFailed, {}, changes);
     try {
         CopySuite(source, destination, status);
         const std::string directory = JoinPath(destination, "");
-        CreateProgramGroup(
+        const std::string notRefreshed = CreateProgramGroup(
             directory, [&services](const std::string& command) { return services.SendProgramGroupCommand(command); },
             changes);
-        const std::string editor = directory + "glyphora";
-        if (!services.StartProgram(editor))
-            return Failed(InstallOutcome::Failed, "cannot start " + editor, changes);
+        if (!notRefreshed.empty())
+            status(notRefreshed);
+        if (const std::string problem = services.RunProgram(directory + "glyphora"); !problem.empty())
+            return Failed(InstallOutcome::Failed, problem, changes);
     } catch (const Failure& failure) {
         return Failed(InstallOutcome::Failed, failure.Detail(), changes);
     }

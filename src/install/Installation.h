@@ -22,8 +22,10 @@ public:
     // Sends a command to the program-group service in a conversation of its own; true when a
     // service answered it.
     virtual bool SendProgramGroupCommand(const std::string& command) = 0;
-    // Starts the program at path without arguments and without waiting; true when it started.
-    virtual bool StartProgram(const std::string& path) = 0;
+    // Runs the program at path without arguments and waits until it ends. Returns why it did not
+    // do its work: it could not be started, did not end in time, or ended with a failure; empty
+    // when it ended with exit status 0.
+    virtual std::string RunProgram(const std::string& path) = 0;
 };
 
 enum class InstallOutcome {
@@ -37,10 +39,12 @@ struct InstallResult {
     std::string detail;  // why it failed (a failed copy names the files copied before it); empty otherwise
 };
 
-// Installs from sourcePath into destinationPath ("/" or "\" between names): creates the
-// destination (CreateDestinationDirectory), copies the suite (CopySuite), creates the program
-// group (CreateProgramGroup) and starts the installed glyphora, which registers its class.
-// status shows one line of progress. When a step fails, the files copied so far and the group's
+// Installs from sourcePath into destinationPath ("/" or "\" between names; a relative one is
+// made absolute before anything is written, an empty one refused): creates the destination
+// (CreateDestinationDirectory), copies the suite (CopySuite), creates the program
+// group (CreateProgramGroup) and runs the installed glyphora, which registers its class; it
+// succeeded only when glyphora ended saying it registered (exit status 0). status shows one line
+// of progress, and a desktop database that was not refreshed. When a step fails, the files copied so far and the group's
 // menu files stay, and the folders the attempt made that are still empty are removed again.
 InstallResult Install(const std::string& sourcePath, const std::string& destinationPath, InstallServices& services,
                       const std::function<void(const std::string&)>& status);

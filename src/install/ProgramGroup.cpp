@@ -1,5 +1,6 @@
 #include "install/ProgramGroup.h"
 
+#include "install/ProgramIcons.h"
 #include "platform/DesktopEntry.h"
 #include "platform/XdgDirectories.h"
 
@@ -7,24 +8,29 @@ namespace {
 // The category that puts the group's entries into its menu folder.
 constexpr const char* GroupCategory = "X-Plotanza-Group";
 
-std::vector<DesktopEntry> GroupItems(std::string_view directory)
+// The group's items for the suite installed in directory, named for what they open, each with
+// the icon of the program that opens it (iconFolder holds plotanza.svg and glyphora.svg).
+std::vector<DesktopEntry> GroupItems(std::string_view directory, const std::filesystem::path& iconFolder)
 {
     const std::string d(directory);
-    const auto program = [](std::string name, std::vector<std::string> command) {
-        return DesktopEntry{std::move(name), "", std::move(command), false, {}, {GroupCategory}};
+    const std::string plotanzaIcon = (iconFolder / "plotanza.svg").string();
+    const std::string glyphoraIcon = (iconFolder / "glyphora.svg").string();
+    const auto program = [](std::string name, std::vector<std::string> command, std::string icon) {
+        return DesktopEntry{std::move(name), "", std::move(command), false, {}, {GroupCategory}, std::move(icon)};
     };
-    const auto document = [&d, &program](std::string name, const std::string& file) {
-        return program(std::move(name), {"xdg-open", d + file});
+    const auto document = [&](std::string name, const std::string& file) {
+        return program(std::move(name), {"xdg-open", d + file}, plotanzaIcon);
     };
     return {
-        program("Plotanza", {d + "plotanza"}),
+        program("Plotanza", {d + "plotanza"}, plotanzaIcon),
+        program("Glyphora", {d + "glyphora"}, glyphoraIcon),
         document("Plotanza Help", "plotanza.hlp"),
-        document("plotanza.wri", "plotanza.wri"),
-        document("register.txt", "register.txt"),
-        document("license.wri", "license.wri"),
-        program("Example 1", {d + "plotanza", d + "examples/ex1.pnz"}),
-        program("Example 2", {d + "plotanza", d + "examples/ex2.pnz"}),
-        document("readme.txt", "readme.txt"),
+        document("Getting Started", "plotanza.wri"),
+        document("Registration", "register.txt"),
+        document("Licence", "license.wri"),
+        program("Example 1", {d + "plotanza", d + "examples/ex1.pnz"}, plotanzaIcon),
+        program("Example 2", {d + "plotanza", d + "examples/ex2.pnz"}, plotanzaIcon),
+        document("Read Me", "readme.txt"),
     };
 }
 
@@ -53,7 +59,7 @@ std::vector<std::string> ProgramGroupCommands(std::string_view directory)
     };
 }
 
-void WriteProgramGroupMenu(std::string_view directory, DiskChanges& changes)
+std::string WriteProgramGroupMenu(std::string_view directory, DiskChanges& changes)
 {
     const std::filesystem::path data = XdgDataHome();
     WriteGroupFile(XdgConfigHome() / "menus" / "applications-merged" / "plotanza-group.menu",
@@ -70,19 +76,21 @@ void WriteProgramGroupMenu(std::string_view directory, DiskChanges& changes)
                    changes);
     WriteGroupFile(data / "desktop-directories" / "plotanza-group.directory",
                    "[Desktop Entry]\nType=Directory\nName=Plotanza\n", changes);
-    const std::vector<DesktopEntry> items = GroupItems(directory);
+    const std::filesystem::path icons = data / "icons" / "hicolor" / "scalable" / "apps";
+    WriteGroupFile(icons / "plotanza.svg", PlotanzaIconSvg(), changes);
+    WriteGroupFile(icons / "glyphora.svg", GlyphoraIconSvg(), changes);
+    const std::vector<DesktopEntry> items = GroupItems(directory, icons);
     for (size_t i = 0; i < items.size(); ++i)
         WriteGroupFile(data / "applications" / ("plotanza-group-" + std::to_string(i + 1) + ".desktop"),
                        DesktopEntryText(items[i]), changes);
-    UpdateDesktopDatabases(false, true);
+    return UpdateDesktopDatabases(false, true);
 }
 
-void CreateProgramGroup(std::string_view directory, const std::function<bool(const std::string&)>& send,
-                        DiskChanges& changes)
+std::string CreateProgramGroup(std::string_view directory, const std::function<bool(const std::string&)>& send,
+                               DiskChanges& changes)
 {
     bool answered = false;
     for (const std::string& command : ProgramGroupCommands(directory))
         answered = send(command) || answered;
-    if (!answered)
-        WriteProgramGroupMenu(directory, changes);
+    return answered ? std::string() : WriteProgramGroupMenu(directory, changes);
 }

@@ -49,9 +49,12 @@ installview::installview(CInstallDoc& document, InstallServices& services, const
 
 void installview::OnOK()
 {
+    // The form repaints while glyphora shows its message, and takes no second OK meanwhile.
+    setEnabled(false);
     const InstallResult result =
         Install(PathFromQString(sourcePath->text()), PathFromQString(destinationPath->text()), services,
                 [this](const std::string& text) { ShowStatus(text); });
+    setEnabled(true);
     QMessageBox box(QMessageBox::Warning, InstallText::Caption, InstallMessage(result.outcome), QMessageBox::Ok, this);
     if (!result.detail.empty())
         box.setInformativeText(PathToQString(result.detail));

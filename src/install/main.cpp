@@ -1,11 +1,13 @@
 // install: copies the suite from the directory it runs from into a destination directory, creates
-// its program group and starts glyphora once so that it registers its class.
+// its program group and runs glyphora once so that it registers its class.
 //   install                 the form
-//   install --prefix DIR    the same without a window; messages on standard error
+//   install --prefix DIR    the same without a window, also where there is no display: progress
+//                           on standard output, the result on standard error
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
 #include <cstdio>
+#include <optional>
 #include <cstring>
 #include <string>
 
@@ -18,7 +20,8 @@ namespace {
 int InstallWithoutForm(int argc, char** argv, const char* destination)
 {
     QCoreApplication application(argc, argv);
-    DesktopInstallServices services;
+    // Nobody may be there to see a window: glyphora registers without one, in bounded time.
+    DesktopInstallServices services(DesktopInstallServices::Windows::Unseen, DesktopInstallServices::UnseenLimit);
     const InstallResult result =
         Install(PathFromQString(QCoreApplication::applicationDirPath()), destination, services,
                 [](const std::string& text) { std::printf("%s\n", text.c_str()); });
@@ -36,7 +39,8 @@ int InstallWithForm(int argc, char** argv)
     palette.setColor(QPalette::WindowText, Qt::black);
     palette.setColor(QPalette::ButtonText, Qt::black);
     QApplication::setPalette(palette);
-    DesktopInstallServices services;
+    // glyphora says in its own message box that it registered, and the form waits for it.
+    DesktopInstallServices services(DesktopInstallServices::Windows::Seen, std::nullopt);
     CMainFrame frame(services, QCoreApplication::applicationDirPath(), QDir::homePath() + "/plotanza");
     frame.show();
     return application.exec();

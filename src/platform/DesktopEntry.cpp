@@ -71,8 +71,9 @@ std::string Xml(std::string_view text)
     return escaped;
 }
 
-// Runs tool with argument, found on PATH; nothing happens when it is not installed.
-void RunTool(const char* tool, const std::filesystem::path& argument)
+// Runs tool with argument, found on PATH. Returns why it did not do its work: empty when it ran
+// and succeeded, or when it is not installed.
+std::string RunTool(const char* tool, const std::filesystem::path& argument)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -84,15 +85,23 @@ void RunTool(const char* tool, const std::filesystem::path& argument)
     const int started = ::posix_spawnp(&child, tool, &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (started == ENOENT)
-        return;
+        return {};
     if (started != 0)
-        ThrowFile(FileCause::Generic, std::string("cannot run ") + tool + ": " + std::strerror(started));
+        return std::string("cannot run ") + tool + ": " + std::strerror(started);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
-            ThrowFile(FileCause::Generic, std::string("cannot wait for ") + tool + ": " + std::strerror(errno));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        ThrowFile(FileCause::Generic, std::string(tool) + " " + path + " failed with status " + std::to_string(status));
+            return std::string("cannot wait for ") + tool + ": " + std::strerror(errno);
+    if (WIFSIGNALED(status))
+        return std::string(tool) + " " + path + " was ended by signal " + std::to_string(WTERMSIG(status));
+    if (WEXITSTATUS(status) != 0)
+        return std::string(tool) + " " + path + " failed with exit status " + std::to_string(WEXITSTATUS(status));
+    return {};
+}
+
+std::string Joined(const std::string& first, const std::string& second)
+{
+    return first.empty() || second.empty() ? first + second : first + "; " + second;
 }
 }  // namespace
 
@@ -106,6 +115,8 @@ std::string DesktopEntryText(const DesktopEntry& entry)
     std::string text = "[Desktop Entry]\nType=Application\nName=" + EntryString(entry.name) + "\n";
     if (!entry.comment.empty())
         text += "Comment=" + EntryString(entry.comment) + "\n";
+    if (!entry.icon.empty())
+        text += "Icon=" + EntryString(entry.icon) + "\n";
     text += "Exec=" + EntryString(exec) + "\nTerminal=false\n";
     if (!entry.mimeTypes.empty())
         text += "MimeType=" + List(entry.mimeTypes) + "\n";
@@ -134,15 +145,14 @@ bool RefreshFile(const std::filesystem::path& path, std::string_view text)
     return true;
 }
 
-void UpdateDesktopDatabases(bool mime, bool applications)
+std::string UpdateDesktopDatabases(bool mime, bool applications)
 {
-    if (mime)
-        RunTool("update-mime-database", XdgDataHome() / "mime");
-    if (applications)
-        RunTool("update-desktop-database", XdgDataHome() / "applications");
+    const std::filesystem::path data = XdgDataHome();
+    const std::string mimeProblem = mime ? RunTool("update-mime-database", data / "mime") : std::string();
+    return Joined(mimeProblem, applications ? RunTool("update-desktop-database", data / "applications") : std::string());
 }
 
-void InstallDesktopFileType(const DesktopFileType& type)
+std::string InstallDesktopFileType(const DesktopFileType& type)
 {
     DesktopEntry program = type.program;
     program.takesFile = true;
@@ -151,5 +161,5 @@ void InstallDesktopFileType(const DesktopFileType& type)
     const bool entryChanged = RefreshFile(data / "applications" / (type.id + ".desktop"), DesktopEntryText(program));
     const bool mimeChanged = RefreshFile(data / "mime" / "packages" / (type.id + ".xml"),
                                          MimeTypeXml(type.mimeType, type.typeComment, type.pattern));
-    UpdateDesktopDatabases(mimeChanged, entryChanged);
+    return UpdateDesktopDatabases(mimeChanged, entryChanged);
 }

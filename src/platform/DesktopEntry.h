@@ -15,6 +15,7 @@ struct DesktopEntry {
     bool takesFile = false;                // the file opened is passed after command (%f)
     std::vector<std::string> mimeTypes;    // the types it opens
     std::vector<std::string> categories;   // menu categories ("Graphics", "X-Plotanza")
+    std::string icon;                      // an icon's name or absolute path; none when empty
 };
 
 // The text of a desktop entry of type Application: values escaped as desktop-entry strings, the
@@ -29,10 +30,12 @@ std::string MimeTypeXml(std::string_view mimeType, std::string_view comment, std
 bool RefreshFile(const std::filesystem::path& path, std::string_view text);
 
 // Runs update-mime-database on XdgDataHome()/mime and update-desktop-database on
-// XdgDataHome()/applications, each only when asked and when found on PATH; a tool that is not
-// installed is not an error. Run without a shell, with standard input closed. Raises
-// Failure(File, Generic) naming the tool when it cannot be started or ends with a failure.
-void UpdateDesktopDatabases(bool mime, bool applications);
+// XdgDataHome()/applications, each only when asked and when found on PATH; run without a shell,
+// with standard input closed. The refresh only speeds up what the desktop finds by itself from
+// the files, so it is never an error: returns, for a warning, why a tool did not do its work
+// (it could not be started or ended with a failure), naming it; empty when each ran or is not
+// installed. Raises Failure(File, NotFound) only when XdgDataHome() does.
+std::string UpdateDesktopDatabases(bool mime, bool applications);
 
 // A program and the one file type it opens.
 struct DesktopFileType {
@@ -45,5 +48,6 @@ struct DesktopFileType {
 
 // Makes the file type known: applications/ID.desktop and mime/packages/ID.xml below
 // XdgDataHome(), each refreshed when it differs, then the databases of those that changed.
-// Raises Failure(File) when a file cannot be written or a tool fails.
-void InstallDesktopFileType(const DesktopFileType& type);
+// Raises Failure(File) when a file cannot be written; returns what UpdateDesktopDatabases
+// returns.
+std::string InstallDesktopFileType(const DesktopFileType& type);

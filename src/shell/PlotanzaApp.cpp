@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "model/ProgramState.h"
 #include "model/CommandBoundary.h"
@@ -106,7 +107,10 @@ void PlotanzaApp::RegisterShellFileTypes()
         RegistrationStore store(RegistrationStorePath());
         RegisterFileType(store, program);
     });
-    RunCommand(host, [&] { InstallDesktopIntegration(program); });
+    std::string notRefreshed;
+    RunCommand(host, [&] { notRefreshed = InstallDesktopIntegration(program); });
+    if (!notRefreshed.empty())
+        std::fprintf(stderr, "plotanza: %s\n", notRefreshed.c_str());
     RunCommand(host, [&] { openRequests = ServeOpenRequests(*frame); });
 }
 

@@ -51,7 +51,7 @@ void RegisterFileType(RegistrationStore& store, const std::string& programPath)
         store.SetValue(".pnz", "PlanzaFileType");
 }
 
-void InstallDesktopIntegration(const std::string& programPath)
+std::string InstallDesktopIntegration(const std::string& programPath)
 {
     DesktopFileType type;
     type.id = "plotanza";
@@ -63,7 +63,7 @@ void InstallDesktopIntegration(const std::string& programPath)
     type.mimeType = "application/x-plotanza-graph";
     type.typeComment = "PLANZA File Type";
     type.pattern = "*.pnz";
-    InstallDesktopFileType(type);
+    return InstallDesktopFileType(type);
 }
 
 bool HandToRunningProgram(const std::string& path)

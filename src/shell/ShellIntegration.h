@@ -20,8 +20,9 @@ inline constexpr const char* OpenTopic = "system";
 void RegisterFileType(RegistrationStore& store, const std::string& programPath);
 
 // The desktop entry of plotanza and the MIME type of *.pnz below the user's data folder, each
-// refreshed only when it differs. Raises a file failure when one cannot be written.
-void InstallDesktopIntegration(const std::string& programPath);
+// refreshed only when it differs. Raises a file failure when one cannot be written; returns, for a
+// warning, why the desktop's databases were not refreshed (UpdateDesktopDatabases).
+std::string InstallDesktopIntegration(const std::string& programPath);
 
 // Hands path (made absolute) to a running plotanza; true when it took the request, so this
 // process can end.

@@ -53,6 +53,35 @@ TEST(Destination, RefusesInvalidNamesBeforeCreatingAnything)
     EXPECT_TRUE(fs::is_empty(top + "/existing&name")) << "what was there stays";
 }
 
+TEST(Destination, AnEmptyDestinationIsRefused)
+{
+    DiskChanges changes;
+    EXPECT_FALSE(CreateDestinationDirectory("", changes));
+    EXPECT_EQ(changes.RemoveEmptyFolders(), "") << "nothing made";
+}
+
+TEST(Destination, AbsoluteDestinations)
+{
+    ScratchDirectory scratch;
+    const fs::path before = fs::current_path();
+    fs::current_path(scratch.Path());
+    const std::string top = fs::current_path().string();
+    const struct {
+        const char* typed;
+        std::string absolute;
+    } cases[] = {
+        {"", ""},
+        {"p", top + "/p"},
+        {"p\\sub\\", top + "/p/sub"},
+        {"./a/../p/", top + "/p"},
+        {"/opt/p/", "/opt/p"},
+        {"/", "/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AbsoluteDestination(c.typed), c.absolute) << c.typed;
+    fs::current_path(before);
+}
+
 TEST(Destination, AFirstRelativeNameIsNotChecked)
 {
     ScratchDirectory scratch;

@@ -26,10 +26,10 @@ public:
         commands.push_back(command);
         return groupServiceAnswers;
     }
-    bool StartProgram(const std::string& path) override
+    std::string RunProgram(const std::string& path) override
     {
         started.push_back(path);
-        return programStarts;
+        return programStarts ? std::string() : "cannot start " + path;
     }
 
     bool channelFails = false;  // the channel to the group service cannot be used at all

@@ -58,12 +58,34 @@ TEST_F(Installation, CopiesSendsTheGroupAndStartsTheLabelEditor)
 
 TEST_F(Installation, ADestinationThatCannotBeMadeDoesNothing)
 {
-    const InstallResult result = Run((root / "Plotanza&").string());
-    EXPECT_EQ(result.outcome, InstallOutcome::DirectoryFailed);
-    EXPECT_EQ(InstallMessage(result.outcome), std::string("Could not create target directory"));
-    EXPECT_TRUE(status.empty());
-    EXPECT_TRUE(services.commands.empty());
-    EXPECT_TRUE(services.started.empty());
+    // An empty destination names no directory (it is not the file system's root).
+    for (const std::string& destination : {(root / "Plotanza&").string(), std::string()}) {
+        const InstallResult result = Run(destination);
+        EXPECT_EQ(result.outcome, InstallOutcome::DirectoryFailed) << destination;
+        EXPECT_EQ(InstallMessage(result.outcome), std::string("Could not create target directory"));
+        EXPECT_TRUE(status.empty()) << destination;
+        EXPECT_TRUE(services.commands.empty()) << destination;
+        EXPECT_TRUE(services.started.empty()) << destination;
+        EXPECT_EQ(Outside(), std::vector<std::string>{}) << destination;
+    }
+}
+
+// A relative destination is taken from the current directory, and everything written names it
+// by its absolute path, so that the menu's entries start from anywhere.
+TEST_F(Installation, ARelativeDestinationIsMadeAbsoluteFirst)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    const InstallResult result = Run("rel&x/p\\");
+    fs::current_path(before);
+    EXPECT_EQ(result.outcome, InstallOutcome::Succeeded) << result.detail;
+    const std::string d = (root / "rel&x" / "p").string() + "/";
+    EXPECT_EQ(services.started, std::vector<std::string>{d + "glyphora"});
+    EXPECT_EQ(services.commands, ProgramGroupCommands(d));
+    EXPECT_NE(Get(root / "data" / "applications" / "plotanza-group-1.desktop").find("Exec=\"" + d + "plotanza\"\n"),
+              std::string::npos)
+        << Get(root / "data" / "applications" / "plotanza-group-1.desktop");
+    EXPECT_EQ(Get(d + "examples/ex1.pnz"), Content("ex1.pnz"));
 }
 
 // A failed copy keeps the files copied before it and says which; of the folders it made, those
@@ -116,7 +138,7 @@ TEST_F(Installation, AFailedLaterStepKeepsTheCopiesAndTheMenu)
     EXPECT_EQ(result.detail, "cannot start " + (root / "two" / "glyphora").string());
     EXPECT_EQ(services.commands.size(), 9u);
     EXPECT_EQ(Below(root / "two").size(), ProgramFiles().size() + 1 + ExampleFiles().size());
-    EXPECT_EQ(Below(root / "data" / "applications").size(), 8u);
+    EXPECT_EQ(Below(root / "data" / "applications").size(), 9u);
     EXPECT_TRUE(fs::exists(root / "config" / "menus" / "applications-merged" / "plotanza-group.menu"));
 }
 

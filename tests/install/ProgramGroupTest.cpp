@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "install/InstallFixture.h"
+#include "install/ProgramIcons.h"
 
 namespace fs = std::filesystem;
 
@@ -62,29 +63,37 @@ TEST_F(ProgramGroupMenu, WithoutAServiceTheGroupBecomesAMenuFolder)
     EXPECT_EQ(Get(root / "data" / "desktop-directories" / "plotanza-group.directory"),
               "[Desktop Entry]\nType=Directory\nName=Plotanza\n");
     const fs::path applications = root / "data" / "applications";
-    EXPECT_EQ(std::distance(fs::directory_iterator(applications), fs::directory_iterator()), 8);
+    EXPECT_EQ(std::distance(fs::directory_iterator(applications), fs::directory_iterator()), 9);
+    const fs::path icons = root / "data" / "icons" / "hicolor" / "scalable" / "apps";
+    EXPECT_EQ(Get(icons / "plotanza.svg"), PlotanzaIconSvg());
+    EXPECT_EQ(Get(icons / "glyphora.svg"), GlyphoraIconSvg());
+    const std::string plotanza = (icons / "plotanza.svg").string();
+    const std::string glyphora = (icons / "glyphora.svg").string();
+    // Named for what they open, with the icon of the program that opens them.
     const struct {
         int item;
         const char* name;
+        std::string icon;
         const char* exec;
     } items[] = {
-        {1, "Plotanza", "\"/opt/my p/plotanza\""},
-        {2, "Plotanza Help", "xdg-open \"/opt/my p/plotanza.hlp\""},
-        {3, "plotanza.wri", "xdg-open \"/opt/my p/plotanza.wri\""},
-        {4, "register.txt", "xdg-open \"/opt/my p/register.txt\""},
-        {5, "license.wri", "xdg-open \"/opt/my p/license.wri\""},
-        {6, "Example 1", "\"/opt/my p/plotanza\" \"/opt/my p/examples/ex1.pnz\""},
-        {7, "Example 2", "\"/opt/my p/plotanza\" \"/opt/my p/examples/ex2.pnz\""},
-        {8, "readme.txt", "xdg-open \"/opt/my p/readme.txt\""},
+        {1, "Plotanza", plotanza, "\"/opt/my p/plotanza\""},
+        {2, "Glyphora", glyphora, "\"/opt/my p/glyphora\""},
+        {3, "Plotanza Help", plotanza, "xdg-open \"/opt/my p/plotanza.hlp\""},
+        {4, "Getting Started", plotanza, "xdg-open \"/opt/my p/plotanza.wri\""},
+        {5, "Registration", plotanza, "xdg-open \"/opt/my p/register.txt\""},
+        {6, "Licence", plotanza, "xdg-open \"/opt/my p/license.wri\""},
+        {7, "Example 1", plotanza, "\"/opt/my p/plotanza\" \"/opt/my p/examples/ex1.pnz\""},
+        {8, "Example 2", plotanza, "\"/opt/my p/plotanza\" \"/opt/my p/examples/ex2.pnz\""},
+        {9, "Read Me", plotanza, "xdg-open \"/opt/my p/readme.txt\""},
     };
     for (const auto& item : items)
         EXPECT_EQ(Get(applications / ("plotanza-group-" + std::to_string(item.item) + ".desktop")),
-                  std::string("[Desktop Entry]\nType=Application\nName=") + item.name + "\nExec=" + item.exec +
-                      "\nTerminal=false\nCategories=X-Plotanza-Group;\n")
+                  std::string("[Desktop Entry]\nType=Application\nName=") + item.name + "\nIcon=" + item.icon +
+                      "\nExec=" + item.exec + "\nTerminal=false\nCategories=X-Plotanza-Group;\n")
             << item.name;
 
     EXPECT_EQ(changes.RemoveEmptyFolders(), "");
-    EXPECT_EQ(std::distance(fs::directory_iterator(applications), fs::directory_iterator()), 8) << "the menu stays";
+    EXPECT_EQ(std::distance(fs::directory_iterator(applications), fs::directory_iterator()), 9) << "the menu stays";
     EXPECT_TRUE(fs::exists(root / "config" / "menus" / "applications-merged" / "plotanza-group.menu"));
 }
 
@@ -118,7 +127,27 @@ TEST_F(ProgramGroupMenu, AMenuFailingPartWayKeepsWhatItWrote)
     EXPECT_EQ(changes.RemoveEmptyFolders(), "");
     EXPECT_EQ(Below(root / "config"), (std::vector<std::string>{"menus", "menus/applications-merged",
                                                                 "menus/applications-merged/plotanza-group.menu"}));
-    EXPECT_EQ(Below(root / "data"), (std::vector<std::string>{"applications", "desktop-directories",
-                                                              "desktop-directories/plotanza-group.directory"}));
+    EXPECT_EQ(Below(root / "data"),
+              (std::vector<std::string>{"applications", "desktop-directories",
+                                        "desktop-directories/plotanza-group.directory", "icons", "icons/hicolor",
+                                        "icons/hicolor/scalable", "icons/hicolor/scalable/apps",
+                                        "icons/hicolor/scalable/apps/glyphora.svg",
+                                        "icons/hicolor/scalable/apps/plotanza.svg"}));
+}
+
+// A desktop database that cannot be refreshed (the tool may not be run, or fails) is a warning:
+// the menu is written whole.
+TEST_F(ProgramGroupMenu, ADatabaseThatCannotBeRefreshedIsAWarning)
+{
+    const fs::path tool = root / "nobin" / "update-desktop-database";
+    for (const mode_t mode : {0644, 0755}) {
+        scratch.Write("nobin/update-desktop-database", "#!/bin/sh\nexit 1\n");
+        chmod(tool.c_str(), mode);
+        fs::remove_all(root / "data");
+        std::string warning;
+        ASSERT_NO_THROW(warning = WriteProgramGroupMenu("/opt/p/", changes)) << mode;
+        EXPECT_NE(warning.find("update-desktop-database"), std::string::npos) << warning;
+        EXPECT_EQ(Below(root / "data" / "applications").size(), 9u) << mode;
+    }
 }
 }  // namespace

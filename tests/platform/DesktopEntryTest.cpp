@@ -38,7 +38,7 @@ TEST(DesktopEntry, TextQuotesEveryArgumentAsGiven)
               "MimeType=application/x-plotanza-graph;\n"
               "Categories=Graphics;Science;\n");
 
-    const DesktopEntry bare{"Readme", "", {"xdg-open", "/opt/p/readme.txt"}, false, {}, {}};
+    const DesktopEntry bare{"Readme", "", {"xdg-open", "/opt/p/readme.txt"}, false, {}, {}, {}};
     EXPECT_EQ(DesktopEntryText(bare),
               "[Desktop Entry]\nType=Application\nName=Readme\nExec=xdg-open /opt/p/readme.txt\nTerminal=false\n");
 }
@@ -63,7 +63,7 @@ protected:
         environment.Set("XDG_DATA_HOME", data.c_str());
         environment.Set("PATH", (fs::path(scratch.Path()) / "bin").c_str());
         type.id = "plotanza";
-        type.program = {"Plotanza", "", {"/opt/plotanza/plotanza"}, false, {}, {"Graphics"}};
+        type.program = {"Plotanza", "", {"/opt/plotanza/plotanza"}, false, {}, {"Graphics"}, {}};
         type.mimeType = "application/x-plotanza-graph";
         type.typeComment = "PLANZA File Type";
         type.pattern = "*.pnz";
@@ -112,18 +112,25 @@ TEST_F(DesktopFileTypeInstall, WritesEntryAndTypeAndRefreshesOnlyWhatChanged)
     EXPECT_EQ(TakeLog(), (bin / "update-desktop-database").string() + "|1|" + (data / "applications").string() + "\n");
 }
 
-TEST_F(DesktopFileTypeInstall, MissingToolsAreNoErrorFailingOnesAre)
+TEST_F(DesktopFileTypeInstall, MissingToolsAreNoErrorFailingOnesAWarning)
 {
-    InstallDesktopFileType(type);
+    EXPECT_EQ(InstallDesktopFileType(type), "");
     EXPECT_TRUE(fs::exists(data / "mime" / "packages" / "plotanza.xml"));
 
     Tool("update-mime-database", 3);
-    try {
-        UpdateDesktopDatabases(true, false);
-        ADD_FAILURE() << "a failing tool is reported";
-    } catch (const Failure& failure) {
-        EXPECT_NE(failure.Detail().find("update-mime-database"), std::string::npos) << failure.Detail();
-    }
-    EXPECT_NO_THROW(UpdateDesktopDatabases(false, true));
+    EXPECT_EQ(UpdateDesktopDatabases(true, false),
+              "update-mime-database " + (data / "mime").string() + " failed with exit status 3");
+    EXPECT_EQ(UpdateDesktopDatabases(false, true), "");
+
+    // A tool this user may not run, another that fails: the files are written all the same.
+    Tool("update-desktop-database", 1);
+    chmod((bin / "update-desktop-database").c_str(), 0644);
+    fs::remove_all(data);
+    std::string warning;
+    ASSERT_NO_THROW(warning = InstallDesktopFileType(type));
+    EXPECT_EQ(warning, "update-mime-database " + (data / "mime").string() +
+                           " failed with exit status 3; cannot run update-desktop-database: Permission denied");
+    EXPECT_TRUE(fs::exists(data / "applications" / "plotanza.desktop"));
+    EXPECT_TRUE(fs::exists(data / "mime" / "packages" / "plotanza.xml"));
 }
 }  // namespace

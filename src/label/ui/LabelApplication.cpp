@@ -17,7 +17,7 @@ std::unique_ptr<CMainFrame> CreateLabelEditor(QApplication& app)
     return std::make_unique<CMainFrame>();
 }
 
-void InstallLabelDesktopIntegration(const std::string& programPath)
+std::string InstallLabelDesktopIntegration(const std::string& programPath)
 {
     DesktopFileType type;
     type.id = "glyphora";
@@ -29,7 +29,7 @@ void InstallLabelDesktopIntegration(const std::string& programPath)
     type.mimeType = "application/x-glyphora-label";
     type.typeComment = "GLYPHO Document";
     type.pattern = "*.gly";
-    InstallDesktopFileType(type);
+    return InstallDesktopFileType(type);
 }
 
 }  // namespace label

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "label/doc/GlyphDoc.h"
 #include "label/doc/LabelPicture.h"
@@ -48,17 +49,71 @@ bool RegisterLabelServer(LabelHost& host, RegistrationStore& store, const std::f
     return true;
 }
 
-int RegisterAndEnd(QApplication& app)
+namespace {
+// Messages on standard error as "glyphora: text", the detail on a line of its own; questions
+// are answered No or Cancel, as in batch mode.
+class ConsoleLabelHost : public LabelHost {
+public:
+    MessageAnswer Message(const std::string& text, const std::string&, MessageButtons buttons, MessageIcon,
+                          const std::string& detail) override
+    {
+        std::fprintf(stderr, "glyphora: %s\n", text.c_str());
+        if (!detail.empty())
+            std::fprintf(stderr, "%s\n", detail.c_str());
+        switch (buttons) {
+        case MessageButtons::Ok: return MessageAnswer::Ok;
+        case MessageButtons::OkCancel:
+        case MessageButtons::YesNoCancel: return MessageAnswer::Cancel;
+        case MessageButtons::YesNo: return MessageAnswer::No;
+        }
+        return MessageAnswer::Cancel;
+    }
+    std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
+    std::optional<int> ChooseAngle(int) override { return std::nullopt; }
+    std::optional<double> ChooseShift(double) override { return std::nullopt; }
+    std::optional<std::string> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+int Register(LabelHost& host)
 {
-    // The editor's set-up (fonts, the dialogs' grey); its frame is not needed.
-    CreateLabelEditor(app);
-    QtLabelHost host(nullptr);
     const std::string program = PathFromQString(QCoreApplication::applicationFilePath());
     // Label files open in the editor from the desktop's file managers too.
-    if (!RunLabelCommand(host, LabelString::ErrorRegisteringServer, [&] { InstallLabelDesktopIntegration(program); }))
+    std::string notRefreshed;
+    if (!RunLabelCommand(host, LabelString::ErrorRegisteringServer,
+                         [&] { notRefreshed = InstallLabelDesktopIntegration(program); }))
         return 1;
+    if (!notRefreshed.empty())
+        std::fprintf(stderr, "glyphora: %s\n", notRefreshed.c_str());
     RegistrationStore store(RegistrationStorePath());
     return RegisterLabelServer(host, store, program) ? 0 : 1;
+}
+}  // namespace
+
+bool WindowsAreSeen()
+{
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (set("QT_QPA_PLATFORM")) {
+        const std::string platform = std::getenv("QT_QPA_PLATFORM");
+        return !platform.starts_with("offscreen") && !platform.starts_with("minimal");
+    }
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+int RegisterAndEnd(int& argc, char** argv)
+{
+    if (!WindowsAreSeen()) {
+        QCoreApplication application(argc, argv);
+        ConsoleLabelHost host;
+        return Register(host);
+    }
+    QApplication application(argc, argv);
+    // The editor's set-up (fonts, the dialogs' grey); its frame is not needed.
+    CreateLabelEditor(application);
+    QtLabelHost host(nullptr);
+    return Register(host);
 }
 
 LabelServer::LabelServer(CMainFrame& frame) : frame(frame) {}

@@ -71,10 +71,16 @@ private:
     EmbedServerSession* session = nullptr;
 };
 
+// True when a window shown now is seen by a person: Qt's platform is chosen by the desktop's
+// DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM names one other than "offscreen" and "minimal".
+bool WindowsAreSeen();
+
 // Start-up without the embedding switch: registers this program as the server of glyphlabel in
-// the shared registration store, says so (or that it failed) and ends. Returns the exit code: 0
-// when registered.
-int RegisterAndEnd(QApplication& app);
+// the shared registration store, says so (or that it failed) and ends. Says it in a message box
+// when WindowsAreSeen(), otherwise on standard error ("glyphora: Server registered.  Run from OLE
+// Client"), so that a start without a display never waits. Returns the exit code: 0 when
+// registered.
+int RegisterAndEnd(int& argc, char** argv);
 
 // Serves one label until the client closes it, the client goes or the window is closed (the
 // client then hears that the server closed). Returns the program's exit code.

@@ -35,11 +35,11 @@ int main(int argc, char** argv)
         QGuiApplication application(argc, argv);
         return label::RunLabelBatch(*parsed.options);
     }
+    if (!label::HasEmbeddingSwitch(args) && !label::OpensLabelFile(args))
+        return label::RegisterAndEnd(argc, argv);
     QApplication application(argc, argv);
     if (label::HasEmbeddingSwitch(args))
         return label::RunLabelServer(application);
-    if (!label::OpensLabelFile(args))
-        return label::RegisterAndEnd(application);
     std::unique_ptr<label::CMainFrame> frame = label::CreateLabelEditor(application);
     frame->ShowOnPointerScreen();
     frame->OpenFile(args.front());
