@@ -87,6 +87,14 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& 
         document->LocateUnreadFiles();
         return document;
     }
+    if (missing == MissingDataFiles::Drop) {
+        AnzaDoc::UnopenedFiles unopened;
+        if (!document->RelocateUnreadFiles(unopened))
+            for (const auto& [stored, file] : document->files.GetUnreadFiles())
+                document->RemoveTracesOfFile(file);
+        document->Refresh();
+        return document;
+    }
     // The stored paths, with the reason each cannot be read, before relocation changes them.
     std::vector<std::pair<ColumnFile*, std::string>> unread;
     for (const auto& [stored, file] : document->files.GetUnreadFiles())

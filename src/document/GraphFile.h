@@ -35,6 +35,7 @@ std::unique_ptr<AnzaDoc> LoadGraph(std::span<const uint8_t> bytes, const Dialogs
 enum class MissingDataFiles {
     Ask,   // asks for each through the dialogs' host; the traces of a file not given are removed
     Fail,  // raises a file failure naming them, so a graph is never silently emptied (batch mode)
+    Drop,  // removes the traces of every unread file without a word, their axes staying (thumbnails)
 };
 
 // Reads the graph file at path into a new document whose path is path made absolute (openedPath

@@ -83,6 +83,8 @@ public:
     // values, as for a wrong command line.
     int Run()
     {
+        if (options.thumbnail)
+            return Thumbnail();
         log = std::make_unique<KeptLog>();
         log->digits = options.digits;
         ReadSettings();
@@ -106,6 +108,19 @@ public:
     }
 
 private:
+    // The thumbnail's input is a graph whatever its name (file managers choose by content); a
+    // data file it cannot find drops its traces. Nothing is written unless the page is drawn.
+    int Thumbnail()
+    {
+        const ThumbnailRequest& request = *options.thumbnail;
+        if (!LoadInputs())
+            return 1;
+        const bool written = RunCommand(
+            host, [&] { StagedFile(request.output, PageThumbnailPng(*document, request.output, request.size)).Commit(); },
+            request.output, MessageId::FailedToSaveDocument);
+        return written ? 0 : 1;
+    }
+
     // Prepares bytes as the output path ("-": standard output).
     void Stage(const std::string& path, std::string bytes)
     {
@@ -125,8 +140,9 @@ private:
     bool LoadInputs()
     {
         std::vector<std::string> dataFiles;
+        const MissingDataFiles missing = options.thumbnail ? MissingDataFiles::Drop : MissingDataFiles::Fail;
         for (const std::string& input : options.inputs) {
-            if (!IsGraphFile(input)) {
+            if (!IsGraphFile(input) && !options.thumbnail) {
                 dataFiles.push_back(input);
                 continue;
             }
@@ -135,7 +151,7 @@ private:
                 return false;
             }
             if (!RunCommand(
-                    host, [&] { document = OpenGraphFile(input, dialogs.With(host), program, MissingDataFiles::Fail); },
+                    host, [&] { document = OpenGraphFile(input, dialogs.With(host), program, missing); },
                     input))
                 return false;
         }

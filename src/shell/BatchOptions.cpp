@@ -1,5 +1,6 @@
 #include "shell/BatchOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -191,6 +192,7 @@ std::optional<std::string> TakeValue(const std::string& option, const std::strin
 const char* BatchUsage()
 {
     return "usage: plotanza [options] INPUT...\n"
+           "       plotanza --thumbnail INPUT OUTPUT SIZE\n"
            "       plotanza --help | -h | --version\n"
            "Options take their value as the next argument or after '=' (--log=out.txt).\n"
            "  INPUT                 a graph file (.pnz) or a data file; several data files go into one graph\n"
@@ -220,6 +222,9 @@ const char* BatchUsage()
            "  --yes                 answer every question Yes/OK instead of No/Cancel\n"
            "  --log OUT             where the log lines go (default -, standard output)\n"
            "  --digits N            significant digits of the numbers in the log (default 6, up to 17)\n"
+           "Thumbnails, for file managers (alone on the command line):\n"
+           "  --thumbnail INPUT OUTPUT SIZE  a PNG of the graph INPUT's page, SIZE pixels (1 to 4096) on its\n"
+           "                        longer side; its axes alone when its data files are missing\n"
            "Outputs are written only when every input opened and every step succeeded.\n"
            "Exit status: 0 done, 1 an input, step or output failed, 2 a wrong command line or a value\n"
            "a format dialog refuses.\n";
@@ -240,6 +245,14 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
     using Request = ParsedBatch::Request;
     const auto wrong = [](std::string error) { return ParsedBatch{Request::Wrong, std::nullopt, std::move(error)}; };
     BatchOptions options;
+    if (std::find(args.begin(), args.end(), "--thumbnail") != args.end()) {
+        const auto size = args.size() == 4 ? ParseInt(args[3], 1, MaximumThumbnailSize) : std::nullopt;
+        if (args.front() != "--thumbnail" || !size)
+            return wrong("--thumbnail takes INPUT OUTPUT SIZE (1 to 4096) and nothing else");
+        options.inputs = {args[1]};
+        options.thumbnail = ThumbnailRequest{args[2], *size};
+        return {Request::Run, options, {}};
+    }
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h")

@@ -38,8 +38,16 @@ struct BatchStep {
 // The widest line a trace's pen can store: 32767 logical units of 1/1000 inch.
 constexpr double MaximumLineWidthInches = 32.767;
 
+// plotanza --thumbnail INPUT OUTPUT SIZE, for file managers: a PNG of the graph INPUT's page.
+struct ThumbnailRequest {
+    std::string output;
+    int size = 0;  // pixels on the longer side, 1 to MaximumThumbnailSize
+};
+constexpr int MaximumThumbnailSize = 4096;
+
 struct BatchOptions {
     std::vector<std::string> inputs;
+    std::optional<ThumbnailRequest> thumbnail;          // a thumbnail of inputs[0] and nothing else
     std::vector<BatchStep> steps;                       // in command-line order
     int dpi = 96;                                       // resolution of PNG exports
     std::optional<std::pair<int, int>> columns;         // X and Y column of traces from data files

@@ -1,6 +1,7 @@
 #include "view/PageExport.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -44,16 +45,19 @@ bool PaintOn(QPaintDevice& device, const std::string& path, Draw draw)
     return whole;
 }
 
-std::optional<std::string> PngBytes(AnzaDoc& document, const std::string& path, int dpi, const PageSizeInches& page,
+// The page drawn at pixelsPerInch on an image of size pixels.
+std::optional<std::string> PngBytes(AnzaDoc& document, const std::string& path, double pixelsPerInch, QSize size,
                                     Progress& progress)
 {
-    QImage image(int(page.width * dpi), int(page.height * dpi), QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
-        ThrowMemory("a page of " + std::to_string(dpi) + " dots per inch for " + path);
-    image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
-    image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+        ThrowMemory("a page of " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                    " pixels for " + path);
+    image.setDotsPerMeterX(int(pixelsPerInch / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(pixelsPerInch / 0.0254 + 0.5));
     image.fill(Qt::white);
-    if (!PaintOn(image, path, [&](QPainter& painter) { return Paint(document, painter, dpi, image.height(), progress); }))
+    if (!PaintOn(image, path,
+                 [&](QPainter& painter) { return Paint(document, painter, pixelsPerInch, image.height(), progress); }))
         return std::nullopt;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -142,12 +146,22 @@ std::optional<std::string> PageFileBytes(AnzaDoc& document, const std::string& p
     const PageSizeInches page = DefaultPageSize();
     const std::string extension = LowercaseExtension(path);
     if (extension == ".png")
-        return PngBytes(document, path, dpi, page, progress);
+        return PngBytes(document, path, dpi, QSize(int(page.width * dpi), int(page.height * dpi)), progress);
     if (extension == ".pdf")
         return PdfBytes(document, path, page, progress);
     if (extension == ".svg")
         return SvgBytes(document, path, page, progress);
     ThrowNotSupported("cannot export " + path + ": the page is written as .png, .pdf or .svg");
+}
+
+std::string PageThumbnailPng(AnzaDoc& document, const std::string& path, int size)
+{
+    const PageSizeInches page = DefaultPageSize();
+    const double longer = std::max(page.width, page.height);
+    const double pixelsPerInch = size / longer;
+    // The longer side exactly size pixels, the shorter one rounded down (never 0).
+    const auto side = [&](double inches) { return inches == longer ? size : std::max(1, int(inches * pixelsPerInch)); };
+    return PngBytes(document, path, pixelsPerInch, QSize(side(page.width), side(page.height)), NoProgress()).value();
 }
 
 bool ExportPage(AnzaDoc& document, const std::string& path, int dpi, Progress& progress)

@@ -34,6 +34,10 @@ bool IsPageFormat(const std::string& path);
 std::optional<std::string> PageFileBytes(AnzaDoc& document, const std::string& path, int dpi,
                                          Progress& progress = NoProgress());
 
+// The printed page as PNG bytes for a thumbnail: size pixels on its longer side (the resolution
+// follows), the shorter side in proportion. path names the output in failures.
+std::string PageThumbnailPng(AnzaDoc& document, const std::string& path, int size);
+
 // Writes PageFileBytes to path as one whole file (StagedFile): a failure keeps a previous file.
 // Returns false, writing nothing, when progress answered stop.
 bool ExportPage(AnzaDoc& document, const std::string& path, int dpi, Progress& progress = NoProgress());

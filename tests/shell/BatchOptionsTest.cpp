@@ -238,3 +238,26 @@ TEST(BatchOptionsTest, WhichCommandLinesAreBatchMode)
     for (const auto& c : cases)
         EXPECT_EQ(IsBatchCommandLine(c.args), c.batch) << (c.args.empty() ? "" : c.args[0]);
 }
+
+TEST(BatchOptionsTest, AThumbnailTakesItsThreeArgumentsAndStandsAlone)
+{
+    const ParsedBatch parsed = Parse("--thumbnail in.pnz out.png 256");
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->inputs, std::vector<std::string>{"in.pnz"});
+    ASSERT_TRUE(parsed.options->thumbnail);
+    EXPECT_EQ(parsed.options->thumbnail->output, "out.png");
+    EXPECT_EQ(parsed.options->thumbnail->size, 256);
+    EXPECT_TRUE(parsed.options->steps.empty());
+    // Names are taken as they stand, even ones that look like options.
+    const ParsedBatch odd = ParseBatchOptions({"--thumbnail", "--in", "--out", "4096"});
+    ASSERT_TRUE(odd.options) << odd.error;
+    EXPECT_EQ(odd.options->inputs, std::vector<std::string>{"--in"});
+
+    for (const char* line : {"--thumbnail in.pnz out.png", "--thumbnail in.pnz out.png 0", "--thumbnail in.pnz out.png 4097",
+                             "--thumbnail in.pnz out.png 12px", "--thumbnail in.pnz out.png 256 more",
+                             "--dpi 300 --thumbnail in.pnz out.png 256", "in.pnz --thumbnail out.png 256"}) {
+        const ParsedBatch wrong = Parse(line);
+        EXPECT_FALSE(wrong.options) << line;
+        EXPECT_EQ(wrong.error, "--thumbnail takes INPUT OUTPUT SIZE (1 to 4096) and nothing else") << line;
+    }
+}
