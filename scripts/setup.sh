@@ -8,6 +8,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev fontconfig fonts-liberation2 fonts-wine locales
 )
+# "scripts/setup.sh package": also what builds and checks the Debian package (scripts/package.sh).
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev lintian desktop-file-utils appstream shared-mime-info man-db bash-completion)
+fi
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
