@@ -14,8 +14,9 @@ std::optional<DataPoint> NearestPoint(const Trace& trace, double x)
     const int32_t numbers = SortedNumberCount(xs);
     if (numbers == 0)
         return std::nullopt;
-    const auto finite = [&ys](const IndexedValue& p) {
-        return std::isfinite(p.value) && std::isfinite(ys.GetValue(p.row));
+    const auto finite = [&](const IndexedValue& p) {
+        const double y = ys.GetValue(p.row);
+        return std::isfinite(p.value) && std::isfinite(y) && !trace.OffLogAxes(p.value, y);
     };
     // Locate gives the last number strictly below x, or the smallest when none is below; the
     // nearest finite point is the first finite one from there down, or from the next one up.

@@ -180,8 +180,10 @@ void ErrorTrace::DrawBars(DeviceContext& dc) const
     const bool yLog = yAxis->logScale != 0;
     const PenDescription previousPen = dc.SelectPen(Stock::BlackPen());
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t row = sortOnX == 1 ? xColumn->GetSorted(i).row : i;
+        const int32_t row = RowOfPoint(i);
         const double y = yColumn->GetValue(row);
+        if (OffLogAxes(xColumn->GetValue(row), y))
+            continue;
         const double e = errorColumn->GetValue(row);
         const int top = BarEndToLogical(y + e, yLog, yOrigin, yScale);
         const int bottom = BarEndToLogical(y - e, yLog, yOrigin, yScale);

@@ -268,6 +268,13 @@ int32_t Trace::GetPointCount() const
     return std::min(xColumn->GetCount(), yColumn->GetCount());
 }
 
+int32_t Trace::RowOfPoint(int32_t i) const { return sortOnX == 1 ? xColumn->GetSorted(i).row : i; }
+
+bool Trace::OffLogAxes(double x, double y) const
+{
+    return (xAxis && xAxis->logScale != 0 && x <= 0.0) || (yAxis && yAxis->logScale != 0 && y <= 0.0);
+}
+
 void Trace::RefreshAxisLimits()
 {
     if (!xAxis || !yAxis)

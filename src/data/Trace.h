@@ -153,6 +153,12 @@ public:
     void AssignTrace(const Trace& source);
     // The smaller of the two columns' counts; 0 before binding.
     int32_t GetPointCount() const;
+    // The row of point i (i < GetPointCount()): its place among the sorted X with sortOnX, else i.
+    int32_t RowOfPoint(int32_t i) const;
+    // True when a logarithmic axis of the trace cannot show the point (x, y): x <= 0 on a
+    // logarithmic X axis or y <= 0 on a logarithmic Y axis. Such points have no symbol, no error
+    // bar and no readout; the line runs to the axis start for them. False without axes.
+    bool OffLogAxes(double x, double y) const;
     // Maps every point through the axes (after their AutoLimits) into points and caches the
     // axes. False, with no points, without axes or when the points do not fit in memory.
     bool ComputePoints();

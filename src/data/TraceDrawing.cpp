@@ -4,6 +4,7 @@
 #include <string>
 
 #include "axes/AxisMapping.h"
+#include "data/DataColumn.h"
 #include "data/Trace.h"
 #include "model/PageMapping.h"
 #include "model/PageView.h"
@@ -112,8 +113,17 @@ void Trace::DrawSymbols(DeviceContext& dc)
 
     const int halfWidth = extent.width / 2;
     const int halfHeight = extent.height / 2;
-    for (const Point& p : points)
+    const bool logAxis = xAxis->logScale != 0 || yAxis->logScale != 0;
+    const auto count = int32_t(std::min<size_t>(points.size(), size_t(GetPointCount())));
+    for (int32_t i = 0; i < count; ++i) {
+        if (logAxis) {
+            const int32_t row = RowOfPoint(i);
+            if (OffLogAxes(xColumn->GetValue(row), yColumn->GetValue(row)))
+                continue;
+        }
+        const Point p = points[size_t(i)];
         dc.TextOut(p.x - halfWidth, p.y + halfHeight, symbol);
+    }
 
     dc.SetTextAlign(previousAlign);
     dc.SetBkMode(previousMode);

@@ -349,6 +349,8 @@ TEST_F(ErrorTraceTest, BarsAndCaps)
         {"in file order", "3 30 1\n1 10 2\n", "", -1, 0, false, Bars({Bar(1500, 1160, 1240), Bar(500, 320, 480)})},
         {"logarithmic Y, an end not positive on the axis line", "1 10 5\n2 1 2\n", "", -1, 0, true,
          Bars({Bar(500, 1397, 2352), Bar(1000, 0, 954)})},
+        {"logarithmic Y, no bar for a point not positive", "1 10 5\n2 0 2\n3 -1 3\n", "", -1, 0, true,
+         Bar(500, 1397, 2352)},
         {"fewer error values than points", "1 10\n2 20\n3 30\n", "2\n", -1, 0, false, Bar(500, 320, 480)},
         {"point numbers as errors", "1 10\n", "", 0, 0, false, Bar(500, 360, 440)},
         {"ends beyond the 16-bit range", "1 10 3000\n2 819.01 0\n3 10 nan\n", "", -1, 0, false,

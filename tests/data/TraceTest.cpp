@@ -191,6 +191,52 @@ TEST_F(TraceTest, LogAxisDrawsValuesNotPositiveAtItsStart)
     EXPECT_EQ(LinePoints(*Drawn(trace)), (std::vector<Point>{{500, 2000}, {1000, 0}, {1500, 0}}));
 }
 
+// A point that a logarithmic axis cannot show (x <= 0 or y <= 0 there) gets no symbol; the line
+// still runs to the axis start for it.
+TEST_F(TraceTest, LogAxesLeaveOutTheSymbolsOfPointsNotPositive)
+{
+    const struct {
+        const char* label;
+        bool xLog, yLog;
+        int16_t sortOnX;
+        std::vector<size_t> shown;  // the points that get a symbol, in drawing order
+    } cases[] = {
+        {"linear axes show every point", false, false, 0, {0, 1, 2, 3, 4}},
+        {"logarithmic X leaves out x <= 0", true, false, 0, {0, 2, 4}},
+        {"logarithmic Y leaves out y <= 0", false, true, 0, {0, 1, 3}},
+        {"both logarithmic", true, true, 0, {0}},
+        {"sorted on X, each point by its row", false, true, 1, {0, 1, 4}},
+    };
+    int files = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ColumnFile& file = AddFile("log" + std::to_string(++files) + ".dat", "3 30\n-1 10\n1 -5\n0 20\n2 0\n");
+        Trace& trace = AddTrace(file);
+        FixAxes(trace);
+        for (Axis* axis : {trace.xAxis, trace.yAxis}) {
+            axis->logScale = axis == trace.xAxis ? c.xLog : c.yLog;
+            if (axis->logScale)
+                axis->start = 1.0;
+            axis->ComputeScale();
+        }
+        trace.sortOnX = c.sortOnX;
+        trace.symbolFont = FontDescription::Make(-200, "Wingdings");
+        measuring.SelectFont(Font(*trace.symbolFont));
+        const Size extent = measuring.GetTextExtent(std::string(1, char(trace.symbolChar)));
+        measuring.SelectFont(Stock::SystemFont());
+
+        const auto dc = Drawn(trace);
+        EXPECT_EQ(LinePoints(*dc).size(), 5u);
+        std::vector<Point> drawn;
+        for (const RecordedCall& text : dc->CallsOf(CallKind::TextOut))
+            drawn.push_back(text.logical.front());
+        std::vector<Point> expected;
+        for (const size_t i : c.shown)
+            expected.push_back({trace.points[i].x - extent.width / 2, trace.points[i].y + extent.height / 2});
+        EXPECT_EQ(drawn, expected);
+    }
+}
+
 TEST_F(TraceTest, FarPointsAreClampedToTheSixteenBitRange)
 {
     ColumnFile& file = AddFile("far.dat", "80 10\n-80 20\nnan 30\n");  // 40 inches either way

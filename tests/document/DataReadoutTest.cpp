@@ -57,6 +57,30 @@ TEST_F(TraceAnalysisTest, NearestPointSkipsWhatIsNotFinite)
     EXPECT_FALSE(NearestPoint(none, 1.0));
 }
 
+// On a logarithmic axis the readout passes over the points the axis cannot show.
+TEST_F(TraceAnalysisTest, NearestPointSkipsWhatALogAxisCannotShow)
+{
+    Trace& trace = AddTrace({-1, 0, 1, 2, 3}, {10, 20, -5, 0, 30}, "log");
+    const struct {
+        bool xLog, yLog;
+        double cursor;
+        double x;  // the X of the point shown
+    } cases[] = {
+        {false, false, 0.1, 0}, {true, false, 0.1, 1}, {true, false, -1, 1}, {false, true, 1.2, 0},
+        {false, true, 2.2, 3},  {true, true, 0.1, 3},
+    };
+    for (const auto& c : cases) {
+        trace.xAxis->logScale = c.xLog;
+        trace.yAxis->logScale = c.yLog;
+        const std::optional<DataPoint> point = NearestPoint(trace, c.cursor);
+        ASSERT_TRUE(point) << c.xLog << c.yLog << " at " << c.cursor;
+        EXPECT_EQ(point->x, c.x) << c.xLog << c.yLog << " at " << c.cursor;
+    }
+    trace.xAxis->logScale = 1;
+    Trace& none = AddTrace({-1, 0}, {1, 2}, "none positive", &trace);
+    EXPECT_FALSE(NearestPoint(none, 1.0));
+}
+
 // The frame starts at (96, 864) pixels; 48 pixels per X unit, 3.84 per Y unit.
 TEST_F(TraceAnalysisTest, ReadoutFollowsTheMouseAndMarksTheNearestPoint)
 {
