@@ -6,6 +6,7 @@
 // Units: caretX, caretY, scroll positions and bounds are client pixels (y down); line positions
 // inches; fonts and shifts thousandths of an inch.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -126,6 +127,10 @@ private:
     void ExtendSelectionUp();
     void ExtendSelectionDown();
     void MoveToLine(size_t index);
+    // Runs edit, which changes characters of lines without adding or removing lines; every line
+    // below one that grew or shrank moves down or up by as much, so the lines keep their spacing
+    // (and the picture its size). Then the caret goes to the current line's top.
+    void KeepLineSpacing(const std::function<void()>& edit);
     void PlaceCaret();
     void InvalidateFrom(int top);
     void InvalidateLine(const Line& line);

@@ -74,12 +74,14 @@ void GlyphWindow::OnShift(LabelHost& host)
     const std::optional<double> points = host.ChooseShift(0.0);
     if (points) {
         const int16_t shift = int16_t(std::trunc(*points * 1000.0 / 72.0));
-        for (Line* line : document->lines.lines) {
-            // The shift is stored with the characters, so the label has changed.
-            if (line->HasSelection())
-                document->modified = true;
-            line->SetSelectionShift(*this, shift);
-        }
+        KeepLineSpacing([&] {
+            for (Line* line : document->lines.lines) {
+                // The shift is stored with the characters, so the label has changed.
+                if (line->HasSelection())
+                    document->modified = true;
+                line->SetSelectionShift(*this, shift);
+            }
+        });
     }
     surface.InvalidateAll();
 }

@@ -1,5 +1,6 @@
 // Typing, Enter, Backspace, the arrow keys, selection with Shift and the mouse, cut and copy.
 #include <algorithm>
+#include <cassert>
 
 #include "label/doc/GlyphWindow.h"
 
@@ -52,6 +53,37 @@ void GlyphWindow::RemoveLine(Line* line)
     document->objects.Remove(line);
 }
 
+void GlyphWindow::KeepLineSpacing(const std::function<void()>& edit)
+{
+    auto& lines = document->lines.lines;
+    std::vector<int> heights;
+    heights.reserve(lines.size());
+    for (const Line* line : lines)
+        heights.push_back(line->bounds.Height());
+    edit();
+    assert(lines.size() == heights.size() && "KeepLineSpacing: the edit keeps the lines");
+    int moved = 0;  // pixels: how much the lines above have grown
+    std::optional<int> changedTop;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Line& line = *lines[i];
+        if (moved != 0)
+            line.y -= float(moved / pxPerInchY);
+        const int grown = line.bounds.Height() - heights[i];
+        if (grown != 0 && !changedTop)
+            changedTop = line.bounds.top;
+        moved += grown;
+    }
+    if (!changedTop)
+        return;
+    document->objects.RecalculateAll(*this);
+    objectsExtent = document->objects.PageExtent(*this);
+    SetScrollRanges(objectsExtent, surface.ClientSize());
+    UpdateItemExtent(objectsExtent);
+    if (currentLine)
+        caretY = currentLine->bounds.top;
+    InvalidateFrom(*changedTop);
+}
+
 void GlyphWindow::DeleteSelection()
 {
     if (!anchorLine)
@@ -60,7 +92,7 @@ void GlyphWindow::DeleteSelection()
     auto& lines = document->lines.lines;
     Line* anchor = *anchorLine < lines.size() ? lines[*anchorLine] : currentLine;
     if (anchor == currentLine) {
-        currentLine->DeleteSelection(*this);
+        KeepLineSpacing([this] { currentLine->DeleteSelection(*this); });
         InvalidateLine(*currentLine);
     } else {
         const bool anchorAbove = anchor->bounds.top < currentLine->bounds.top;
@@ -102,7 +134,7 @@ void GlyphWindow::TypeCharacter(uint8_t code)
     DeleteSelection();
     surface.HideCaret();
     const int oldX = caretX;
-    caretX = currentLine->Left() + currentLine->InsertCharacter(*this, code);
+    KeepLineSpacing([&] { caretX = currentLine->Left() + currentLine->InsertCharacter(*this, code); });
     const int advance = caretX - oldX;
     EnsureCaretVisible();
     surface.ShowCaret();
@@ -138,7 +170,7 @@ void GlyphWindow::Backspace()
         EnsureCaretVisible();
         InvalidateFrom(caretY);
     } else {
-        currentLine->DeleteBeforeCaret(*this);
+        KeepLineSpacing([this] { currentLine->DeleteBeforeCaret(*this); });
         PlaceCaret();
         EnsureCaretVisible();
         InvalidateLine(*currentLine);

@@ -181,7 +181,9 @@ void LabelServer::UpdateItemExtent()
 {
     GlyphWindow& view = frame.Window();
     frame.Document().objects.RecalculateAll(view);
-    view.UpdateItemExtent(frame.Document().objects.PageExtent(view));
+    // The picture places its text by the same extent as its size.
+    view.objectsExtent = frame.Document().objects.PageExtent(view);
+    view.UpdateItemExtent(view.objectsExtent);
 }
 
 // A label that cannot be stored or drawn (too many objects, fonts or bytes, no memory) or a

@@ -1,13 +1,30 @@
 // Typing, Enter, Backspace, arrows, selection, cut and copy, and the Format commands.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "label/doc/GlyphDoc.h"
 #include "label/doc/LabelPicture.h"
 #include "support/LabelFixture.h"
 
 using namespace label;
 
-class GlyphWindowEditingTest : public LabelFixture {};
+class GlyphWindowEditingTest : public LabelFixture {
+protected:
+    // The y (thousandths of an inch, up) at which the client's picture draws text.
+    int PictureY(const std::string& text)
+    {
+        RecordingDC picture(RecordingWindow::Caps(), {400, 300});
+        picture.SetMapMode(MapMode::Anisotropic);
+        picture.SetViewportExt(400, 300);
+        DrawItemPicture(view, picture);
+        for (const RecordedCall& call : picture.CallsOf(CallKind::TextOut))
+            if (call.text == text)
+                return call.logical[0].y;
+        ADD_FAILURE() << "no text " << text;
+        return 0;
+    }
+};
 
 TEST_F(GlyphWindowEditingTest, BackspaceDeletesASelectionInsideTheLine)
 {
@@ -244,4 +261,71 @@ TEST_F(GlyphWindowEditingTest, TheTextHasEveryLineAndALineFeedEach)
     view.OnChar(13);
     Type("cd");
     EXPECT_EQ(ItemText(document), "ab\ncd\n");
+}
+
+// A line that grows (a taller character, a superscript) moves the lines below down by as much,
+// and back when it shrinks; the picture's lines follow. Line 1 "ab" over line 2 "cd", 17 pixels
+// each, the caret at the end of line 1.
+TEST_F(GlyphWindowEditingTest, LinesBelowALineThatGrowsOrShrinksKeepTheirSpacing)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> grow;
+        std::function<void()> shrink;
+        int grown;  // pixels
+    };
+    const saveablefont* tall = nullptr;
+    const std::vector<Case> cases = {
+        {"a taller character typed and deleted",
+         [&] {
+             tall = document.FindOrAddFont(FontDescription::Make(-400, "Arial"));  // 38 pixels
+             view.currentFont = tall;
+             Type("X");
+         },
+         [&] { view.OnChar(8); }, 38 - 17},
+        {"a superscript and its removal",
+         [&] {
+             Keys(ArrowKey::Left, 1, true);
+             host.shifts.push_back(7.2);  // 100 thousandths: 10 pixels
+             view.OnShift(host);
+         },
+         [&] {
+             Keys(ArrowKey::Right, 1);  // the selection cleared, the caret at the end again
+             Keys(ArrowKey::Left, 1, true);
+             host.shifts.push_back(0.0);
+             view.OnShift(host);
+         },
+         10},
+        {"a taller selection cut",
+         [&] {
+             tall = document.FindOrAddFont(FontDescription::Make(-400, "Arial"));
+             view.currentFont = tall;
+             Type("XY");
+             Keys(ArrowKey::Left, 2, true);
+         },
+         [&] { view.OnCut(); }, 38 - 17},
+    };
+    for (const Case& c : cases) {
+        view.NewLabel();
+        Type("ab");
+        view.OnChar(13);
+        Type("cd");
+        Keys(ArrowKey::Up, 1);
+        ASSERT_EQ(LineAt(1).bounds.top, 17) << c.what;
+        const int pictureY = [&] {
+            view.UpdateItemExtent(view.objectsExtent);
+            return PictureY("cd");
+        }();
+        c.grow();
+        EXPECT_EQ(LineAt(0).bounds.Height(), 17 + c.grown) << c.what;
+        EXPECT_EQ(LineAt(1).bounds.top, LineAt(0).bounds.bottom) << c.what;
+        EXPECT_EQ(view.caretY, LineAt(0).bounds.top) << c.what;
+        // Update: the second line's text lies lower in the picture by as much (thousandths).
+        view.UpdateItemExtent(view.objectsExtent);
+        EXPECT_NEAR(PictureY("cd"), pictureY - c.grown * 1000 / 96, 2) << c.what;
+        c.shrink();
+        EXPECT_EQ(LineAt(0).bounds.Height(), 17) << c.what;
+        EXPECT_EQ(LineAt(1).bounds.top, 17) << c.what;
+        EXPECT_EQ(Text(1), "cd") << c.what;
+    }
 }
