@@ -26,6 +26,8 @@ namespace {
 constexpr int VectorResolution = 1000;
 // Wide enough that no label scrolls sideways; the picture does not depend on it.
 constexpr int BatchClientWidth = 4096;
+// The largest PNG written, in pixels: 400 MB of image while it is drawn.
+constexpr long long MaxPngPixels = 100'000'000;
 
 bool KnownExtension(const std::string& path)
 {
@@ -51,21 +53,25 @@ void PaintPicture(GlyphWindow& view, QPainter& painter, QSize size)
     dc.Flush();
 }
 
-std::string Render(GlyphWindow& view, const std::string& path, int dpi)
+// The bytes of the output path: for .gly the label as it was read (it is not edited here, so
+// storing it again is the same bytes, whatever the stream held that a store would write anew).
+std::string Render(GlyphWindow& view, const std::string& stored, const std::string& path, int dpi)
 {
     const std::string extension = LowercaseExtension(path);
-    if (extension == ".gly") {
-        const std::vector<uint8_t> bytes = view.NativeData();
-        return std::string(bytes.begin(), bytes.end());
-    }
+    if (extension == ".gly")
+        return stored;
     const Rect window = PictureWindow(view);
     const double widthInches = std::max(1, window.right - window.left) / 1000.0;
     const double heightInches = std::max(1, window.top - window.bottom) / 1000.0;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     if (extension == ".png") {
-        QImage image(std::max(1, int(std::lround(widthInches * dpi))), std::max(1, int(std::lround(heightInches * dpi))),
-                     QImage::Format_RGB32);
+        const long long width = std::max(1LL, std::llround(widthInches * dpi));
+        const long long height = std::max(1LL, std::llround(heightInches * dpi));
+        if (width * height > MaxPngPixels)
+            ThrowNotSupported("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                              " pixels; a PNG holds at most 100 megapixels (a lower --dpi makes it smaller)");
+        QImage image(int(width), int(height), QImage::Format_RGB32);
         if (image.isNull())
             throw Failure(FailureKind::Memory, "a picture of " + std::to_string(image.width()) + " pixels");
         image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
@@ -147,11 +153,13 @@ int RunLabelBatch(const LabelBatchOptions& options)
 {
     RegisterDocumentFonts();
     LoadedLabel loaded;
+    std::string stored;
     try {
-        const std::optional<std::string> bytes = ReadFileBytes(options.input);
+        std::optional<std::string> bytes = ReadFileBytes(options.input);
         if (!bytes)
             ThrowFile(FileCause::NotFound, options.input + ": no such file");
         loaded = GlyphDoc::Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+        stored = std::move(*bytes);
     } catch (const Failure& failure) {
         Report(LabelString::FailedToOpenDocument, options.input, failure.Detail());
         return 1;
@@ -168,7 +176,7 @@ int RunLabelBatch(const LabelBatchOptions& options)
     int result = 0;
     for (const std::string& path : options.exports) {
         try {
-            const std::string bytes = Render(view, path, options.dpi);
+            const std::string bytes = Render(view, stored, path, options.dpi);
             WriteFileAtomically(path, bytes);
         } catch (const Failure& failure) {
             Report(LabelString::FailedToSaveDocument, path, failure.Detail());

@@ -2,7 +2,8 @@
 // glyphora's batch mode, which needs no display and never waits:
 //   glyphora [--export OUT]... [--dpi N] FILE.gly
 // OUT ending in .gly stores the label again (unedited, the same bytes); .png, .svg and .pdf write
-// the picture a client draws, at the label's angle (PNG at N dots per inch, 96 by default).
+// the picture a client draws, at the label's angle (PNG at N dots per inch, 96 by default, and
+// at most 100 megapixels).
 #include <optional>
 #include <string>
 #include <vector>

@@ -11,6 +11,7 @@
 #include "support/RecordingWindow.h"
 #include "support/ScriptedLabelHost.h"
 #include "support/ScratchDirectory.h"
+#include "support/StoredLabel.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,48 @@ TEST_F(LabelBatchTest, AnUneditedLabelIsStoredWithTheSameBytes)
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(Read(Path("out.gly")), Read(input));
+}
+
+// Streams the editor would store differently (its runs are made anew from the characters' fonts)
+// are stored back as they were read.
+TEST_F(LabelBatchTest, AHostileLabelIsStoredWithTheSameBytes)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stored;
+    };
+    const std::vector<Case> cases = {
+        {"a font index past the list", StoredLabel({-181}, {{"ab", {0, 5}}})},
+        {"a run repeated", StoredLabel({-181}, {{"ab", {0, 0, 1, 0}}})},
+        {"half a pair", StoredLabel({-181}, {{"ab", {0, 0, 1}}})},
+        {"no runs", StoredLabel({-181}, {{"ab", {}}})},
+        {"a font no character uses", StoredLabel({-181, -300}, {{"ab", {0, 0}}, {"c", {0, 0xFFFF}}})},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Path("hostile.gly"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.stored.data()), std::streamsize(c.stored.size()));
+        const Outcome outcome = Run("--export " + Path("back.gly") + " " + Path("hostile.gly"));
+        EXPECT_EQ(outcome.status, 0) << c.what << ": " << outcome.errors;
+        EXPECT_EQ(Read(Path("back.gly")), Read(Path("hostile.gly"))) << c.what;
+    }
+}
+
+// A huge font asks for a picture of gigabytes: the PNG is refused with its size and the limit,
+// and nothing is written; the vector outputs have no pixels and are written.
+TEST_F(LabelBatchTest, APngOfMoreThan100MegapixelsIsRefused)
+{
+    const std::vector<uint8_t> stored = StoredLabel({-32000}, {{"WWWWWWWWWWWWWWWWWWWW", {0, 0}}});
+    std::ofstream(Path("huge.gly"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(stored.data()), std::streamsize(stored.size()));
+    const Outcome outcome = Run("--export " + Path("huge.png") + " --export " + Path("huge.svg") + " " + Path("huge.gly"));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors.rfind(Path("huge.png") + ": Failed to save document.\na picture of ", 0), 0u)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find(" pixels; a PNG holds at most 100 megapixels"), std::string::npos) << outcome.errors;
+    EXPECT_FALSE(fs::exists(Path("huge.png")));
+    EXPECT_TRUE(fs::exists(Path("huge.svg")));
+    const Outcome smaller = Run("--dpi 10 --export " + Path("small.png") + " " + Path("huge.gly"));
+    EXPECT_EQ(smaller.status, 0) << smaller.errors;
 }
 
 TEST_F(LabelBatchTest, ThePictureIsWrittenAsPngSvgAndPdf)

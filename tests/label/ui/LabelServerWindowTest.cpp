@@ -9,70 +9,23 @@
 #include "label/doc/GlyphDoc.h"
 #include "label/ui/CMainFrame.h"
 #include "platform/EmbedServerSession.h"
-#include "support/RecordBytes.h"
+#include "support/StoredLabel.h"
 #include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
 
 namespace {
 
-// A stored label of lineCount lines, each of characters 'a's (the marker after them) under a name
-// of nameLength characters, in fontCount fonts of different heights: character i of a line is in
-// font i % fontCount.
-std::vector<uint8_t> StoredLabel(size_t fontCount, size_t lineCount, size_t characters, size_t nameLength)
+// A line of count characters, each in a font of its own.
+std::vector<uint8_t> ManyFonts(size_t count)
 {
-    RecordBytes r;
-    uint16_t counter = 0;  // the archive's last index handed out
-    const auto classDescription = [&](const std::string& name) {
-        r({0xFF, 0xFF}).Word(1).Word(uint16_t(name.size()));
-        r.bytes.insert(r.bytes.end(), name.begin(), name.end());
-        return ++counter;
-    };
-    r.Word(uint16_t(fontCount));
-    uint16_t fontClass = 0;
-    for (size_t i = 0; i < fontCount; ++i) {
-        if (i == 0)
-            fontClass = classDescription("saveablefont");
-        else
-            r.Word(uint16_t(0x8000 | fontClass));
-        ++counter;
-        r.Word(uint16_t(-100 - int(i))).Padded("", 16).Padded("Arial", 32);
+    std::vector<int16_t> heights;
+    StoredLine line{std::string(count, 'a'), {}};
+    for (size_t i = 0; i < count; ++i) {
+        heights.push_back(int16_t(-100 - int(i)));
+        line.fontRuns.push_back(uint16_t(i));
+        line.fontRuns.push_back(uint16_t(i));
     }
-    r.Word(uint16_t(lineCount));
-    std::vector<uint16_t> lines;
-    uint16_t lineClass = 0;
-    uint16_t phraseletClass = 0;
-    for (size_t n = 0; n < lineCount; ++n) {
-        if (n == 0)
-            lineClass = classDescription("Line");
-        else
-            r.Word(uint16_t(0x8000 | lineClass));
-        lines.push_back(++counter);
-        r.Float(0.0f).Float(float(3.0 - 0.2 * double(n)));
-        if (nameLength < 0xFF)
-            r({uint8_t(nameLength)});
-        else
-            r({0xFF}).Word(uint16_t(nameLength));
-        r.bytes.resize(r.bytes.size() + nameLength, 'n');
-        r.Word(uint16_t(characters + 1));
-        for (size_t i = 0; i <= characters; ++i) {
-            if (phraseletClass == 0)
-                phraseletClass = classDescription("phraselet");
-            else
-                r.Word(uint16_t(0x8000 | phraseletClass));
-            ++counter;
-            r({uint8_t(i < characters ? 'a' : 0)}).Word(0).Word(0);
-        }
-        const size_t runs = std::min(fontCount, characters + 1);
-        r.Word(uint16_t(2 * runs));
-        for (size_t i = 0; i < runs; ++i)
-            r.Word(uint16_t(i)).Word(uint16_t(i));
-    }
-    r.Word(0);  // angle
-    r.Word(uint16_t(lineCount));
-    for (uint16_t line : lines)
-        r.Word(line);
-    r.Word(300).Word(lines.back());
-    return r.bytes;
+    return StoredLabel(heights, {line});
 }
 
 class LabelServerWindowTest : public ::testing::Test {
@@ -189,9 +142,11 @@ TEST_F(LabelServerWindowTest, ALabelThatCannotBeSentSaysWhyAndStaysOpen)
     const std::vector<Case> cases = {
         // 32,759 characters fill the stream's object indexes (up to 32,765, with the font, the
         // line, their markers and three class descriptions); one more cannot be stored.
-        {"32,760 characters", StoredLabel(1, 1, 32759, 0), "b", "too many objects in one stream"},
-        {"17 MB", StoredLabel(1, 270, 1, 65000), "", "label too large to embed: 17 MB, at most 16 MB"},
-        {"1,025 fonts", StoredLabel(1025, 1, 1025, 0), "", "a picture holds at most 1024 fonts"},
+        {"32,760 characters", StoredLabel({-181}, {{std::string(32759, 'a'), {0, 0}}}), "b",
+         "too many objects in one stream"},
+        {"17 MB", StoredLabel({-181}, std::vector<StoredLine>(270, {"a", {0, 0}, 65000})), "",
+         "label too large to embed: 17 MB, at most 16 MB"},
+        {"1,025 fonts", ManyFonts(1025), "", "a picture holds at most 1024 fonts"},
     };
     for (const Case& c : cases) {
         for (const bool update : {true, false}) {
