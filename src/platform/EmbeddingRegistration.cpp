@@ -1,5 +1,9 @@
 #include "platform/EmbeddingRegistration.h"
 
+#include <unistd.h>
+
+#include <system_error>
+
 #include "platform/RegistrationStore.h"
 
 namespace {
@@ -25,6 +29,19 @@ std::optional<std::filesystem::path> RegisteredServer(const RegistrationStore& s
     if (!program || program->empty())
         return std::nullopt;
     return std::filesystem::path(*program);
+}
+
+std::optional<std::filesystem::path> RegisteredServerOr(RegistrationStore& store, const std::string& className,
+                                                        const std::string& readableName,
+                                                        const std::filesystem::path& beside)
+{
+    if (std::optional<std::filesystem::path> registered = RegisteredServer(store, className))
+        return registered;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(beside, error) || ::access(beside.c_str(), X_OK) != 0)
+        return std::nullopt;
+    RegisterEmbeddingServer(store, className, readableName, beside);
+    return beside;
 }
 
 std::vector<EmbeddableClass> EmbeddableClasses(const RegistrationStore& store)

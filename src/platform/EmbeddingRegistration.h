@@ -9,6 +9,10 @@
 
 class RegistrationStore;
 
+// The class of glyphora's labels and its readable name.
+inline constexpr const char* LabelClassName = "glyphlabel";
+inline constexpr const char* LabelReadableName = "Glyphora Label";
+
 // Writes the entries of className in this order, each write ending the registration with its
 // Failure when it fails:
 //   className = readableName, only when the key cannot be read (an existing name is kept);
@@ -20,6 +24,15 @@ void RegisterEmbeddingServer(RegistrationStore& store, const std::string& classN
 
 // The server program registered for className, or nothing when there is none (or it is empty).
 std::optional<std::filesystem::path> RegisteredServer(const RegistrationStore& store, const std::string& className);
+
+// The server program registered for className; when there is none and beside (the server as it
+// stands next to the running client, in a build or an installed suite) is a file this user may
+// run, beside after registering it as the server registers itself (RegisterEmbeddingServer with
+// readableName), so that the insert dialog and the verb find it too. Nothing when neither.
+// Raises as the store does.
+std::optional<std::filesystem::path> RegisteredServerOr(RegistrationStore& store, const std::string& className,
+                                                        const std::string& readableName,
+                                                        const std::filesystem::path& beside);
 
 struct EmbeddableClass {
     std::string className;

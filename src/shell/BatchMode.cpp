@@ -18,6 +18,7 @@
 #include "base/Failure.h"
 #include "document/GraphFile.h"
 #include "model/HeadlessPageView.h"
+#include "platform/EmbeddingRegistration.h"
 #include "platform/FileBytes.h"
 #include "platform/IniProfile.h"
 #include "platform/LogSink.h"
@@ -271,7 +272,7 @@ private:
             ThrowFile(FileCause::NotFound, "cannot read " + step.text + ": " + ReasonNotReadable(step.text));
         if (!launcher)
             launcher = std::make_unique<ProcessLauncher>(ProcessLauncher::Registered(), ProcessLauncher::DefaultLimit);
-        VisibleOLE::Embed(*document, *view, *launcher, "glyphlabel", {bytes->begin(), bytes->end()}, float(step.a),
+        VisibleOLE::Embed(*document, *view, *launcher, LabelClassName, {bytes->begin(), bytes->end()}, float(step.a),
                           float(step.b));
     }
 

@@ -13,6 +13,7 @@
 #include "platform/Host.h"
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
+#include "platform/EmbeddingRegistration.h"
 #include "platform/DeviceContext.h"
 #include "platform/qt/ProcessLauncher.h"
 #include "view/DataCursorWindow.h"
@@ -42,7 +43,7 @@ void AnzaWindow::SetUpGraphCommands()
     table.Add(CommandId::DataZoom, [this] { OnDataZoom(); },
               [this] { return !(FocusRect() == Rect{}) && Selection().empty(); });
     table.Add(CommandId::DataUnzoom, [this] { OnDataUnzoom(); }, [this] { return CanUnzoom(graph); });
-    table.Add(CommandId::InsertLabel, [this] { OnInsertObject("glyphlabel"); },
+    table.Add(CommandId::InsertLabel, [this] { OnInsertObject(LabelClassName); },
               [this] { return !(FocusRect() == Rect{}); });
     table.Add(CommandId::InsertObject, [this] { OnInsertNewObject(); });
     table.Add(CommandId::EditCopy, [this] { OnCopy(); }, [this] { return !FocusRect().IsEmpty(); });

@@ -1,6 +1,7 @@
 #include "platform/EmbeddingRegistration.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,31 @@ TEST_F(EmbeddingRegistrationTest, FirstRegistrationWritesNameServerAndVerb)
               "glyphlabel\\protocol\\StdFileEditing\\verb\\0=Edit\n");
     EXPECT_EQ(store.QueryValue("glyphlabel\\protocol\\StdFileEditing\\verb"), "");
     EXPECT_EQ(RegisteredServer(store, "glyphlabel"), fs::path("/opt/plotanza/glyphora"));
+}
+
+// The server beside the client is taken, and registered, only when none is registered and it is
+// a program this user may run.
+TEST_F(EmbeddingRegistrationTest, AServerBesideTheClientIsRegisteredWhenNoneIs)
+{
+    const fs::path runnable = scratch.Write("bin/glyphora", "#!/bin/sh\n");
+    chmod(runnable.c_str(), 0755);
+    const fs::path plain = scratch.Write("plain/glyphora", "not a program");
+    fs::create_directories(fs::path(scratch.Path()) / "folder" / "glyphora");
+    for (const fs::path& beside : {plain, fs::path(scratch.Path()) / "folder" / "glyphora",
+                                   fs::path(scratch.Path()) / "none" / "glyphora"}) {
+        EXPECT_EQ(RegisteredServerOr(store, "glyphlabel", "Glyphora Label", beside), std::nullopt) << beside;
+        EXPECT_FALSE(fs::exists(file)) << beside;
+    }
+
+    EXPECT_EQ(RegisteredServerOr(store, "glyphlabel", "Glyphora Label", runnable), runnable);
+    EXPECT_EQ(Entries(),
+              "glyphlabel=Glyphora Label\n"
+              "glyphlabel\\protocol\\StdFileEditing\\server=" + runnable.string() + "\n"
+              "glyphlabel\\protocol\\StdFileEditing\\verb\\0=Edit\n");
+
+    RegisterEmbeddingServer(store, "glyphlabel", "Glyphora Label", "/opt/plotanza/glyphora");
+    EXPECT_EQ(RegisteredServerOr(store, "glyphlabel", "Glyphora Label", runnable), fs::path("/opt/plotanza/glyphora"))
+        << "a registered server stays";
 }
 
 TEST_F(EmbeddingRegistrationTest, LaterRegistrationMovesTheServerAndKeepsNameAndVerbs)

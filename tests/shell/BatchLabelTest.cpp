@@ -33,11 +33,11 @@ protected:
         std::ofstream(Path("PLOTANZA.REG")) << "glyphlabel=Glyphora Label\n"
                                             << "glyphlabel\\protocol\\StdFileEditing\\server=" << GLYPHORA_BINARY << "\n";
     }
-    std::pair<int, std::string> Run(const std::string& args) const
+    std::pair<int, std::string> Run(const std::string& args, const std::string& program = PLOTANZA_BINARY) const
     {
         const std::string errors = Path("stderr.txt");
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                    std::string(PLOTANZA_BINARY) + " " + args + " 2> " + errors;
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + program + " " + args +
+                                    " 2> " + errors;
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(errors)};
     }
@@ -83,11 +83,30 @@ TEST_F(BatchLabelTest, AnUnreadableLabelOrAMissingServerWritesNothing)
     EXPECT_NE(missingErrors.find("none.gly"), std::string::npos) << missingErrors;
     EXPECT_FALSE(fs::exists(Path("a.pnz")));
 
+    // No server registered and no glyphora beside the program.
     fs::remove(Path("PLOTANZA.REG"));
-    const auto [noServer, noServerErrors] = Run("--label " + label + "@1,1 --export " + Path("b.svg") + " " + Data());
+    fs::create_directory(Path("alone"));
+    fs::copy_file(PLOTANZA_BINARY, Path("alone/plotanza"));
+    const auto [noServer, noServerErrors] =
+        Run("--label " + label + "@1,1 --export " + Path("b.svg") + " " + Data(), Path("alone/plotanza"));
     EXPECT_EQ(noServer, 1);
-    EXPECT_NE(noServerErrors.find("glyphlabel"), std::string::npos) << noServerErrors;
+    EXPECT_NE(noServerErrors.find("no server is registered for glyphlabel"), std::string::npos) << noServerErrors;
     EXPECT_FALSE(fs::exists(Path("b.svg")));
+    EXPECT_FALSE(fs::exists(Path("PLOTANZA.REG")));
+}
+
+// With an empty configuration folder, the glyphora beside the program is registered as glyphora
+// registers itself, and serves the label.
+TEST_F(BatchLabelTest, TheGlyphoraBesideTheProgramServesWhenNoneIsRegistered)
+{
+    const auto [status, errors] = Run("--label " + label + "@2,3 --export " + Path("g.svg") + " " + Data());
+    ASSERT_EQ(status, 0) << errors;
+    EXPECT_NE(Read(Path("g.svg")).find(">Courier<"), std::string::npos);
+    const std::string beside = (fs::path(PLOTANZA_BINARY).parent_path() / "glyphora").string();
+    EXPECT_EQ(Read(Path("PLOTANZA.REG")).substr(Read(Path("PLOTANZA.REG")).find("glyphlabel=")),
+              "glyphlabel=Glyphora Label\n"
+              "glyphlabel\\protocol\\StdFileEditing\\server=" + beside + "\n"
+              "glyphlabel\\protocol\\StdFileEditing\\verb\\0=Edit\n");
 }
 
 }  // namespace

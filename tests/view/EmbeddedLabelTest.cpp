@@ -118,6 +118,21 @@ TEST_F(EmbeddedLabelTest, InsertGlyphoraLabelNeedsABandAndMakesTheLabelInIt)
     EXPECT_TRUE(document->IsModified());
 }
 
+// From a fresh configuration folder: the glyphora beside the program (these tests stand beside it
+// in the build) is registered and serves the label.
+TEST_F(EmbeddedLabelTest, WithNoServerRegisteredTheGlyphoraBesideTheProgramServes)
+{
+    std::filesystem::remove(RegistrationStorePath());
+    Open(900, 700);
+    Drag({96, 700 - 384}, {288, 700 - 288});
+    view->Commands().Run(CommandId::InsertLabel);
+    const std::vector<VisibleOLE*> labels = Labels(*document);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_TRUE(labels[0]->Item().IsOpen());
+    const std::filesystem::path beside = QCoreApplication::applicationDirPath().toStdString() + "/glyphora";
+    EXPECT_EQ(RegisteredServer(RegistrationStore(RegistrationStorePath()), "glyphlabel"), beside);
+}
+
 TEST_F(EmbeddedLabelTest, ADoubleClickOrTheVerbItemOnTheSelectedLabelOpensItInGlyphora)
 {
     Open(900, 700);

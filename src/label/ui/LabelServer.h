@@ -18,9 +18,6 @@ namespace label {
 class CMainFrame;
 class LabelHost;
 
-inline constexpr const char* LabelClassName = "glyphlabel";
-inline constexpr const char* LabelReadableName = "Glyphora Label";
-
 // True when the command line (the arguments joined by blanks), after leading blanks, starts with
 // "-" or "/" immediately followed by "Embedding", case-sensitive; what follows is ignored.
 bool HasEmbeddingSwitch(const std::vector<std::string>& args);

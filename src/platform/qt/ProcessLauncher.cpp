@@ -1,5 +1,7 @@
 #include "platform/qt/ProcessLauncher.h"
 
+#include <QCoreApplication>
+
 #include "platform/EmbeddingRegistration.h"
 #include "platform/RegistrationStore.h"
 #include "platform/qt/PathText.h"
@@ -26,7 +28,11 @@ std::unique_ptr<EmbeddingConversation> ProcessLauncher::Start(const std::string&
 ProcessLauncher::ServerLookup ProcessLauncher::Registered()
 {
     return [](const std::string& className) {
-        const RegistrationStore store(RegistrationStorePath());
-        return RegisteredServer(store, className);
+        RegistrationStore store(RegistrationStorePath());
+        if (className != LabelClassName)
+            return RegisteredServer(store, className);
+        const std::filesystem::path beside =
+            std::filesystem::path(PathFromQString(QCoreApplication::applicationDirPath())) / "glyphora";
+        return RegisteredServerOr(store, className, LabelReadableName, beside);
     };
 }

@@ -22,7 +22,9 @@ public:
     // Five seconds: a server starts and draws a label in well under a second.
     static constexpr std::chrono::milliseconds DefaultLimit{5000};
 
-    // The servers the shared registration store names (RegistrationStorePath()).
+    // The servers the shared registration store names (RegistrationStorePath()); for glyphora's
+    // labels, when none is registered, the glyphora next to the running program, registered
+    // first (RegisteredServerOr).
     static ServerLookup Registered();
 
 private:
