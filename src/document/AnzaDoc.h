@@ -5,6 +5,7 @@
 // objects with their dependents and centres the drawing on the page.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 
 class Axis;
 class ColumnFile;
+class Host;
 class Trace;
 
 class AnzaDoc : public oledoc {
@@ -68,6 +70,14 @@ public:
         bool opened = false;
     };
     using UnopenedFiles = std::map<ColumnFile*, UnreadableFile>;
+    // Why the last read of file left it unread though the file was found: its reader's failure,
+    // or the reason it did not open; none for a file that is not there.
+    static std::optional<UnreadableFile> WhyUnread(const ColumnFile& file);
+    // What loading does with one unread file: one found but unreadable is reported
+    // (ReportDataFileFailure, captioned with its path); one not found is asked for ("Could not
+    // find file PATH.  Would you like to specify the new path name?", then the open dialog).
+    // True when file is read now.
+    static bool LocateMissingFile(Host& host, ColumnFile& file, const UnreadableFile* unreadable);
     // Asks for a new path of every unread file; the traces of a file not found are removed. A
     // file of unopened is not asked for: its failure is reported as a data file's read failure
     // (ReportDataFileFailure: "File error" with the reason, or the reader's message), captioned

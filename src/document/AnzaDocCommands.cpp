@@ -54,17 +54,32 @@ void AnzaDoc::PruneFiles()
     files.RemoveAndDeleteFiles(unused);
 }
 
+std::optional<AnzaDoc::UnreadableFile> AnzaDoc::WhyUnread(const ColumnFile& file)
+{
+    if (const auto& read = file.GetReadFailure())
+        return UnreadableFile{read->failure, true};
+    if (file.GetOpenFailure().present)
+        return UnreadableFile{Failure(FileCause::Generic, file.GetOpenFailure().reason)};
+    return std::nullopt;
+}
+
+bool AnzaDoc::LocateMissingFile(Host& host, ColumnFile& file, const UnreadableFile* unreadable)
+{
+    if (unreadable) {
+        ReportDataFileFailure(host, unreadable->failure, file);
+        return false;
+    }
+    return AskToLocate(host, file) && filelist::AskForNewPath(file, host);
+}
+
 void AnzaDoc::AskForMissingFiles(const UnopenedFiles& unopened)
 {
     for (const auto& [path, file] : files.GetUnreadFiles()) {
-        if (const auto found = unopened.find(file); found != unopened.end()) {
-            ReportDataFileFailure(GetHost(), found->second.failure, *file);
-            RemoveTracesOfFile(file);
-        } else if (AskToLocate(GetHost(), *file) && filelist::AskForNewPath(*file, GetHost())) {
+        const auto found = unopened.find(file);
+        if (LocateMissingFile(GetHost(), *file, found != unopened.end() ? &found->second : nullptr))
             SetModifiedFlag();
-        } else {
+        else
             RemoveTracesOfFile(file);
-        }
     }
 }
 
@@ -77,12 +92,9 @@ bool AnzaDoc::RelocateUnreadFiles(UnopenedFiles& unopened)
             if (unopened.contains(file))
                 continue;
             // A read that failed put the file back where it was; its failure says where it read.
-            if (const auto& read = file->GetReadFailure()) {
-                unopened.emplace(file, UnreadableFile{read->failure, true});
-                foundAt.emplace(file, read->path);
-            } else if (file->GetOpenFailure().present) {
-                unopened.emplace(file, UnreadableFile{Failure(FileCause::Generic, file->GetOpenFailure().reason)});
-                foundAt.emplace(file, path);
+            if (std::optional<UnreadableFile> why = WhyUnread(*file)) {
+                foundAt.emplace(file, why->opened ? file->GetReadFailure()->path : path);
+                unopened.emplace(file, std::move(*why));
             }
         }
     };

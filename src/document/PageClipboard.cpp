@@ -1,11 +1,18 @@
 #include "document/PageClipboard.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
 #include <string>
 
+#include "axes/Axis.h"
+#include "axes/AxisTitle.h"
 #include "base/Archive.h"
 #include "base/Failure.h"
 #include "document/AnzaDoc.h"
+#include "data/ColumnFile.h"
+#include "data/Trace.h"
 #include "document/GraphFile.h"
 #include "model/visibleobject.h"
 
@@ -45,6 +52,62 @@ private:
     const std::vector<visibleobject*>& objects;
     float dx, dy;
 };
+// A pasted trace cannot plot a data file that is no longer readable (gone since the copy, or
+// unreadable now): each data file a pasted trace reads is located as loading a graph locates it,
+// and the traces of a file still unread are not pasted, nor what was pasted only for them (the
+// file, axes no other pasted object uses, their titles). The person is asked before anything
+// joins the document.
+void DropTracesOfUnreadFiles(Host& host, std::vector<visibleobject*>& pasted,
+                             std::vector<std::unique_ptr<CObject>>& objects)
+{
+    const auto needed = [](const Trace& trace) {
+        return std::array<ColumnFile*, 2>{trace.ColumnsFromFile() ? trace.file : nullptr, trace.GetSecondFile()};
+    };
+    std::set<const ColumnFile*> unread;
+    for (const auto& object : objects) {
+        const auto* trace = dynamic_cast<const Trace*>(object.get());
+        if (!trace)
+            continue;
+        for (ColumnFile* file : needed(*trace)) {
+            if (!file || file->GetColumnCount() != 0 || unread.contains(file))
+                continue;
+            const std::optional<AnzaDoc::UnreadableFile> why = AnzaDoc::WhyUnread(*file);
+            if (!AnzaDoc::LocateMissingFile(host, *file, why ? &*why : nullptr))
+                unread.insert(file);
+        }
+    }
+    if (unread.empty())
+        return;
+    // What stays: the array's objects but the traces of unread files, and what they refer to.
+    std::set<const CObject*> kept;
+    std::vector<const CObject*> reached;
+    const auto keep = [&](const CObject* object) {
+        if (object && kept.insert(object).second)
+            reached.push_back(object);
+    };
+    for (const visibleobject* object : pasted) {
+        const auto* trace = dynamic_cast<const Trace*>(object);
+        const auto isUnread = [&](const ColumnFile* file) { return unread.contains(file); };
+        if (!trace || std::ranges::none_of(needed(*trace), isUnread))
+            keep(object);
+    }
+    while (!reached.empty()) {
+        const CObject* object = reached.back();
+        reached.pop_back();
+        if (const auto* trace = dynamic_cast<const Trace*>(object)) {
+            keep(trace->file);
+            keep(trace->GetSecondFile());
+            keep(trace->xAxis);
+            keep(trace->yAxis);
+        } else if (const auto* axis = dynamic_cast<const Axis*>(object)) {
+            keep(axis->title);
+        } else if (const auto* title = dynamic_cast<const AxisTitle*>(object)) {
+            keep(title->axis);
+        }
+    }
+    std::erase_if(pasted, [&](const visibleobject* object) { return !kept.contains(object); });
+    std::erase_if(objects, [&](const std::unique_ptr<CObject>& object) { return !kept.contains(object.get()); });
+}
 }
 
 std::vector<uint8_t> StorePrivateClipboard(const std::vector<visibleobject*>& objects, float cornerX, float cornerY)
@@ -102,15 +165,21 @@ std::vector<visibleobject*> PastePrivateClipboard(AnzaDoc& document, PageView* v
         std::erase(pasted, nullptr);
         leftovers = ar.TakeUnadopted();
     }
-    // The array's objects first, in its order; then what they refer to.
-    std::vector<std::unique_ptr<CObject>> first;
+    DropTracesOfUnreadFiles(document.GetHost(), pasted, leftovers);
+    // The array's objects first, in its order; then what they refer to. Room is made first, so
+    // that joining the document cannot fail half-way.
+    std::vector<std::unique_ptr<CObject>> ordered;
+    ordered.reserve(leftovers.size());
     for (visibleobject* object : pasted)
         for (auto& owned : leftovers)
             if (owned.get() == object)
-                first.push_back(std::move(owned));
-    std::erase(leftovers, nullptr);
-    AdoptLeftovers(document, std::move(first));
-    AdoptLeftovers(document, std::move(leftovers));
+                ordered.push_back(std::move(owned));
+    for (auto& owned : leftovers)
+        if (owned)
+            ordered.push_back(std::move(owned));
+    document.files.Reserve(ordered.size());
+    document.objects.Reserve(ordered.size());
+    AdoptLeftovers(document, std::move(ordered));
     for (visibleobject* object : pasted) {
         object->owner = view;
         object->Offset(cornerX, cornerY);

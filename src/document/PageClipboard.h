@@ -30,7 +30,11 @@ std::vector<uint8_t> StorePrivateClipboard(const std::vector<visibleobject*>& ob
 
 // Reads the format's bytes into document shown by view: the objects are appended in array
 // order, owned by view, moved by (cornerX, cornerY) inches; the files and axes they refer to
-// join the document; names are made unique. Returns the pasted objects. Raises an archive
-// failure for malformed bytes; the document is then unchanged.
+// join the document; names are made unique. A data file that a pasted trace reads and that
+// cannot be read now is located as loading a graph locates it (asked for through the document's
+// host, or reported when it is there but unreadable); a trace of a file still unread is left
+// out, with what was pasted only for it. Returns the pasted objects (empty when all were left
+// out). Raises an archive failure for malformed bytes, WorkStopped when the person stopped the
+// read of a located file; the document is then unchanged.
 std::vector<visibleobject*> PastePrivateClipboard(AnzaDoc& document, PageView* view, std::span<const uint8_t> bytes,
                                                   float cornerX, float cornerY);

@@ -149,8 +149,9 @@ void AnzaWindow::OnPaste()
     FocusCornerInches(*this, FocusRect(), cx, cy);
     if (data->hasFormat(PrivateClipboardMime)) {
         const QByteArray bytes = data->data(PrivateClipboardMime);
-        const bool pasted = RunCommand(graph.GetHost(), [&] { PastePrivateClipboard(graph, this, Span(bytes), cx, cy); },
-                                       {}, MessageId::ErrorPasting);
+        bool pasted = false;
+        RunCommand(graph.GetHost(), [&] { pasted = !PastePrivateClipboard(graph, this, Span(bytes), cx, cy).empty(); },
+                   {}, MessageId::ErrorPasting);
         if (pasted)
             graph.SetModifiedFlag();
         return;

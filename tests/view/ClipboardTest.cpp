@@ -23,9 +23,10 @@ QByteArray ClipboardBytes()
 
 class ClipboardTest : public ViewTest {
 protected:
-    // A second graph window beside view.
+    // A second graph window beside view (a new one on a new graph each time).
     AnzaWindow& OpenOther()
     {
+        other.reset();
         second = std::make_unique<AnzaDoc>(ui, programState);
         other = std::make_unique<AnzaWindow>(*second, printers, 1.0f);
         other->setFrameShape(QFrame::NoFrame);
@@ -109,4 +110,51 @@ TEST_F(ClipboardTest, AMillionPointSmoothedTraceIsCutAndPastedWhole)
     ASSERT_EQ(copy->GetPointCount(), points);
     EXPECT_EQ(copy->yColumn->GetValue(points - 1), last);
     EXPECT_TRUE(second->IsModified());
+}
+
+// A trace pasted after its data file went: the file is asked for as opening a graph asks for it,
+// and declined, nothing is pasted for the trace (axes selected with it are still pasted).
+TEST_F(ClipboardTest, PastingATraceWhoseDataFileWentAsksForItAndPastesNothingForItWhenDeclined)
+{
+    Trace& trace = OpenData(900, 700, "1 2\n2 3\n3 5\n");
+    const std::string path = trace.file->GetFileName().GetPathName();
+    const std::string moved = (directory / "moved.dat").string();
+    const std::string question = "Could not find file " + path + ".  Would you like to specify the new path name?";
+    struct Case {
+        const char* what;
+        bool withAxes;
+        std::optional<std::string> chosen;  // the answer to the question: Yes with this file
+        size_t traces, objects;
+    };
+    for (const Case& c : {Case{"declined", false, std::nullopt, 0, 0},
+                          Case{"declined, with the axes", true, std::nullopt, 0, 2}, Case{"located", false, moved, 1, 3}}) {
+        SCOPED_TRACE(c.what);
+        if (std::filesystem::exists(moved))
+            std::filesystem::rename(moved, path);
+        view->ClearSelection();
+        if (c.withAxes)
+            Drag({1, 1}, {898, 698});
+        else
+            Click(Centre(trace.bounds));
+        ASSERT_EQ(view->Selection().size(), c.withAxes ? 3u : 1u);
+        Run(*view, CommandId::EditCopy);
+        std::filesystem::rename(path, moved);
+        host.messages.clear();
+        AnzaWindow& window = OpenOther();
+        host.answers = {c.chosen ? MessageAnswer::Yes : MessageAnswer::No};
+        if (c.chosen)
+            host.files = {*c.chosen};
+        Run(window, CommandId::EditPaste);
+        ASSERT_EQ(host.messages.size(), 1u) << host.messages.back().text;
+        EXPECT_EQ(host.messages[0].text, question);
+        EXPECT_EQ(second->GetTraces().size(), c.traces);
+        EXPECT_EQ(second->objects.GetCount(), c.objects);
+        EXPECT_EQ(second->files.GetCount(), c.traces);
+        EXPECT_EQ(second->IsModified(), c.objects != 0);
+        if (c.chosen) {
+            ASSERT_EQ(second->GetTraces().size(), 1u);
+            EXPECT_EQ(second->GetTraces()[0]->GetPointCount(), 3);
+            EXPECT_EQ(second->files.GetAt(0).GetFileName().GetPathName(), moved);
+        }
+    }
 }
