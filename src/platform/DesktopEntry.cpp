@@ -152,8 +152,20 @@ std::string UpdateDesktopDatabases(bool mime, bool applications)
     return Joined(mimeProblem, applications ? RunTool("update-desktop-database", data / "applications") : std::string());
 }
 
+bool SystemHasFileType(const std::string& id)
+{
+    std::error_code error;
+    for (const std::filesystem::path& directory : XdgDataDirectories())
+        if (std::filesystem::is_regular_file(directory / "applications" / (id + ".desktop"), error) &&
+            std::filesystem::is_regular_file(directory / "mime" / "packages" / (id + ".xml"), error))
+            return true;
+    return false;
+}
+
 std::string InstallDesktopFileType(const DesktopFileType& type)
 {
+    if (SystemHasFileType(type.id))
+        return {};
     DesktopEntry program = type.program;
     program.takesFile = true;
     program.mimeTypes = {type.mimeType};

@@ -46,8 +46,13 @@ struct DesktopFileType {
     std::string pattern;              // "*.pnz"
 };
 
+// Whether a data directory of the system (XdgDataDirectories()) holds applications/ID.desktop and
+// mime/packages/ID.xml of its own, as an installed package of the program does.
+bool SystemHasFileType(const std::string& id);
+
 // Makes the file type known: applications/ID.desktop and mime/packages/ID.xml below
 // XdgDataHome(), each refreshed when it differs, then the databases of those that changed.
+// Nothing is written when SystemHasFileType(type.id): the desktop would list the program twice.
 // Raises Failure(File) when a file cannot be written; returns what UpdateDesktopDatabases
 // returns.
 std::string InstallDesktopFileType(const DesktopFileType& type);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "base/Failure.h"
 
@@ -27,6 +28,23 @@ std::filesystem::path AbsoluteOrBelowHome(const char* name, const char* fallback
 std::filesystem::path XdgConfigHome() { return AbsoluteOrBelowHome("XDG_CONFIG_HOME", ".config"); }
 
 std::filesystem::path XdgDataHome() { return AbsoluteOrBelowHome("XDG_DATA_HOME", ".local/share"); }
+
+std::vector<std::filesystem::path> XdgDataDirectories()
+{
+    std::vector<std::filesystem::path> directories;
+    const char* value = std::getenv("XDG_DATA_DIRS");
+    std::string_view rest = value != nullptr ? value : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        const std::string_view entry = rest.substr(0, colon);
+        if (!entry.empty() && entry.front() == '/')
+            directories.emplace_back(entry);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    if (directories.empty())
+        directories = {"/usr/local/share", "/usr/share"};
+    return directories;
+}
 
 std::filesystem::path XdgRuntimeDirectory()
 {

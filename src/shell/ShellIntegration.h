@@ -20,7 +20,7 @@ inline constexpr const char* OpenTopic = "system";
 void RegisterFileType(RegistrationStore& store, const std::string& programPath);
 
 // The desktop entry of plotanza and the MIME type of *.pnz below the user's data folder, each
-// refreshed only when it differs. Raises a file failure when one cannot be written; returns, for a
+// refreshed only when it differs; none when the system has its own (an installed package). Raises a file failure when one cannot be written; returns, for a
 // warning, why the desktop's databases were not refreshed (UpdateDesktopDatabases).
 std::string InstallDesktopIntegration(const std::string& programPath);
 

@@ -61,6 +61,7 @@ protected:
     void SetUp() override
     {
         environment.Set("XDG_DATA_HOME", data.c_str());
+        environment.Set("XDG_DATA_DIRS", system.c_str());
         environment.Set("PATH", (fs::path(scratch.Path()) / "bin").c_str());
         type.id = "plotanza";
         type.program = {"Plotanza", "", {"/opt/plotanza/plotanza"}, false, {}, {"Graphics"}, {}};
@@ -85,6 +86,7 @@ protected:
     ScratchDirectory scratch;
     ScopedEnvironment environment;
     fs::path data = fs::path(scratch.Path()) / "data";
+    fs::path system = fs::path(scratch.Path()) / "system";  // the system's data directories: none
     fs::path log = fs::path(scratch.Path()) / "tools.log";
     fs::path bin = fs::path(scratch.Path()) / "bin";
     DesktopFileType type;
@@ -132,5 +134,46 @@ TEST_F(DesktopFileTypeInstall, MissingToolsAreNoErrorFailingOnesAWarning)
                            " failed with exit status 3; cannot run update-desktop-database: Permission denied");
     EXPECT_TRUE(fs::exists(data / "applications" / "plotanza.desktop"));
     EXPECT_TRUE(fs::exists(data / "mime" / "packages" / "plotanza.xml"));
+}
+
+TEST_F(DesktopFileTypeInstall, ThePackagesOwnFilesAreNotCopiedForTheUser)
+{
+    Tool("update-mime-database", 0);
+    Tool("update-desktop-database", 0);
+    const fs::path first = fs::path(scratch.Path()) / "local";
+    const fs::path second = fs::path(scratch.Path()) / "usr";
+    const struct {
+        const char* name;
+        const char* dirs;          // XDG_DATA_DIRS, "FIRST" and "SECOND" standing for the folders
+        bool entry, mimeType;      // the files the second folder holds
+        bool written;              // the user's files written
+    } cases[] = {
+        {"both files in the second folder", "FIRST:SECOND", true, true, false},
+        {"both files behind a relative entry", "relative:SECOND", true, true, false},
+        {"the desktop entry alone", "FIRST:SECOND", true, false, true},
+        {"the MIME type alone", "FIRST:SECOND", false, true, true},
+        {"a folder not listed", "FIRST", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::remove_all(second);
+        fs::create_directories(second / "applications");
+        fs::create_directories(second / "mime" / "packages");
+        if (c.entry)
+            scratch.Write("usr/applications/plotanza.desktop", "[Desktop Entry]\n");
+        if (c.mimeType)
+            scratch.Write("usr/mime/packages/plotanza.xml", "<mime-info/>\n");
+        std::string dirs = c.dirs;
+        for (const auto& [word, folder] : {std::pair{"FIRST", first}, std::pair{"SECOND", second}})
+            if (const size_t at = dirs.find(word); at != std::string::npos)
+                dirs.replace(at, std::string_view(word).size(), folder.string());
+        environment.Set("XDG_DATA_DIRS", dirs.c_str());
+        EXPECT_EQ(SystemHasFileType("plotanza"), !c.written);
+        EXPECT_EQ(InstallDesktopFileType(type), "");
+        EXPECT_EQ(fs::exists(data / "applications" / "plotanza.desktop"), c.written);
+        EXPECT_EQ(fs::exists(data / "mime" / "packages" / "plotanza.xml"), c.written);
+        EXPECT_EQ(TakeLog().empty(), !c.written) << "the databases refreshed only for files written";
+    }
 }
 }  // namespace

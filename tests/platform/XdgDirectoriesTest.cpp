@@ -38,6 +38,27 @@ TEST(XdgDirectories, AbsoluteValuesOrTheDefaultsBelowHome)
     EXPECT_THROW(XdgDataHome(), Failure);
 }
 
+TEST(XdgDirectories, DataDirectoriesAreTheAbsoluteEntriesOrTheDefaults)
+{
+    ScopedEnvironment environment;
+    using Paths = std::vector<fs::path>;
+    const Paths defaults = {"/usr/local/share", "/usr/share"};
+    const struct {
+        const char* value;
+        Paths directories;
+    } cases[] = {
+        {nullptr, defaults},
+        {"", defaults},
+        {"relative:also/relative", defaults},
+        {"/opt/share", {"/opt/share"}},
+        {"/a::relative:/b/", {"/a", "/b/"}},
+        {":/a:", {"/a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((environment.Set("XDG_DATA_DIRS", c.value), XdgDataDirectories()), c.directories)
+            << (c.value ? c.value : "unset");
+}
+
 TEST(XdgDirectories, RuntimeDirectoryOfOurOwnIsPrivate)
 {
     ScratchDirectory scratch;

@@ -45,6 +45,8 @@ public:
         std::filesystem::permissions(scratch.Path() + "/run", std::filesystem::perms::owner_all);
         environment.Set("XDG_CONFIG_HOME", (scratch.Path() + "/config").c_str());
         environment.Set("XDG_DATA_HOME", (scratch.Path() + "/data").c_str());
+        // No system data directory: an installed package's files would stop the user's.
+        environment.Set("XDG_DATA_DIRS", (scratch.Path() + "/system").c_str());
         environment.Set("XDG_RUNTIME_DIR", (scratch.Path() + "/run").c_str());
     }
 

@@ -14,8 +14,9 @@ class CMainFrame;
 std::unique_ptr<CMainFrame> CreateLabelEditor(QApplication& app);
 
 // Makes label files (*.gly, application/x-glyphora-label) known to the desktop as opened by
-// programPath, for this user. Raises Failure(File) when an entry cannot be written; returns, for
-// a warning, why the desktop's databases were not refreshed (UpdateDesktopDatabases).
+// programPath, for this user; nothing when the system has its own (an installed package). Raises
+// Failure(File) when an entry cannot be written; returns, for a warning, why the desktop's
+// databases were not refreshed (UpdateDesktopDatabases).
 std::string InstallLabelDesktopIntegration(const std::string& programPath);
 
 }  // namespace label

@@ -15,6 +15,7 @@ TEST(LabelApplicationTest, LabelFilesGetTheirTypeAndOpenInTheEditor)
     ScratchDirectory scratch;
     ScopedEnvironment environment;
     environment.Set("XDG_DATA_HOME", scratch.Path().c_str());
+    environment.Set("XDG_DATA_DIRS", (scratch.Path() + "/system").c_str());  // no package's files
     environment.Set("XDG_CONFIG_HOME", scratch.Path().c_str());
     label::InstallLabelDesktopIntegration("/opt/suite/glyphora");
     const std::optional<std::string> entry = ReadFileBytes(scratch.Folder() / "applications" / "glyphora.desktop");
