@@ -17,10 +17,11 @@ namespace {
 constexpr int StartControl = 1104;
 constexpr int NameControl = 108;
 
+// The Log box is offered only for limits that a logarithmic axis can take: both above 0.
 AxisFormat Shown(const Axis& axis, bool autoState)
 {
     AxisFormat values{axis.name, axis.length, axis.x, axis.y, axis.start, axis.end, autoState, std::nullopt};
-    if (axis.start >= 0.0)
+    if (axis.start > 0.0 && axis.end > 0.0)
         values.logScale = axis.logScale == 1;
     return values;
 }
@@ -85,9 +86,7 @@ bool Axis::EditProperties(const Dialogs& dialogs)
         autoLimits = 1;
         AutoLimits();
         AutoTicks();
-        AxisFormat values = Shown(*this, true);
-        values.logScale = start > 0.0 && end > 0.0 ? std::optional(logScale == 1) : std::nullopt;
-        return values;
+        return Shown(*this, true);
     };
     actions.title = [&] { EditTitle(dialogs); };
     actions.ticks = [&] { EditTicks(dialogs); };

@@ -41,7 +41,7 @@ TEST_F(AxisEditingTest, FormatAxesShowsTheAxisAndTheDataRange)
     EXPECT_EQ(shown->values.start, 0.0);
     EXPECT_EQ(shown->values.end, 10.0);
     EXPECT_FALSE(shown->values.autoLimits);
-    EXPECT_EQ(shown->values.logScale, std::optional(false));
+    EXPECT_EQ(shown->values.logScale, std::nullopt);  // a start of 0 cannot be logarithmic
     EXPECT_EQ(shown->dataRange, std::make_pair(2.0, 9.0));
 
     // Automatic limits are laid out before the dialog shows them; without data there is no range.
@@ -53,6 +53,30 @@ TEST_F(AxisEditingTest, FormatAxesShowsTheAxisAndTheDataRange)
     document.range.reset();
     axis.EditProperties(ui);
     EXPECT_EQ(shown->dataRange, std::nullopt);
+}
+
+// Log is offered only when both limits are above 0, as typing a limit decides.
+TEST_F(AxisEditingTest, FormatAxesOpensWithLogDisabledForALimitNotAboveZero)
+{
+    struct Case {
+        double start, end;
+        bool logOffered;
+    };
+    for (const Case c : {Case{1.0, 10.0, true}, {10.0, 1.0, true}, {0.0, 10.0, false}, {10.0, 0.0, false},
+                         {-1.0, 10.0, false}, {5.0, -3.0, false}}) {
+        XAxis& axis = FixedAxis();
+        axis.start = c.start;
+        axis.end = c.end;
+        axis.ComputeScale();
+        std::optional<FormatAxesInitial> shown;
+        dialogs.formatAxes = [&](const FormatAxesInitial& initial, const FormatAxesActions&) {
+            shown = initial;
+            return std::nullopt;
+        };
+        axis.EditProperties(ui);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->values.logScale.has_value(), c.logOffered) << c.start << " .. " << c.end;
+    }
 }
 
 TEST_F(AxisEditingTest, CancelRestoresWhatTheLiveButtonsChangedButKeepsANewTitle)

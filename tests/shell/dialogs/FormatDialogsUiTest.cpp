@@ -150,6 +150,22 @@ TEST_F(FormatDialogsTest, FormatAxesTypingAStartNotAboveZeroDisablesLogAndOkLeav
     EXPECT_EQ(axis.start, 0.0);
 }
 
+TEST_F(FormatDialogsTest, FormatAxesOpensWithLogDisabledWhenALimitIsZero)
+{
+    Trace& trace = AddTrace();
+    Axis& axis = *trace.yAxis;
+    axis.autoLimits = 0;
+    axis.start = 0.0;
+    axis.end = 100.0;
+    axis.ComputeScale();
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_FALSE(Control<QCheckBox>(dialog, 117).isEnabled());
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(axis.EditProperties(program));
+    EXPECT_EQ(axis.logScale, 0);
+}
+
 TEST_F(FormatDialogsTest, FormatTicksRefusesAZeroSpacingAndAnIntervalBelowOneAndStoresLengthsInInches)
 {
     programState.settings.units = 1;
