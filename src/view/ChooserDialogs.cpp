@@ -34,6 +34,10 @@ ChooserDialog::ChooserDialog(Kind kind, const std::vector<std::string>& names, Q
     list->setObjectName(QString::fromLatin1(texts.listId));
     for (const std::string& name : names)
         list->addItem(ToQString(name));
+    // The trace and axis choosers open on their first name, so OK takes the row that shows the
+    // focus; Format Object waits for a choice (OK alone picks nothing).
+    if (kind != Kind::FormatObject && list->count() > 0)
+        list->setCurrentRow(0);
     auto* label = new QLabel(QString::fromLatin1(texts.label), this);
     label->setBuddy(list);
     auto* buttons = new QDialogButtonBox(this);

@@ -2,7 +2,8 @@
 // The choosers over names: Select Data Set (550, list 551 "Data sets:"), Select Axis (600, list
 // 603 "Axes:") and Format Object (1200, list 1201 "Format which object?"). Each is modal, lists
 // the names it is given in their order (the core sorts them as a list box does) and answers the
-// selected name on OK; nothing on Cancel or on OK without a selection.
+// selected name on OK; nothing on Cancel or on OK without a selection. Select Data Set and Select
+// Axis open with their first name selected.
 #include <QDialog>
 #include <optional>
 #include <string>

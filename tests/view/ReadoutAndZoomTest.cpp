@@ -176,9 +176,29 @@ TEST(ChooserDialog, ListsTheNamesAndAnswersTheSelectedOneOnOk)
     }
 }
 
+// Select Data Set and Select Axis open on their first name, so OK at once takes the row that
+// shows the focus; Format Object waits for a choice.
+TEST(ChooserDialog, OkAtOnceTakesTheFirstNameOfTheTraceAndAxisChoosers)
+{
+    struct Case {
+        ChooserDialog::Kind kind;
+        std::optional<std::string> chosen;
+    };
+    for (const Case& c : {Case{ChooserDialog::Kind::SelectDataSet, "a"}, Case{ChooserDialog::Kind::SelectAxis, "a"},
+                          Case{ChooserDialog::Kind::FormatObject, std::nullopt}}) {
+        const WhenShown ok([](QWidget* shown) {
+            auto* dialog = qobject_cast<ChooserDialog*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(RunChooser(c.kind, {"a", "b"}, nullptr), c.chosen);
+    }
+}
+
 TEST(ChooserDialog, OkWithoutASelectionAndCancelAnswerNothing)
 {
     ChooserDialog unselected(ChooserDialog::Kind::SelectDataSet, {"a", "b"}, nullptr);
+    unselected.List().clearSelection();
     unselected.accept();
     EXPECT_EQ(unselected.Chosen(), std::nullopt);
     EXPECT_EQ(unselected.result(), QDialog::Accepted);
