@@ -17,6 +17,7 @@
 #include "base/CodePage.h"
 #include "base/Failure.h"
 #include "base/Progress.h"
+#include "model/ListBoxOrder.h"
 #include "model/Messages.h"
 #include "model/PageView.h"
 #include "platform/Host.h"
@@ -272,7 +273,7 @@ bool AnzaDoc::DeleteSelection(std::vector<visibleobject*> selection)
         std::vector<std::string> names;
         for (const visibleobject* object : selection)
             names.push_back(object->name);
-        const std::optional<std::string> picked = GetDialogs().document.ChooseObject(names);
+        const std::optional<std::string> picked = GetDialogs().document.ChooseObject(ListBoxEntries(std::move(names)));
         SetModifiedFlag();  // whenever there was a selection, as after every delete
         if (!picked)
             return true;

@@ -43,8 +43,8 @@ class DocumentDialogs {
 public:
     virtual ~DocumentDialogs() = default;
 
-    // The Format Object dialog (1200): one of names (the page objects) chosen, or nothing on
-    // Cancel or OK without a selection.
+    // The Format Object dialog (1200): one of names (the page objects' names as ListBoxEntries
+    // gives them: sorted, none empty) chosen, or nothing on Cancel or OK without a selection.
     virtual std::optional<std::string> ChooseObject(const std::vector<std::string>& names) = 0;
     // The Error Bar dialog opened on initial; its "Change Error File" button calls change. The
     // dialog's last state with the chosen column (0 <= column <= columnCount) on OK or "Remove

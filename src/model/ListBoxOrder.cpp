@@ -18,8 +18,9 @@ bool ListBoxLess(const std::string& a, const std::string& b)
     return a < b;
 }
 
-std::vector<std::string> ListBoxSorted(std::vector<std::string> names)
+std::vector<std::string> ListBoxEntries(std::vector<std::string> names)
 {
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
     std::sort(names.begin(), names.end(), ListBoxLess);
     return names;
 }

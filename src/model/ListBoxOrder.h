@@ -7,16 +7,16 @@
 // True when a sorts before b: ignoring the case of ASCII letters, then by byte value.
 bool ListBoxLess(const std::string& a, const std::string& b);
 
-// names in list-box order.
-std::vector<std::string> ListBoxSorted(std::vector<std::string> names);
+// What a chooser's list box shows of names: the non-empty ones in list-box order (a name given
+// twice is listed twice).
+std::vector<std::string> ListBoxEntries(std::vector<std::string> names);
 
-// The non-empty names of map in list-box order.
+// The entries of the names of map.
 template <class T>
 std::vector<std::string> ListBoxNames(const std::map<std::string, T*>& map)
 {
     std::vector<std::string> names;
     for (const auto& entry : map)
-        if (!entry.first.empty())
-            names.push_back(entry.first);
-    return ListBoxSorted(std::move(names));
+        names.push_back(entry.first);
+    return ListBoxEntries(std::move(names));
 }

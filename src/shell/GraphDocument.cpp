@@ -13,6 +13,7 @@
 #include "document/GraphFile.h"
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
+#include "model/ListBoxOrder.h"
 #include "model/Messages.h"
 #include "platform/DisplayName.h"
 #include "platform/Host.h"
@@ -98,7 +99,7 @@ void GraphDocument::AddCommands()
         std::vector<std::string> names;
         for (const auto& object : doc.objects)
             names.push_back(object->name);
-        const std::optional<std::string> picked = doc.GetDialogs().document.ChooseObject(names);
+        const std::optional<std::string> picked = doc.GetDialogs().document.ChooseObject(ListBoxEntries(std::move(names)));
         if (!picked)
             return;
         for (const auto& object : doc.objects) {

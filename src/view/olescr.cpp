@@ -8,6 +8,7 @@
 #include "document/DocumentDialogs.h"
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
+#include "model/ListBoxOrder.h"
 #include "model/PageMapping.h"
 #include "model/oledoc.h"
 #include "model/visibleobject.h"
@@ -363,10 +364,7 @@ visibleobject* olescr::ChooseOne(const std::map<std::string, visibleobject*>& ob
         return nullptr;
     if (objects.size() == 1)
         return objects.begin()->second;
-    std::vector<std::string> names;
-    for (const auto& [name, object] : objects)
-        names.push_back(name);
-    const std::optional<std::string> picked = document.GetDialogs().document.ChooseObject(names);
+    const std::optional<std::string> picked = document.GetDialogs().document.ChooseObject(ListBoxNames(objects));
     if (!picked)
         return nullptr;
     const auto it = objects.find(*picked);

@@ -742,6 +742,23 @@ TEST_F(AnzaDocTest, DeleteNoThenCancelDeletesNothingAndMarksModified)
     EXPECT_TRUE(document->IsModified());
 }
 
+// Declining "delete all" lets the person pick among the selected objects by name, listed as a
+// list box sorts them, without empty names.
+TEST_F(AnzaDocTest, DeleteNoListsTheSelectedNamesSortedWithoutEmptyOnes)
+{
+    Open(WriteFile("run1.dat", ThreeRows));
+    Trace* trace = document->FirstTrace();
+    trace->name = "zeta";
+    trace->xAxis->name = "";
+    trace->yAxis->name = "Alpha";
+    host.answers.push_back(MessageAnswer::No);
+    dialogs.objectChoices = {std::nullopt};
+    dialogs.opened.clear();
+    document->DeleteSelection({trace, trace->xAxis, trace->yAxis});
+    ASSERT_EQ(dialogs.opened, std::vector<std::string>{"ChooseObject"});
+    EXPECT_EQ(dialogs.listsShown.back(), (std::vector<std::string>{"Alpha", "zeta"}));
+}
+
 // The title dialog opens on a refreshed document also when the title exists already.
 TEST_F(AnzaDocTest, EditTitleRefreshesWhenTheTitleExists)
 {

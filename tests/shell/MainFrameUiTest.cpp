@@ -20,6 +20,7 @@
 #include "data/Trace.h"
 #include "document/VisibleOLE.h"
 #include "model/CommandIds.h"
+#include "model/ListBoxOrder.h"
 #include "platform/EmbeddingRegistration.h"
 #include "platform/FileBytes.h"
 #include "platform/RegistrationStore.h"
@@ -447,6 +448,25 @@ TEST(MainFrameTest, ExportWritesThePageInTheChosenFormat)
     EXPECT_EQ(shell.host.fileRequests.back().defaultExtension, "png");
     EXPECT_EQ(shell.host.fileRequests.back().initialFile, "damped.png");
     EXPECT_TRUE(shell.host.messages.empty());
+}
+
+TEST(MainFrameTest, FormatObjectListsTheObjectNamesSortedWithoutEmptyOnes)
+{
+    ShellFixture shell;
+    shell.Start({Example("damped.pnz")});
+    CMainFrame& frame = shell.Frame();
+    AnzaDoc& graph = frame.Documents().at(0)->Doc();
+    std::vector<std::string> names;
+    for (const auto& object : graph.objects)
+        names.push_back(object->name);
+    ASSERT_GE(names.size(), 3u);
+    graph.objects.begin()->get()->name = "";
+    names.erase(names.begin());
+    std::sort(names.begin(), names.end(), ListBoxLess);
+    shell.dialogs.objectChoices = {std::nullopt};
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FormatObject));
+    ASSERT_EQ(shell.dialogs.opened, std::vector<std::string>{"ChooseObject"});
+    EXPECT_EQ(shell.dialogs.listsShown.back(), names);
 }
 
 TEST(MainFrameTest, EveryMenuKeepsItsMnemonicsUniqueAndEveryItemHasAPrompt)

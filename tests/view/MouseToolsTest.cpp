@@ -140,6 +140,23 @@ TEST_F(MouseToolsTest, ClosingAContextMenuRunsNothing)
     EXPECT_TRUE(dialogs.opened.empty());
 }
 
+// Several traces under the pointer: the chooser lists their names as a list box sorts them,
+// without the empty one.
+TEST_F(MouseToolsTest, AContextCommandOnSeveralTracesListsTheirNamesSortedWithoutEmptyOnes)
+{
+    for (const char* name : {"Zeta", "", "alpha"}) {
+        auto copy = std::make_unique<Trace>(*trace);
+        copy->name = name;
+        document->objects.AddIfAbsent(std::move(copy));
+    }
+    view->RefreshLayout();
+    dialogs.objectChoices = {std::nullopt};
+    ContextMenuAt({400, 400}, QStringLiteral("&Line Type"));
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"ChooseObject"});
+    ASSERT_FALSE(dialogs.listsShown.empty());
+    EXPECT_EQ(dialogs.listsShown.back(), (std::vector<std::string>{"1-damped.dat", "alpha", "Zeta"}));
+}
+
 TEST_F(MouseToolsTest, RightClickingAnAxisTitleOpensItsDialogDirectly)
 {
     dialogs.formatTitle = [](const TitleFormat& initial) {
