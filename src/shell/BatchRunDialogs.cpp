@@ -79,8 +79,9 @@ std::optional<AxisFormat> BatchRunDialogs::FormatAxes(const FormatAxesInitial& i
             return std::nullopt;
         }
     } else {
-        // The Log box is disabled for a start below 0.
-        if (!values.logScale || !LimitsFitLog(values)) {
+        // Log is taken for limits above 0, and for automatic limits from 0, which the logarithmic
+        // layout replaces by limits above 0 (the dialog's box is disabled for those).
+        if (!LimitsFitLog(values)) {
             refusal = LogRefusal(values);
             return std::nullopt;
         }
