@@ -1,5 +1,6 @@
 #include "view/DataCursorWindow.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -80,12 +81,9 @@ QString DataCursorWindow::FieldText(int control) const
 // mouse or the list reaches it.
 bool DataCursorWindow::CloseIfTraceGone()
 {
-    if (closed || !readout->Traces().ChosenGone())
-        return closed;
-    closed = true;
-    view.ReadoutClosed(this);
-    close();
-    return true;
+    if (!closed && readout->Traces().ChosenGone())
+        close();
+    return closed;
 }
 
 void DataCursorWindow::MouseMove(Point mouse)
@@ -115,19 +113,21 @@ void DataCursorWindow::Choose(const QString& name)
     });
 }
 
-void DataCursorWindow::CloseReadout()
+void DataCursorWindow::CloseReadout() { close(); }
+
+void DataCursorWindow::closeEvent(QCloseEvent* event)
 {
-    if (closed)
-        return;
-    if (CloseIfTraceGone())
-        return;
-    closed = true;
-    view.WithClientDC([&](DeviceContext& dc) {
-        view.PrepareDC(dc);
-        readout->Close(dc);
-    });
-    view.ReadoutClosed(this);
-    close();
+    if (!closed) {
+        closed = true;
+        if (!readout->Traces().ChosenGone())
+            view.WithClientDC([&](DeviceContext& dc) {
+                view.PrepareDC(dc);
+                readout->Close(dc);
+            });
+        view.ReadoutClosed(this);
+    }
+    // Not QDialog's: it would reject again and keep the window open.
+    event->accept();
 }
 
-void DataCursorWindow::reject() { CloseReadout(); }
+void DataCursorWindow::reject() { close(); }

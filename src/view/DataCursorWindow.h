@@ -21,7 +21,7 @@ public:
 
     // One mouse move over the view (client pixels).
     void MouseMove(Point mouse);
-    // Erases the mark and closes the window ("&Close", or the view closing its readouts).
+    // Closes the window as "&Close" does (the view closing its readouts).
     void CloseReadout();
 
     const DataReadout& Readout() const { return *readout; }
@@ -31,7 +31,10 @@ public:
     QComboBox& DataSetList() { return *dataSets; }
 
 protected:
-    void reject() override;  // Escape and the title bar's close button close as "&Close" does
+    // Every way of closing ("&Close", Escape, the title bar, the window manager) ends here: the
+    // mark is erased from the trace and the window leaves the view's list, once.
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
     void Choose(const QString& name);

@@ -4,8 +4,11 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <typeinfo>
@@ -80,6 +83,42 @@ TEST_F(ReadoutTest, ClosingTheWindowRemovesItsMarkFromTheTrace)
     QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_TRUE(view->Readouts().empty());
     EXPECT_EQ(view->Picture(), before);
+}
+
+// Every way of closing the window closes it: it is hidden and destroyed, it leaves the view's
+// list and its mark leaves the trace.
+TEST_F(ReadoutTest, EveryWayOfClosingTheWindowClosesIt)
+{
+    struct Case {
+        const char* way;
+        std::function<void(DataCursorWindow&)> close;
+    };
+    const Case cases[] = {
+        {"Close button", [](DataCursorWindow& w) { QTest::mouseClick(w.findChild<QPushButton*>(), Qt::LeftButton); }},
+        {"Escape", [](DataCursorWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"title bar", [](DataCursorWindow& w) { w.close(); }},
+        {"window manager", [](DataCursorWindow& w) { w.windowHandle()->close(); }},
+        {"the view", [this](DataCursorWindow&) { view->CloseReadouts(); }},
+    };
+    for (const Case& c : cases) {
+        Trace& trace = OpenData(900, 700, "1 10\n2 20\n3 30\n");
+        const QImage before = view->Picture().copy();
+        DataCursorWindow* window = OpenReadout();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        Move(PointAtDataX(trace, 2.5));
+        ASSERT_TRUE(window->Readout().Marked().has_value());
+        const QPointer<DataCursorWindow> watched(window);
+        c.close(*window);
+        EXPECT_TRUE(!watched || !watched->isVisible()) << c.way;
+        EXPECT_TRUE(view->Readouts().empty()) << c.way;
+        EXPECT_EQ(view->Picture(), before) << c.way;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watched.isNull()) << c.way;
+        Move(PointAtDataX(trace, 1.5));
+        EXPECT_EQ(view->Picture(), before) << c.way;
+        view.reset();
+    }
 }
 
 TEST_F(ReadoutTest, TwoWindowsBothFollowTheMouse)
