@@ -145,7 +145,13 @@ GraphDocument& CMainFrame::Adopt(std::unique_ptr<AnzaDoc> doc, const std::string
 {
     documents.push_back(std::make_unique<GraphDocument>(
         std::move(doc), path, path.empty() ? ++untitledCount : 0, host, *this,
-        [this](const GraphDocument& document) { return ViewStateOf(document); }));
+        [this](const GraphDocument& document) { return ViewStateOf(document); },
+        [this](GraphDocument& document) {
+            // The windows, the caption and the recent files name the new file, as after Open.
+            NumberFrames(document);
+            recentFiles.Add(AbsolutePath(document.PathName()));
+            RunCommand(host, [&] { recentFiles.Write(); });
+        }));
     GraphDocument& document = *documents.back();
     GraphFrame& frame = AddFrame(document);
     mdiArea->setActiveSubWindow(&frame);

@@ -22,9 +22,9 @@
 #include "view/PageExport.h"
 
 GraphDocument::GraphDocument(std::unique_ptr<AnzaDoc> document, std::string path, int untitledNumber, Host& host,
-                             LogSink& log, ActiveView activeView)
+                             LogSink& log, ActiveView activeView, SavedAs savedAs)
     : document(std::move(document)), untitledNumber(untitledNumber), host(host), log(log),
-      activeView(std::move(activeView))
+      activeView(std::move(activeView)), savedAs(std::move(savedAs))
 {
     this->document->SetPathName(path);
     AddCommands();
@@ -57,7 +57,10 @@ bool GraphDocument::SaveAs()
     request.initialFile = PathName().empty() ? Title() : PathName();
     request.options = FileDialogOption::HideReadOnly | FileDialogOption::OverwritePrompt;
     const std::optional<std::string> path = host.ChooseFile(request);
-    return path && SaveTo(*path);
+    if (!path || !SaveTo(*path))
+        return false;
+    savedAs(*this);
+    return true;
 }
 
 bool GraphDocument::SaveModified()

@@ -26,10 +26,12 @@ class GraphDocument {
 public:
     // document is the graph; path its file (empty for a new graph, which is titled
     // "Planza" + untitledNumber). The analyses write to log. activeView tells the state of the
-    // document's active view.
+    // document's active view; savedAs hears of the document after Save As wrote it under its new
+    // name (the title follows the name).
     using ActiveView = std::function<ActiveViewState(const GraphDocument&)>;
+    using SavedAs = std::function<void(GraphDocument&)>;
     GraphDocument(std::unique_ptr<AnzaDoc> document, std::string path, int untitledNumber, Host& host,
-                  LogSink& log, ActiveView activeView);
+                  LogSink& log, ActiveView activeView, SavedAs savedAs);
     ~GraphDocument();
 
     AnzaDoc& Doc() { return *document; }
@@ -59,6 +61,7 @@ private:
     ActiveViewState ActiveViewNow() const { return activeView(*this); }
 
     ActiveView activeView;
+    SavedAs savedAs;
     CommandTable commands;
 };
 

@@ -469,6 +469,46 @@ TEST(MainFrameTest, FormatObjectListsTheObjectNamesSortedWithoutEmptyOnes)
     EXPECT_EQ(shell.dialogs.listsShown.back(), names);
 }
 
+// After Save As the title bar, the graph's windows, the Window menu and the recent files name the
+// new file, for a new graph and for one opened from a file, with one window and with two.
+TEST(MainFrameTest, SaveAsNamesTheNewFileInTheTitleTheWindowMenuAndTheRecentFiles)
+{
+    struct Case {
+        bool opened;
+        bool twoWindows;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{true, true}}) {
+        ShellFixture shell;
+        shell.Start(c.opened ? std::vector<std::string>{Example("damped.pnz")} : std::vector<std::string>{});
+        CMainFrame& frame = shell.Frame();
+        if (c.twoWindows) {
+            ASSERT_TRUE(frame.ExecuteCommand(CommandId::WindowNew));
+        }
+        const std::string path = shell.scratch.Path() + "/renamed.pnz";
+        shell.host.files.push_back(path);
+        ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileSaveAs));
+        ASSERT_TRUE(std::filesystem::exists(path));
+
+        const QString shown = c.twoWindows ? "renamed.pnz:2" : "renamed.pnz";
+        EXPECT_EQ(frame.windowTitle(), "Plotanza - " + shown);
+        ASSERT_NE(ActiveGraph(frame), nullptr);
+        EXPECT_EQ(ActiveGraph(frame)->windowTitle(), shown);
+        QMenu* window = TopMenu(frame, "&Window");
+        ASSERT_NE(window, nullptr);
+        emit window->aboutToShow();
+        QStringList listed;
+        for (QAction* action : window->actions())
+            if (action->isVisible() && action->text().startsWith('&') && action->text().contains(".pnz"))
+                listed << action->text();
+        EXPECT_EQ(listed.size(), c.twoWindows ? 2 : 1) << listed.join(", ").toStdString();
+        for (const QString& item : listed)
+            EXPECT_TRUE(item.contains("renamed.pnz")) << item.toStdString();
+        ASSERT_FALSE(frame.RecentFiles().Files().empty());
+        EXPECT_EQ(frame.RecentFiles().Files().front(), path);
+        EXPECT_EQ(shell.profile.Find("Recent File List", "File1"), path);
+    }
+}
+
 TEST(MainFrameTest, EveryMenuKeepsItsMnemonicsUniqueAndEveryItemHasAPrompt)
 {
     ShellFixture shell;
