@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <cstdint>
 
 #include "model/CommandBoundary.h"
@@ -228,14 +229,25 @@ void olescr::RightButtonDown(Point p, QPoint global)
     if (hits.empty())
         return;
     visibleobject* first = hits.begin()->second;
-    const std::span<const MenuItem> items = ContextMenuItems(first->ContextMenuId());
+    const std::span<const ContextMenuItem> items = ContextMenuItems(first->ContextMenuId());
     if (!items.empty()) {
         for (const auto& [name, object] : hits)
             contextHits.emplace(name, object->Id());
         QMenu menu(this);
-        for (const MenuItem& item : items)
-            menu.addAction(QString::fromLatin1(item.text))->setData(item.command);
+        for (const ContextMenuItem& item : items) {
+            QAction* action = menu.addAction(QString::fromLatin1(item.text));
+            action->setData(item.command);
+            action->setStatusTip(QString::fromLatin1(item.prompt));
+        }
+        // The menu is a window of its own, where a prompt would stop: the view passes it up to
+        // the main window's status bar, as the menu bar's menus do, and clears it afterwards.
+        const auto showPrompt = [this](const QString& prompt) {
+            QStatusTipEvent tip(prompt);
+            QCoreApplication::sendEvent(this, &tip);
+        };
+        connect(&menu, &QMenu::hovered, this, [showPrompt](QAction* action) { showPrompt(action->statusTip()); });
         const QAction* chosen = menu.exec(global - QPoint(menu.sizeHint().width() / 2, 0));
+        showPrompt({});
         if (chosen)
             RunContextCommand(chosen->data().toInt());
         contextHits.clear();

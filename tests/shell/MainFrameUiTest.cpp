@@ -601,6 +601,68 @@ TEST(MainFrameTest, HighlightedItemsShowTheirPromptAndTheIdleTextComesBack)
     EXPECT_EQ(frame.Action(CommandId::OpenDataFile)->statusTip(), "Open a data file to plot");
 }
 
+// A highlighted context-menu item shows its prompt in the status bar, as the menu bar's items do;
+// the prompt goes when the menu closes.
+TEST(MainFrameTest, HighlightedContextMenuItemsShowTheirPrompt)
+{
+    struct Case {
+        const char* object;
+        std::vector<std::pair<QString, QString>> prompts;  // item, prompt
+    };
+    const Case cases[] = {
+        {"1-damped.dat",
+         {{"&Data Settings", "Modify data settings (column to plot, axes, etc.)"},
+          {"&Line Type", "Modify apperence of plotted line or symbols"},
+          {"&Color", "Color of plotted line"},
+          {"Symbol &Font", "Set font for symbols"},
+          {"Mirror &X Axis", "Add a copy of the X axis on the opposite side of the plot"},
+          {"Mirror &Y Axis", "Add a copy of the Y axis on the opposite side of the plot"},
+          {"&Error Bars", "Adds or changes error bars to plot"}}},
+        {"X-Axis 1",
+         {{"&Settings...", "Modify axis settings"},
+          {"&Ticks...", "Modify ticks"},
+          {"&Font...", "Change label font"},
+          {"T&itle...", "Format title for axis"}}},
+    };
+    ShellFixture shell;
+    shell.Start({Example("damped.pnz")});
+    CMainFrame& frame = shell.Frame();
+    GraphFrame* graph = ActiveGraph(frame);
+    ASSERT_NE(graph, nullptr);
+    auto* view = qobject_cast<AnzaWindow*>(graph->View().widget);
+    ASSERT_NE(view, nullptr);
+    view->RefreshLayout();
+    for (const Case& c : cases) {
+        const visibleobject* object = nullptr;
+        for (const auto& held : frame.Documents()[0]->Doc().objects)
+            if (held->name == c.object)
+                object = held.get();
+        ASSERT_NE(object, nullptr) << c.object;
+        // Inside the trace's frame; on the axis line half way along.
+        const Rect& b = object->bounds;
+        const QPoint at((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        std::vector<std::pair<QString, QString>> seen;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            for (QAction* action : menu->actions()) {
+                menu->setActiveAction(action);
+                seen.emplace_back(action->text(), frame.statusBar()->currentMessage());
+            }
+            menu->close();
+        });
+        poll.start();
+        QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        EXPECT_EQ(seen, c.prompts) << c.object;
+        EXPECT_TRUE(frame.statusBar()->currentMessage().isEmpty()) << c.object;
+    }
+}
+
 TEST(MainFrameTest, ASecondStartHandsItsFileToTheRunningProgram)
 {
     ShellFixture shell;
