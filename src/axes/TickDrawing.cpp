@@ -31,6 +31,19 @@ void DrawMark(DeviceContext& dc, Point from, MarkDirection direction, float leng
 
 bool NotBeforeOrigin(Point p, Point origin) { return p.x >= origin.x && p.y >= origin.y; }
 
+// The point of a log axis's mark: a minor mark lies at a fraction of the major step from its
+// major mark, the offset truncated on its own.
+Point LogMarkPoint(const Axis& axis, const AxisMapping& mapping, const TickWalk& walk, const TickMark& mark)
+{
+    Point p = mapping.UnitsToLogical(mark.position);
+    if (!mark.major) {
+        const double along = mark.fraction * walk.interval * axis.scale * walk.spacing;
+        p.x += TruncToLogical(along * axis.cosine * PageUnitsPerInch);
+        p.y += TruncToLogical(along * axis.sine * PageUnitsPerInch);
+    }
+    return p;
+}
+
 // One label at tick point p: the box of its text placed by the axis direction and the offsets.
 void DrawLabel(DeviceContext& dc, const Axis& axis, Point p, Point offset, const std::string& text)
 {
@@ -71,16 +84,8 @@ void DrawTicks(const Axis& axis, DeviceContext& dc)
         }
         return;
     }
-    // A minor mark lies at a fraction of the major step from its major mark, the offset
-    // truncated on its own.
-    const double n = walk->interval;
     for (const TickMark& mark : LogTickMarks(*walk, mapping)) {
-        Point p = mapping.UnitsToLogical(mark.position);
-        if (!mark.major) {
-            const double along = mark.fraction * n * axis.scale * walk->spacing;
-            p.x += TruncToLogical(along * axis.cosine * PageUnitsPerInch);
-            p.y += TruncToLogical(along * axis.sine * PageUnitsPerInch);
-        }
+        const Point p = LogMarkPoint(axis, mapping, *walk, mark);
         if (NotBeforeOrigin(p, origin))
             DrawMark(dc, p, direction, mark.major ? t.majorLength : t.minorLength);
     }
@@ -98,9 +103,19 @@ void DrawLabels(const Axis& axis, DeviceContext& dc)
     const Color previousColor = dc.SetTextColor(t.labelColor);
     const AxisMapping mapping = AxisMapping::Of(axis);
     const Point offset{TruncToLogical(t.labelOffsetX * PageUnitsPerInch), TruncToLogical(t.labelOffsetY * PageUnitsPerInch)};
-    for (const int64_t j : LabelIndices(*walk, axis.start, axis.logScale != 0)) {
+    const std::vector<int64_t> labels = LabelIndices(*walk, axis.start, axis.logScale != 0);
+    for (const int64_t j : labels) {
         const Point p = mapping.UnitsToLogical(walk->first + double(j) * walk->spacing);
         DrawLabel(dc, axis, p, offset, FormatLabel(axis, j));
+    }
+    if (labels.empty() && axis.logScale) {
+        const Point origin = mapping.OriginLogical();
+        for (const TickMark& mark : LogTickMarks(*walk, mapping)) {
+            const Point p = LogMarkPoint(axis, mapping, *walk, mark);
+            if (!mark.major && NotBeforeOrigin(p, origin))
+                DrawLabel(dc, axis, p, offset,
+                          FormatTickValue(LogMinorValue(*walk, mark), t.labelFormat, t.digits, t.autoDigits));
+        }
     }
     dc.SetTextColor(previousColor);
     dc.SelectFont(previousFont);

@@ -10,5 +10,7 @@ void DrawTicks(const Axis& axis, DeviceContext& dc);
 // The labels, when showLabels is set, in the label font and colour (both reselected after):
 // beside a vertical axis vertically centred, left-aligned when labelOffsetX > 0 and
 // right-aligned otherwise; along other axes horizontally centred, standing on the reference
-// point when labelOffsetY > 0 and hanging from it otherwise.
+// point when labelOffsetY > 0 and hanging from it otherwise. A log axis without a label (its
+// range holds no major value, 2 to 8) labels its minor marks that are drawn instead, with their
+// values (2, 3 ... 8) in the label format, so that it is never without numbers.
 void DrawLabels(const Axis& axis, DeviceContext& dc);

@@ -134,7 +134,7 @@ std::vector<TickMark> LogTickMarks(const TickWalk& walk, const AxisMapping& mapp
         for (int i = 2; i < n; ++i) {
             const double f = std::log10(double(i)) / logN;
             if ((f + double(m)) * d <= walk.span)
-                marks.push_back({position, f, false});
+                marks.push_back({position, f, false, i});
         }
     }
     return marks;
@@ -166,6 +166,12 @@ std::vector<int64_t> LabelIndices(const TickWalk& walk, double start, bool logSc
             labels.push_back(j);
     }
     return labels;
+}
+
+double LogMinorValue(const TickWalk& walk, const TickMark& mark)
+{
+    const double d = walk.interval * walk.spacing;
+    return std::pow(10.0, mark.position) * std::pow(double(mark.minor), d / std::log10(double(walk.interval)));
 }
 
 std::optional<LinearLayout> ChooseLinearLayout(double start, double end)

@@ -34,6 +34,7 @@ struct TickMark {
     double position = 0.0;  // axis units of the mark; of its major mark for a log minor mark
     double fraction = 0.0;  // log minor marks: log10 i / log10 N of the decade's step; else 0
     bool major = false;
+    int minor = 0;          // log minor marks: i (2 .. N - 1); else 0
 };
 
 // The marks of a linear axis in walk order.
@@ -44,6 +45,9 @@ std::vector<TickMark> LogTickMarks(const TickWalk& walk, const AxisMapping& mapp
 // The walk indices j of the labels to draw: multiples of N whose value F + j * S (10 to that
 // power on a log axis) is not below start.
 std::vector<int64_t> LabelIndices(const TickWalk& walk, double start, bool logScale);
+// The value of a log axis's minor mark: 10^position * i^(N * S / log10 N), so i times the major
+// value with the automatic layout (S = 0.1, N = 10), exact for whole decades.
+double LogMinorValue(const TickWalk& walk, const TickMark& mark);
 
 // An automatic linear layout: labels every step, two tick intervals per step.
 struct LinearLayout {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -118,6 +119,50 @@ TEST_F(AxisDrawingTest, LogarithmicDecades)
     EXPECT_EQ(segments[1].to, (Point{1000, 1150}));
     EXPECT_EQ(segments[10].from.x, 2817);  // 10: 6 / log10 2000 inches per decade
     EXPECT_EQ(segments[10].to.y, 1150);
+}
+
+// A log axis whose range holds no labelled decade labels the minor marks it draws, at the marks
+// and in its label format; one that shows a decade labels the decades only.
+TEST_F(AxisDrawingTest, LogarithmicAxisWithoutDecadeLabelsItsMinorMarks)
+{
+    const struct {
+        double start, end;
+        int16_t labelFormat, digits;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {2.0, 8.0, 1, 0, {"2", "3", "4", "5", "6", "7", "8"}},
+        {2.0, 8.0, 2, 1, {"2.0", "3.0", "4.0", "5.0", "6.0", "7.0", "8.0"}},
+        {0.5, 0.9, 1, 0, {"0.5", "0.6", "0.7", "0.8", "0.9"}},
+        {25.0, 95.0, 3, 1, {"3.0e+001", "4.0e+001", "5.0e+001", "6.0e+001", "7.0e+001", "8.0e+001", "9.0e+001"}},
+        {2.3, 2.8, 1, 0, {}},  // no mark inside: nothing to label
+        {3.0, 2000.0, 1, 0, {"10", "100", "1000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.end));
+        XAxis axis(&view, c.start, c.end, 6.0f, 1.0f, 1.0f);
+        axis.autoLimits = 0;
+        axis.start = c.start;  // the linear layout of the constructor moved it to its first tick
+        axis.SetLogScale(1);
+        axis.ticks.labelFormat = c.labelFormat;
+        axis.ticks.digits = c.digits;
+        axis.ticks.autoDigits = 0;
+        ASSERT_EQ(axis.start, c.start);
+        dc.Clear();
+        axis.Draw(dc);
+        std::vector<std::string> texts;
+        std::vector<int> centres;
+        for (const RecordedCall& label : Labels()) {
+            texts.push_back(label.text);
+            centres.push_back((label.logical[0].x + label.logical[1].x) / 2);
+        }
+        EXPECT_EQ(texts, c.texts);
+        std::vector<int> marks;  // the x of the marks drawn at the labels' values
+        for (const Segment& segment : Segments())
+            if (segment.from.y == segment.to.y - 100 || segment.from.y == segment.to.y - 150)
+                marks.push_back(segment.from.x);
+        for (const int centre : centres)
+            EXPECT_NE(std::find(marks.begin(), marks.end(), centre), marks.end()) << centre;
+    }
 }
 
 TEST_F(AxisDrawingTest, ReversedAxisLabelsOnlyItsStart)
