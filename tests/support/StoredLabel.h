@@ -13,11 +13,11 @@ struct StoredLine {
     size_t nameLength = 0;           // a name of this many 'n's
 };
 
-// fonts of heights fontHeights (thousandths, face Arial), the lines top to bottom 0.2 inch apart
+// fonts of heights fontHeights (thousandths, face face), the lines top to bottom 0.2 inch apart
 // from y 3, angle (as stored: the negative of the user's), window height 300, the last line
 // current.
 inline std::vector<uint8_t> StoredLabel(const std::vector<int16_t>& fontHeights, const std::vector<StoredLine>& lines,
-                                        int16_t angle = 0)
+                                        int16_t angle = 0, const std::string& face = "Arial")
 {
     RecordBytes r;
     uint16_t counter = 0;  // the archive's last index handed out
@@ -37,7 +37,7 @@ inline std::vector<uint8_t> StoredLabel(const std::vector<int16_t>& fontHeights,
     for (const int16_t height : fontHeights) {
         classOf(fontClass, "saveablefont");
         ++counter;
-        r.Word(uint16_t(height)).Padded("", 16).Padded("Arial", 32);
+        r.Word(uint16_t(height)).Padded("", 16).Padded(face, 32);
     }
     r.Word(uint16_t(lines.size()));
     std::vector<uint16_t> indexes;

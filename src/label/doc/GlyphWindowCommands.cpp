@@ -42,10 +42,16 @@ void GlyphWindow::OnFont(LabelHost& host)
     if (chosen && currentLine) {
         document->modified = true;
         FontDescription picked = chosen->font;
-        screen.SaveDC();
-        SetLabelMapping(screen, DevicePixelsPerInchX(screen));
-        picked.SetHeight(int16_t(-std::abs(screen.DPtoLP(Point{1, picked.Height()}).y)));
-        screen.RestoreDC(-1);
+        // A height left as shown keeps its thousandths: through whole pixels and back, 13 points
+        // (-181) would become -177.
+        if (picked.Height() == description.Height()) {
+            picked.SetHeight(currentFont ? currentFont->description.Height() : picked.Height());
+        } else {
+            screen.SaveDC();
+            SetLabelMapping(screen, DevicePixelsPerInchX(screen));
+            picked.SetHeight(int16_t(-std::abs(screen.DPtoLP(Point{1, picked.Height()}).y)));
+            screen.RestoreDC(-1);
+        }
         const saveablefont* font = document->FindOrAddFont(picked);
         currentLine->SetMarkerFont(*this, font);
         currentFont = font;

@@ -8,6 +8,7 @@
 #include "label/doc/LabelResources.h"
 #include "label/ui/LabelDialogs.h"
 #include "platform/qt/CodePage.h"
+#include "platform/qt/QtHost.h"
 
 namespace label {
 
@@ -61,32 +62,22 @@ MessageAnswer QtLabelHost::Message(const std::string& text, const std::string& c
     }
 }
 
+// The face, style, size and effects of Qt's font dialog; what the person leaves as it was keeps
+// the description's bytes.
 std::optional<FontChoice> QtLabelHost::ChooseFont(const FontChoice& initial)
 {
-    const FontDescription& d = initial.font;
-    QFont font(ToQString(d.FaceName()));
-    if (d.Height() != 0)
-        font.setPixelSize(std::abs(d.Height()));
-    if (d.Weight() != 0)
-        font.setWeight(QFont::Weight(std::clamp(int(d.Weight()), 1, 1000)));
-    font.setItalic(d.Italic() != 0);
-    font.setUnderline(d.Underline() != 0);
-    font.setStrikeOut(d.StrikeOut() != 0);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, QStringLiteral("Font"));
-    if (!ok)
+    const double ppi = ScreenPixelsPerInch();
+    const QFont start = ChooserStart(initial.font, initial.pointSizeTenths, ppi);
+    QFontDialog dialog(start, parent);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    ShowStoredFace(dialog, initial.font.FaceName());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    const QFont chosen = dialog.currentFont();
     FontChoice choice = initial;
-    FontDescription& out = choice.font;
-    out.SetFaceName(FromQString(chosen.family()));
-    const double pixels = chosen.pixelSize() > 0 ? chosen.pixelSize()
-                                                 : chosen.pointSizeF() * (parent ? parent->logicalDpiY() : 96) / 72.0;
-    out.SetHeight(int16_t(-std::lround(pixels)));
-    out.SetWeight(int16_t(chosen.weight()));
-    out.SetItalic(chosen.italic() ? 1 : 0);
-    out.SetUnderline(chosen.underline() ? 1 : 0);
-    out.SetStrikeOut(chosen.strikeOut() ? 1 : 0);
-    choice.pointSizeTenths = int(std::lround(pixels * 720.0 / (parent ? parent->logicalDpiY() : 96)));
+    choice.font = ChosenDescription(initial.font, start, chosen, ppi);
+    choice.pointSizeTenths = int(std::lround(chosen.pointSizeF() * 10));
     return choice;
 }
 

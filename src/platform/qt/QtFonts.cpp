@@ -93,16 +93,30 @@ QStringList RegisterDocumentFonts()
 {
     QStringList failed;
     const QStringList families = QFontDatabase::families();
-    if (!families.contains(QStringLiteral("Arial"), Qt::CaseInsensitive)) {
-        if (!families.contains(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive)) {
+    // The faces of the desktop's documents by their metric-compatible Liberation families: text
+    // keeps its widths, and the documents keep the names they store.
+    struct MetricFace {
+        const char* face;
+        const char* family;
+        const char* files;  // in LiberationFolder
+    };
+    for (const MetricFace& metric : {MetricFace{"Arial", "Liberation Sans", "LiberationSans"},
+                                     MetricFace{"Times New Roman", "Liberation Serif", "LiberationSerif"},
+                                     MetricFace{"Courier New", "Liberation Mono", "LiberationMono"}}) {
+        const QString face = QString::fromLatin1(metric.face);
+        const QString family = QString::fromLatin1(metric.family);
+        if (families.contains(face, Qt::CaseInsensitive))
+            continue;
+        if (!families.contains(family, Qt::CaseInsensitive)) {
             const QDir folder(LiberationFolder);
-            const QStringList files = folder.entryList({QStringLiteral("LiberationSans-*.ttf")}, QDir::Files);
-            if (files.isEmpty())
-                failed << folder.filePath(QStringLiteral("LiberationSans-Regular.ttf"));
-            for (const QString& file : files)
+            const QString files = QString::fromLatin1(metric.files);
+            const QStringList found = folder.entryList({files + QStringLiteral("-*.ttf")}, QDir::Files);
+            if (found.isEmpty())
+                failed << folder.filePath(files + QStringLiteral("-Regular.ttf"));
+            for (const QString& file : found)
                 AddFontFile(folder.filePath(file), failed);
         }
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(face, family);
     }
     if (!families.contains(QStringLiteral("Wingdings"), Qt::CaseInsensitive))
         AddFontFile(WineFolder + QStringLiteral("/wingding.ttf"), failed);

@@ -15,8 +15,9 @@
 
 class QPaintDevice;
 
-// Registers the faces graph and label files name when the desktop lacks them: Arial (as Liberation
-// Sans from fonts-liberation2, by substitution), Wingdings and Symbol (Wine's free fonts). Call
+// Registers the faces graph and label files name when the desktop lacks them: Arial, Times New
+// Roman and Courier New (as Liberation Sans, Serif and Mono from fonts-liberation2, by
+// substitution, so that the face keeps its name), Wingdings and Symbol (Wine's free fonts). Call
 // once after the QGuiApplication exists; calling again does nothing new. Returns the font files
 // that were needed but could not be registered (their faces then fall back to the default sans).
 QStringList RegisterDocumentFonts();

@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
@@ -97,6 +98,7 @@ public:
     }
 
     QFont Chosen() const { return fonts->currentFont(); }
+    QFontDialog& Dialog() { return *fonts; }
     Color ChosenColor() const { return Color(colors->currentData().toUInt()); }
 
 private:
@@ -222,6 +224,58 @@ QFont FontFromDescription(const FontDescription& description, double pixelsPerIn
     return font;
 }
 
+FontDescription ChosenDescription(const FontDescription& initial, const QFont& start, const QFont& chosen,
+                                  double pixelsPerInch)
+{
+    FontDescription description = DescriptionFromFont(chosen, pixelsPerInch, initial);
+    if (chosen.family() == start.family()) {
+        description.SetFaceName(initial.FaceName());
+        description.SetCharSet(initial.CharSet());
+    }
+    // The chooser shows sizes in points to two decimals.
+    if (std::abs(chosen.pointSizeF() - start.pointSizeF()) < 0.005) {
+        description.SetHeight(initial.Height());
+        description.SetWidth(initial.Width());
+    }
+    if (chosen.weight() == start.weight())
+        description.SetWeight(initial.Weight());
+    if (chosen.italic() == start.italic())
+        description.SetItalic(initial.Italic());
+    if (chosen.underline() == start.underline())
+        description.SetUnderline(initial.Underline());
+    if (chosen.strikeOut() == start.strikeOut())
+        description.SetStrikeOut(initial.StrikeOut());
+    return description;
+}
+
+QFont ChooserStart(const FontDescription& initial, int pointSizeTenths, double pixelsPerInch)
+{
+    QFont start = FontFromDescription(initial, pixelsPerInch);
+    // The dialog lists sizes in points.
+    if (pointSizeTenths > 0)
+        start.setPointSizeF(pointSizeTenths / 10.0);
+    else
+        start.setPointSizeF(std::max(1.0, start.pixelSize() * 72.0 / pixelsPerInch));
+    // A face the desktop knows only by substitution (Arial as Liberation Sans) is listed under
+    // the family that draws it.
+    start.setFamily(QFontInfo(start).family());
+    return start;
+}
+
+void ShowStoredFace(QFontDialog& dialog, const std::string& face)
+{
+    const QString stored = ToQString(face);
+    const QString listed = dialog.currentFont().family();
+    if (stored.isEmpty() || stored == listed)
+        return;
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
+        if (field->text() == listed) {
+            field->setText(stored);
+            return;
+        }
+    }
+}
+
 FontDescription DescriptionFromFont(const QFont& font, double pixelsPerInch, const FontDescription& base)
 {
     FontDescription description = base;
@@ -241,26 +295,14 @@ FontDescription DescriptionFromFont(const QFont& font, double pixelsPerInch, con
 std::optional<FontChoice> QtHost::ChooseFont(const FontChoice& initial)
 {
     const double ppi = ScreenPixelsPerInch();
-    QFont start = FontFromDescription(initial.font, ppi);
-    // The dialog lists sizes in points.
-    if (initial.pointSizeTenths > 0)
-        start.setPointSizeF(initial.pointSizeTenths / 10.0);
-    else
-        start.setPointSizeF(std::max(1.0, start.pixelSize() * 72.0 / ppi));
-    // A face the desktop knows only by substitution (Arial as Liberation Sans) is listed under
-    // the family that draws it; kept unchanged, the description keeps the face it named.
-    const QString shownFamily = QFontInfo(start).family();
-    start.setFamily(shownFamily);
+    const QFont start = ChooserStart(initial.font, initial.pointSizeTenths, ppi);
     FontChooser chooser(start, initial.color, Owner());
+    ShowStoredFace(chooser.Dialog(), initial.font.FaceName());
     if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
     const QFont chosen = chooser.Chosen();
     FontChoice result;
-    result.font = DescriptionFromFont(chosen, ppi, initial.font);
-    if (chosen.family() == shownFamily) {
-        result.font.SetFaceName(initial.font.FaceName());
-        result.font.SetCharSet(initial.font.CharSet());
-    }
+    result.font = ChosenDescription(initial.font, start, chosen, ppi);
     result.pointSizeTenths = int(std::lround(chosen.pointSizeF() * 10));
     result.color = chooser.ChosenColor();
     return result;

@@ -10,6 +10,7 @@
 
 #include "platform/Host.h"
 
+class QFontDialog;
 class QWidget;
 
 class QtHost : public Host {
@@ -52,3 +53,20 @@ double ScreenPixelsPerInch();
 // -(points x pixelsPerInch / 72) rounded, width 0, weight, italic, underline, strike-out, face and
 // the symbol character set for a symbol face (ANSI otherwise).
 FontDescription DescriptionFromFont(const QFont& font, double pixelsPerInch, const FontDescription& base);
+
+// What a font chooser opened with start (made from initial) and left at chosen gives back: what
+// the person did not change keeps initial's bytes, so OK without a change gives initial exactly.
+// The face and character set are kept while the family is start's (the family that draws a face
+// known by substitution, Arial as Liberation Sans), the height and width while the size is, and
+// weight, italic, underline and strike-out each while it is the same.
+FontDescription ChosenDescription(const FontDescription& initial, const QFont& start, const QFont& chosen,
+                                  double pixelsPerInch);
+
+// The font chooser's start for initial (height in screen pixels) at pointSizeTenths (0: from the
+// height), listed under the family that draws its face.
+QFont ChooserStart(const FontDescription& initial, int pointSizeTenths, double pixelsPerInch);
+
+// Shows the face name in dialog's family field when the family listed for it is another (a face
+// known by substitution, Arial listed as Liberation Sans), so the person sees the name the
+// document keeps.
+void ShowStoredFace(QFontDialog& dialog, const std::string& face);

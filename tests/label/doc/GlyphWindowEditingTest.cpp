@@ -222,6 +222,19 @@ TEST_F(GlyphWindowEditingTest, TheFontDialogWorksInPixelsOfTheScreen)
     EXPECT_TRUE(document.modified);
 }
 
+// The chooser answering with the height it was shown (17 pixels) keeps the stored -181: through
+// whole pixels and back it would become -177, another font.
+TEST_F(GlyphWindowEditingTest, AFontHeightLeftAsShownKeepsItsThousandths)
+{
+    Type("ab");
+    Keys(ArrowKey::Left, 2, true);
+    host.fonts.push_back(FontChoice{FontDescription::Make(-17, "Arial"), 128, 0});
+    view.OnFont(host);
+    ASSERT_EQ(document.fonts.size(), 1u);
+    EXPECT_EQ(document.fonts[0]->description.Height(), -181);
+    EXPECT_EQ(LineAt(0).Characters()[0]->font, document.fonts[0].get());
+}
+
 TEST_F(GlyphWindowEditingTest, ACancelledFontDialogChangesNothing)
 {
     Type("ab");

@@ -1,6 +1,8 @@
 // The label editor's window offscreen: keys reach the label, the menus follow the selection,
 // files are saved and opened, and the embedded File menu.
 #include <QAction>
+#include <QFontDialog>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -12,6 +14,8 @@
 #include "label/ui/CMainFrame.h"
 #include "platform/FileBytes.h"
 #include "support/ScratchDirectory.h"
+#include "support/StoredLabel.h"
+#include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
 
 using namespace label;
@@ -203,4 +207,57 @@ TEST_F(CMainFrameTest, AcceleratorsReachTheirCommandsBeforeTheLabel)
                                          {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_F6, Qt::NoModifier}})
         QTest::keyClick(&frame.View(), key, modifiers);
     EXPECT_EQ(LineText(frame.Document(), 0), "ab");
+}
+
+// OK in the Font dialog without a change keeps the font's 50 bytes (13-point Arial stayed -181,
+// not "Sans Serif" -177 of weight 400); a face drawn by a metric-compatible family is shown and
+// kept under its own name.
+TEST_F(CMainFrameTest, TheFontDialogKeepsWhatItDidNotChange)
+{
+    struct Case {
+        const char* face;
+        int16_t height;
+        const char* listed;  // the family that draws it
+    };
+    for (const Case& c : {Case{"Arial", -181, "Liberation Sans"}, Case{"Times New Roman", -250, "Liberation Serif"},
+                          Case{"Courier New", -139, "Liberation Mono"}}) {
+        frame.Window().Load(StoredLabel({c.height}, {{"ab", {0, 0}}}, 0, c.face));
+        const std::array<uint8_t, FontDescription::Size> before = frame.Document().fonts.at(0)->description.bytes;
+        QString listed;
+        QStringList fields;
+        WhenModalShown([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFontDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            listed = dialog->currentFont().family();
+            for (const QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                fields << field->text();
+            dialog->accept();
+        });
+        frame.Action(LabelCommand::Font)->trigger();
+        EXPECT_EQ(listed, c.listed) << c.face;
+        EXPECT_TRUE(fields.contains(c.face)) << c.face << ": " << fields.join(", ").toStdString();
+        ASSERT_EQ(frame.Document().fonts.size(), 1u) << c.face;
+        EXPECT_EQ(frame.Document().fonts[0]->description.bytes, before) << c.face;
+        EXPECT_EQ(frame.Window().currentFont, frame.Document().fonts[0].get()) << c.face;
+    }
+}
+
+// A size changed in the dialog is converted; the face and what else was left keep their bytes.
+TEST_F(CMainFrameTest, TheFontDialogConvertsAChangedSizeOnly)
+{
+    frame.Window().Load(StoredLabel({-250}, {{"ab", {0, 0}}}, 0, "Times New Roman"));
+    WhenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFontDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QFont bigger = dialog->currentFont();
+        bigger.setPointSizeF(36);
+        dialog->setCurrentFont(bigger);
+        dialog->accept();
+    });
+    frame.Action(LabelCommand::Font)->trigger();
+    ASSERT_EQ(frame.Document().fonts.size(), 2u);
+    const FontDescription& chosen = frame.Document().fonts[1]->description;
+    EXPECT_EQ(chosen.FaceName(), "Times New Roman");
+    EXPECT_EQ(chosen.Weight(), 0);
+    EXPECT_NEAR(chosen.Height(), -500, 1);  // 36 points: 48 pixels at 96 per inch, 500 thousandths
 }

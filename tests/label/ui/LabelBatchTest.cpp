@@ -125,6 +125,27 @@ TEST_F(LabelBatchTest, APngOfMoreThan100MegapixelsIsRefused)
     EXPECT_EQ(smaller.status, 0) << smaller.errors;
 }
 
+// Faces drawn by metric-compatible families keep their names in the picture, not the desktop's
+// sans.
+TEST_F(LabelBatchTest, AnExportNamesTheLabelsFaces)
+{
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        const std::vector<uint8_t> stored = StoredLabel({-250}, {{"Label", {0, 0}}}, 0, face);
+        std::ofstream(Path("face.gly"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(stored.data()), std::streamsize(stored.size()));
+        const Outcome outcome = Run("--export " + Path("face.svg") + " " + Path("face.gly"));
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        const std::string svg = Read(Path("face.svg"));
+        int texts = 0;
+        for (size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+            ++texts;
+            const std::string element = svg.substr(at, svg.find('>', at) - at);
+            EXPECT_NE(element.find("font-family=\"" + std::string(face) + "\""), std::string::npos) << element;
+        }
+        EXPECT_EQ(texts, 1) << face;
+    }
+}
+
 TEST_F(LabelBatchTest, ThePictureIsWrittenAsPngSvgAndPdf)
 {
     const std::string input = WriteLabel("in.gly", 0);
