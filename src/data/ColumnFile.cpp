@@ -66,10 +66,12 @@ void ColumnFile::Serialize(Archive& ar)
     fileName.Serialize(ar);
     if (!ar.IsLoading() || fileName.GetPathName().empty())
         return;
-    if (loadingDocument)
+    if (loadingDocument) {
+        commentPrefix = loadingDocument->Program().settings.commentPrefix;
         ReadShowingProgress(loadingDocument->GetHost());
-    else
+    } else {
         ReadData();
+    }
 }
 
 int ColumnFile::OpenFile()
@@ -106,7 +108,8 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
         }
 
         std::optional<DataText> read =
-            DataTextReader::Read(FileSource(file.Get(), path), length, DataTextReader::Parallel(), progress);
+            DataTextReader::Read(FileSource(file.Get(), path), length, DataTextReader::Parallel(), progress,
+                                 commentPrefix);
         if (!read)
             return ReadOutcome::Stopped;
         DataText& text = *read;
@@ -144,6 +147,7 @@ bool ColumnFile::ReadShowingProgress(Host& host)
 void ColumnFile::TakeRead(ColumnFile& read) noexcept
 {
     fileName.Swap(read.fileName);
+    commentPrefix.swap(read.commentPrefix);
     columns.swap(read.columns);
     pointNumbers.swap(read.pointNumbers);
     stopLine = read.stopLine;

@@ -24,14 +24,14 @@ public:
     // The record is the FileName record. Loading it reads the file at once when the full path is
     // not empty; a file that cannot be opened is left unread (column count 0), any failure of the
     // read is raised. Loaded into a document (loadingDocument), the read shows its progress through
-    // the document's host (ReadShowingProgress).
+    // the document's host (ReadShowingProgress) and takes the program's comment prefix.
     void Serialize(Archive& ar) override;
 
     ColumnFile() = default;
     explicit ColumnFile(const std::string& path) { fileName.SetPath(path); }
 
     // Reads the file at the full path into columns: the rows of numbers of its text (see
-    // DataTextReader), as many columns as the first row has numbers (at most 20). The text is the
+    // DataTextReader, with the file's comment prefix), as many columns as the first row has numbers (at most 20). The text is the
     // file's bytes up to the length it had when it was opened. When nothing is at the full path
     // and the name has stored bytes of its own (FileName::GetStoredName), the file under those is
     // read, and they become the name.
@@ -52,8 +52,13 @@ public:
     // ReadData(), showing its progress through host as "Reading NAME..." (the file's name).
     // Raises WorkStopped, having changed nothing, when the person stops the read there.
     bool ReadShowingProgress(Host& host);
-    // Takes the file name, columns, stop line, open and read failures of read (another ColumnFile, read meanwhile),
-    // which is left without columns. The columns this file had are freed, so every trace must have
+    // The prefix of the comment lines its reads skip (Settings::commentPrefix); empty, none.
+    // Not part of the record: the program's setting at the time of the read.
+    void SetCommentPrefix(std::string prefix) { commentPrefix = std::move(prefix); }
+    const std::string& GetCommentPrefix() const { return commentPrefix; }
+
+    // Takes the file name, comment prefix, columns, stop line, open and read failures of read
+    // (another ColumnFile, read meanwhile), which is left without columns. The columns this file had are freed, so every trace must have
     // let go of them (Trace::ReleaseColumnsOf). Allocates nothing.
     void TakeRead(ColumnFile& read) noexcept;
 
@@ -92,6 +97,7 @@ private:
     int OpenFile();
 
     FileName fileName;
+    std::string commentPrefix;
     std::vector<std::unique_ptr<DataColumn>> columns;
     std::unique_ptr<DataColumn> pointNumbers;
     int64_t stopLine = 0;

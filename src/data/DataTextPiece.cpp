@@ -37,9 +37,37 @@ inline int SplitNumbers(const char* at, const char* lineEnd, const char* readabl
 }
 }
 
-bool OnlyEmptyLines(const char* begin, const char* end)
+std::string_view CommentPrefixOf(std::string_view setting)
 {
-    return std::all_of(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+    const size_t first = setting.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : setting.substr(first);
+}
+
+bool IsCommentLine(const char* begin, const char* end, std::string_view prefix)
+{
+    if (prefix.empty())
+        return false;
+    while (begin != end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
+    return size_t(end - begin) >= prefix.size() && std::memcmp(begin, prefix.data(), prefix.size()) == 0;
+}
+
+bool OnlyEmptyLines(const char* begin, const char* end, std::string_view prefix)
+{
+    for (const char* at = begin; at != end;) {
+        const char* lineEnd = at;
+        while (lineEnd != end && *lineEnd != '\n' && *lineEnd != '\r')
+            ++lineEnd;
+        const size_t length = size_t(lineEnd - at);
+        if (length > DataTextPiece::MaxLineLength || (length > 0 && !IsCommentLine(at, lineEnd, prefix)))
+            return false;
+        if (lineEnd == end)
+            break;
+        at = lineEnd + 1;
+        if (*lineEnd == '\r' && at != end && *at == '\n')
+            ++at;
+    }
+    return true;
 }
 
 const char* FirstLineEnd(const char* begin, const char* end)
@@ -65,8 +93,9 @@ const char* LastLineEnd(const char* begin, const char* end)
     return cr ? cr : lf;
 }
 
-void DataTextPiece::Parse(const char* begin, const char* end, int count)
+void DataTextPiece::Parse(const char* begin, const char* end, int count, std::string_view commentPrefix)
 {
+    const std::string_view prefix = CommentPrefixOf(commentPrefix);
     const bool findFirst = count == 0;
     const int limit = findFirst ? MaxColumns : count;
     columnCount = count;
@@ -115,7 +144,7 @@ void DataTextPiece::Parse(const char* begin, const char* end, int count)
             at = start;
             break;
         }
-        if (length == 0)
+        if (length == 0 || IsCommentLine(start, start + length, prefix))
             continue;
         const int numbers = SplitNumbers(start, start + length, readableEnd, limit, values);
         if (numbers == 0) {
@@ -124,7 +153,7 @@ void DataTextPiece::Parse(const char* begin, const char* end, int count)
             if (++texts == LinesPerRow) {
                 stop = Stop::FourthText;
                 stopLine = line;
-                restEmpty = OnlyEmptyLines(at, end);
+                restEmpty = OnlyEmptyLines(at, end, prefix);
                 break;
             }
             continue;

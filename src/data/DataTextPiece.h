@@ -7,13 +7,16 @@
 // line is overlong when it holds more than MaxLineLength characters. A line is split into
 // tokens at runs of ',', ' ' and '\t'; a token that converts as a whole (TextToDouble) is a number,
 // any other token is skipped and the numbers after it move left. A non-empty line holding no
-// number is a text line (a title, a comment, units).
+// number is a text line (a title, a comment, units). With a comment prefix, a line whose first
+// characters other than blanks (' ', '\t') are the prefix is a comment line, skipped as an empty
+// line is; an overlong line stays overlong whatever it begins with.
 //
 // What a piece cannot know alone, the text lines counted before it, it reports instead: the lines
 // before its first row, so that the join can end the data there.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class DataTextPiece {
@@ -35,8 +38,9 @@ public:
     // end or at the end of the text (a CR at end - 1 ends a line); the Padding bytes after end must be readable. columnCount 0 looks
     // for the first row, whose numbers (at most MaxColumns) set GetColumnCount(), and ends after
     // it (see GetEnd); otherwise each row takes its first columnCount numbers, the missing ones
-    // 0.0. Parsing ends at a Stop. Keeps the storage of an earlier parse.
-    void Parse(const char* begin, const char* end, int columnCount);
+    // 0.0. Parsing ends at a Stop. commentPrefix empty: no comment lines. Keeps the storage of an
+    // earlier parse.
+    void Parse(const char* begin, const char* end, int columnCount, std::string_view commentPrefix = {});
 
     int GetColumnCount() const { return columnCount; }
     int32_t GetRowCount() const { return rowCount; }
@@ -75,8 +79,16 @@ private:
     bool restEmpty = false;
 };
 
-// True when [begin, end) holds empty lines only: every byte an LF or a CR.
-bool OnlyEmptyLines(const char* begin, const char* end);
+// The prefix that marks comment lines, without the blanks it may begin with.
+std::string_view CommentPrefixOf(std::string_view setting);
+
+// Whether the line [begin, end), its line end left out, is a comment line: its first characters
+// other than blanks are prefix (as CommentPrefixOf gives it; never with an empty prefix).
+bool IsCommentLine(const char* begin, const char* end, std::string_view prefix);
+
+// True when [begin, end) holds nothing but empty lines (every byte an LF or a CR) and comment
+// lines of prefix that are not overlong.
+bool OnlyEmptyLines(const char* begin, const char* end, std::string_view prefix = {});
 
 // The byte that ends the first line of [begin, end): an LF (also of a CR LF pair), or a CR
 // followed by another byte. nullptr when no line end is certain: none, or only a CR at end - 1,

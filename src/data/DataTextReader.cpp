@@ -113,10 +113,10 @@ public:
     // crossing line holds no other line end).
     bool IsOverlong() const { return kept >= DataTextReader::MinWindow && !std::memchr(bytes.data(), '\n', kept); }
     // Parses the line (with its line end, or the last of the text) and empties it.
-    void Parse(DataTextPiece& piece, int columnCount)
+    void Parse(DataTextPiece& piece, int columnCount, std::string_view commentPrefix)
     {
         std::fill_n(bytes.data() + kept, Padding, '\0');
-        piece.Parse(bytes.data(), bytes.data() + kept, columnCount);
+        piece.Parse(bytes.data(), bytes.data() + kept, columnCount, commentPrefix);
         kept = 0;
     }
 
@@ -146,7 +146,7 @@ struct PieceText {
     int32_t bodyFirst = -1;
 
     // Parses the piece [begin, end), whose Padding bytes after end must be readable.
-    void Parse(const char* begin, const char* end, int columnCount)
+    void Parse(const char* begin, const char* end, int columnCount, std::string_view commentPrefix)
     {
         const char* const first = FirstLineEnd(begin, end);
         hasLineEnd = first != nullptr;
@@ -157,7 +157,7 @@ struct PieceText {
         }
         AssignCapped(head, begin, first + 1);
         const char* const last = LastLineEnd(first, end);
-        body.Parse(first + 1, last + 1, columnCount);
+        body.Parse(first + 1, last + 1, columnCount, commentPrefix);
         AssignCapped(tail, last + 1, end);
     }
 };
@@ -184,8 +184,8 @@ private:
 class Reading {
 public:
     Reading(const DataTextReader::Source& source, uint64_t length, const DataTextReader::Layout& layout,
-            Progress& progress)
-        : source(source), length(length), layout(layout), progress(progress)
+            Progress& progress, std::string_view commentPrefix)
+        : source(source), length(length), layout(layout), progress(progress), commentPrefix(commentPrefix)
     {
     }
 
@@ -226,6 +226,7 @@ private:
     const uint64_t length;
     const DataTextReader::Layout layout;
     Progress& progress;
+    const std::string_view commentPrefix;
     uint64_t offset = 0;  // of the first byte not read
     Join join;
     CrossingLine crossing;
@@ -293,7 +294,7 @@ void Reading::Write(const DataTextPiece& piece, int32_t first)
 
 bool Reading::JoinCrossingLine()
 {
-    crossing.Parse(line, join.ColumnCount());
+    crossing.Parse(line, join.ColumnCount(), commentPrefix);
     if (join.Add(line) == 0)
         return false;
     Reserve(join.RowCount());
@@ -336,7 +337,7 @@ void Reading::JoinHere(const char* begin, const char* end)
     const char* const last = LastLineEnd(first, end);
     const char* at = first + 1;
     while (at != last + 1 && !join.Ended()) {
-        here.Parse(at, last + 1, join.ColumnCount());
+        here.Parse(at, last + 1, join.ColumnCount(), commentPrefix);
         Take(here, join.RowCount());
         at = here.GetEnd();
         if (here.GetStop() != Stop::None)
@@ -459,7 +460,7 @@ bool Reading::ReadPieces()
         const size_t count = size_t(std::min<uint64_t>(pieceBytes, length - from));
         source(from, text.get(), count);
         std::fill_n(text.get() + count, Padding, '\0');
-        piece->Parse(text.get(), text.get() + count, columnCount);
+        piece->Parse(text.get(), text.get() + count, columnCount, commentPrefix);
         shared.Add(int64_t(count));
 
         {
@@ -537,10 +538,10 @@ DataTextReader::Layout DataTextReader::Serial(uint64_t length)
 }
 
 std::optional<DataText> DataTextReader::Read(const Source& source, uint64_t length, const Layout& layout,
-                                             Progress& progress)
+                                             Progress& progress, std::string_view commentPrefix)
 {
     assert(layout.firstWindow >= 3 && layout.largestWindow >= layout.firstWindow && layout.pieceBytes > 0 &&
            layout.threads > 0 &&
            "DataTextReader::Read: a first window that holds a byte-order mark, growing windows, pieces and threads");
-    return Reading(source, length, layout, progress).Read();
+    return Reading(source, length, layout, progress, commentPrefix).Read();
 }

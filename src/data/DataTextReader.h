@@ -4,7 +4,8 @@
 // The rules (lines, tokens and numbers as DataTextPiece says): a UTF-8 byte-order mark at the
 // start of the text is skipped. Empty lines are skipped wherever they stand. A row is a line
 // holding at least one number; up to three text lines (titles, comments, units) may stand before
-// the first row and between rows, a fourth ends the data, and so does an overlong line. The first
+// the first row and between rows, a fourth ends the data, and so does an overlong line. Comment
+// lines (those that begin with a comment prefix, when one is given) are skipped as empty lines are. The first
 // row's numbers (the first MaxColumns of them) set the column count; a later row takes its first
 // numbers up to that count, the missing ones 0.0. The data end early when anything but empty
 // lines follows the line that ended them.
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Progress.h"
@@ -68,10 +70,10 @@ public:
     static constexpr size_t MinWindow = MaxLineLength + 2;
 
     // Reads the text of length bytes from source, telling progress the bytes parsed; nothing
-    // when progress answered stop. Raises a memory failure when the rows do not fit in memory or
-    // exceed a column's 32-bit count.
+    // when progress answered stop. commentPrefix empty: no comment lines. Raises a memory
+    // failure when the rows do not fit in memory or exceed a column's 32-bit count.
     static std::optional<DataText> Read(const Source& source, uint64_t length, const Layout& layout = Parallel(),
-                                        Progress& progress = NoProgress());
+                                        Progress& progress = NoProgress(), std::string_view commentPrefix = {});
 };
 
 // The source of the text of the open file fd (read with pread, so that parts may be read at

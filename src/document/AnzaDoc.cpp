@@ -151,6 +151,7 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
         return AddTraceForFile(known, view, focusRect, anySelected);
 
     auto file = std::make_unique<ColumnFile>(path);
+    file->SetCommentPrefix(Program().settings.commentPrefix);
     try {
         bool read = file->ReadShowingProgress(GetHost());
         if (!read && !file->GetOpenFailure().present) {

@@ -160,6 +160,7 @@ void AnzaDoc::RereadData()
                 continue;
             Reread& reread = rereads.emplace_back(Reread{file, std::make_unique<ColumnFile>(), false, std::nullopt});
             reread.read->GetFileName().Assign(file->GetFileName());
+            reread.read->SetCommentPrefix(Program().settings.commentPrefix);
             try {
                 reread.found = reread.read->ReadShowingProgress(GetHost());
                 // A file that is there but cannot be opened has not moved: it fails as a file error.

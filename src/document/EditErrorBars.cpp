@@ -45,6 +45,7 @@ ColumnFile* ErrorFileAt(const std::string& path, AnzaDoc& document)
     if (ColumnFile* known = document.files.FindFile(path))
         return known;
     auto file = std::make_unique<ColumnFile>(path);
+    file->SetCommentPrefix(document.Program().settings.commentPrefix);
     try {
         if (!file->ReadShowingProgress(document.GetHost()))
             ThrowFile(FileCause::NotFound, file->GetOpenFailure().reason);

@@ -68,6 +68,7 @@ void Settings::ReadSettings(const ProfileStore& profile)
     originX = ReadFloat(profile, "OriginX", defaults.originX);
     originY = ReadFloat(profile, "OriginY", defaults.originY);
     scale = ReadFloat(profile, "Scale", defaults.scale);
+    commentPrefix = profile.ReadString(section, "CommentPrefix", defaults.commentPrefix);
 }
 
 void Settings::WriteSettings(ProfileStore& profile) const
@@ -88,4 +89,8 @@ void Settings::WriteSettings(ProfileStore& profile) const
     profile.WriteString(section, "OriginX", FloatText(originX));
     profile.WriteString(section, "OriginY", FloatText(originY));
     profile.WriteString(section, "Scale", FloatText(scale));
+    if (commentPrefix.empty())
+        profile.RemoveKey(section, "CommentPrefix");
+    else
+        profile.WriteString(section, "CommentPrefix", commentPrefix);
 }

@@ -24,6 +24,9 @@ struct Settings {
     float originX = 1.0f;            // origin of a new pair of axes, inches from the page's left edge
     float originY = 1.0f;            // inches from the page's bottom edge
     float scale = 1.0f;              // view scale of newly opened page views
+    // "Comment lines begin with": data file lines that begin with it are skipped as empty lines
+    // are (DataTextPiece); empty, no line is a comment. The program's, never stored in a graph.
+    std::string commentPrefix;
 
     // Reads every field; a missing key gives the field's default. Lengths and the scale are text
     // converted by strtod in the C locale (empty or non-numeric text reads 0; a magnitude beyond
@@ -31,6 +34,7 @@ struct Settings {
     void ReadSettings(const ProfileStore& profile);
 
     // Writes every key: floats as "%f" in the C locale (6.0 as "6.000000"), integers in decimal,
-    // strings as they are. Raises what the store raises.
+    // strings as they are; an empty comment prefix removes its key, so that a profile without one
+    // keeps its keys. Raises what the store raises.
     void WriteSettings(ProfileStore& profile) const;
 };

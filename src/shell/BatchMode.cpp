@@ -134,6 +134,8 @@ private:
     void ReadSettings()
     {
         RunCommand(host, [this] { program.settings.ReadSettings(IniProfile(PlotanzaProfilePath())); });
+        if (options.commentPrefix)
+            program.settings.commentPrefix = *options.commentPrefix;
     }
 
     // Opens the graph file, if one is given, then adds the data files. False when there is no

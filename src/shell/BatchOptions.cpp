@@ -177,6 +177,8 @@ std::optional<std::string> TakeValue(const std::string& option, const std::strin
         options.steps.push_back({Kind::Symbol, {}, FitModel::Polynomial, *code});
     } else if (option == "--log") {
         options.logPath = value;
+    } else if (option == "--comment") {
+        options.commentPrefix = value;
     } else if (option == "--digits") {
         const auto digits = ParseInt(value, 1, 17);
         if (!digits)
@@ -218,6 +220,7 @@ const char* BatchUsage()
            "  --points P            fitted traces at P even X values (default 60)\n"
            "  --use-x               fitted traces at the data's X values\n"
            "  --columns X,Y         columns plotted by traces made from data files (0 = point number)\n"
+           "  --comment TEXT        data file lines beginning with TEXT are comments (--comment='#'; empty: none)\n"
            "  --dpi N               resolution of PNG exports (default 96)\n"
            "  --yes                 answer every question Yes/OK instead of No/Cancel\n"
            "  --log OUT             where the log lines go (default -, standard output)\n"

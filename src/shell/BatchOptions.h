@@ -57,6 +57,7 @@ struct BatchOptions {
     bool answerYes = false;                             // questions answered Yes/OK
     std::string logPath = "-";                          // the log lines; "-" standard output
     int digits = 6;                                     // significant digits of logged numbers
+    std::optional<std::string> commentPrefix;           // data files' comment prefix; none: the profile's
 };
 
 // The options of args (without the program name), or what else the command line asks for.

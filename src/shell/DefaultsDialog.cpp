@@ -105,6 +105,7 @@ DefaultsDialog::DefaultsDialog(const Settings& settings, QWidget* parent) : QDia
     addField(154, "Symbol Font:", 4, 2);
     addField(152, "Symbol Font Size (pt.):", 5, 2);
     addField(155, "Symbol Character:", 6, 2);
+    addField(173, "&Comment lines begin with:", 8, 0);
 
     const auto radioPair = [&](const char* title, const char* first, const char* second, int firstId) {
         auto* box = new QGroupBox(title, this);
@@ -160,6 +161,7 @@ void DefaultsDialog::Show(const Settings& values)
     fields[146]->setText(ToQString(values.labelFace));
     fields[148]->setText(ToQString(values.titleFace));
     fields[154]->setText(ToQString(values.symbolFace));
+    fields[173]->setText(ToQString(values.commentPrefix));
     if (QAbstractButton* tick = tickDirection->button(values.tickDir == 1 ? 150 : 149))
         tick->setChecked(true);
     unitGroup->button(157 + shownUnits)->setChecked(true);
@@ -224,6 +226,7 @@ bool DefaultsDialog::ReadFields()
     read.labelFace = FromQString(fields[146]->text());
     read.titleFace = FromQString(fields[148]->text());
     read.symbolFace = FromQString(fields[154]->text());
+    read.commentPrefix = FromQString(fields[173]->text());
     read.tickDir = int16_t(tickDirection->checkedId() == 150 ? 1 : 0);
     working = read;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
-// The Defaults dialog (115, "Plotanza Defaults"): the settings that new objects take, with the
+// The Defaults dialog (115, "Plotanza Defaults"): the settings that new objects take and the
+// prefix of data files' comment lines (173, empty for none), with the
 // six lengths shown in the dialog's unit (inches, or centimetres: multiplied by 2.54) and every
 // field checked on OK and on a unit switch.
 #include <QDialog>
@@ -19,7 +20,7 @@ public:
     // The settings as confirmed (lengths in inches); valid after the dialog was accepted.
     const Settings& Result() const { return working; }
 
-    // The edit field of a control number (143 ... 172), for tests.
+    // The edit field of a control number (143 ... 173), for tests.
     QLineEdit* Field(int control) const;
 
     void accept() override;

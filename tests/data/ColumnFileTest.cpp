@@ -45,6 +45,24 @@ TEST(ColumnFile, ReadsTheColumnsOfAFile)
     EXPECT_EQ(file.GetColumn(1).GetMaximum(), 5.0);
 }
 
+// The comment prefix goes with the file's reads and with a read it takes; the record holds the
+// file name alone.
+TEST(ColumnFile, ReadsWithItsCommentPrefix)
+{
+    const ScratchDirectory scratch;
+    const std::string path = scratch.Write("c.dat", "% 1992\n1 2\n3 4\n");
+    ColumnFile plain(path);
+    ASSERT_TRUE(plain.ReadData());
+    EXPECT_EQ(plain.GetColumnCount(), 1);
+    ColumnFile read(path);
+    read.SetCommentPrefix("%");
+    ASSERT_TRUE(read.ReadData());
+    EXPECT_EQ(Values(read.GetColumn(1)), (std::vector<double>{2, 4}));
+    plain.TakeRead(read);
+    EXPECT_EQ(plain.GetCommentPrefix(), "%");
+    EXPECT_EQ(plain.GetColumnCount(), 2);
+}
+
 // A file that cannot be opened is left unread, and says why and whether anything is there.
 TEST(ColumnFile, AFileThatCannotBeOpenedIsLeftUnread)
 {
@@ -280,6 +298,8 @@ TEST_F(ColumnFileRecord, IsTheFileNameRecord)
         0x02, '/', 'd',                                        // directory
         0x05, 'a', '.', 'd', 'a', 't',                         // name
     };
+    EXPECT_EQ(Store(file), expected);
+    file.SetCommentPrefix("#");
     EXPECT_EQ(Store(file), expected);
 }
 

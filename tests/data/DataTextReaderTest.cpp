@@ -34,9 +34,9 @@ DataTextReader::Source TextSource(std::string_view text)
     };
 }
 
-Reading Read(std::string_view text, const Layout& layout)
+Reading Read(std::string_view text, const Layout& layout, std::string_view commentPrefix = {})
 {
-    const DataText read = DataTextReader::Read(TextSource(text), text.size(), layout).value();
+    const DataText read = DataTextReader::Read(TextSource(text), text.size(), layout, NoProgress(), commentPrefix).value();
     Reading reading;
     reading.firstRow = !read.columns.empty();
     for (int32_t r = 0; r < read.rowCount; ++r) {
@@ -50,7 +50,10 @@ Reading Read(std::string_view text, const Layout& layout)
     return reading;
 }
 
-Reading ReadSerially(std::string_view text) { return Read(text, DataTextReader::Serial(text.size())); }
+Reading ReadSerially(std::string_view text, std::string_view commentPrefix = {})
+{
+    return Read(text, DataTextReader::Serial(text.size()), commentPrefix);
+}
 
 // Layouts that cut a text at many places: small first windows and pieces of a few bytes, on one
 // thread and on several.
@@ -82,10 +85,10 @@ struct Case {
 
 std::string Repeat(char c, size_t count) { return std::string(count, c); }
 
-// The rules, each read serially and cut into pieces in every way.
-TEST(DataTextReader, Cases)
+// The rules' table: texts with the rows, end and stop line they read.
+const std::vector<Case>& RuleCases()
 {
-    const Case cases[] = {
+    static const std::vector<Case> cases = {
         {"commas", "1,2,3\n", {{1, 2, 3}}},
         {"blanks", "1 2 3\n", {{1, 2, 3}}},
         {"tabs", "1\t2\t3\n", {{1, 2, 3}}},
@@ -130,21 +133,83 @@ TEST(DataTextReader, Cases)
         {"a byte-order mark alone", "\xEF\xBB\xBF", {}},
         {"a byte-order mark later is a character", "1 2\n\xEF\xBB\xBF" "3 4\n", {{1, 2}, {4, 0}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Reading reading = ReadSerially(c.text);
-        EXPECT_EQ(reading.firstRow, !c.rows.empty());
-        EXPECT_EQ(reading.rows, c.rows);
-        if (reading.firstRow) {
-            EXPECT_EQ(reading.atEnd, c.atEnd);
-            EXPECT_EQ(reading.stopLine, c.stopLine);
-        }
-        for (const Layout& layout : CuttingLayouts()) {
-            SCOPED_TRACE("window " + std::to_string(layout.firstWindow) + ", piece " + std::to_string(layout.pieceBytes) +
-                         ", threads " + std::to_string(layout.threads));
-            ExpectSameReading(Read(c.text, layout), reading);
+    return cases;
+}
+
+// Reads c's text serially with commentPrefix, expecting its rows and end, and cut into pieces in
+// every way, expecting the same.
+void ExpectCase(const Case& c, std::string_view commentPrefix)
+{
+    SCOPED_TRACE(std::string(c.name) + ", comment prefix \"" + std::string(commentPrefix) + "\"");
+    const Reading reading = ReadSerially(c.text, commentPrefix);
+    EXPECT_EQ(reading.firstRow, !c.rows.empty());
+    EXPECT_EQ(reading.rows, c.rows);
+    if (reading.firstRow) {
+        EXPECT_EQ(reading.atEnd, c.atEnd);
+        EXPECT_EQ(reading.stopLine, c.stopLine);
+    }
+    for (const Layout& layout : CuttingLayouts()) {
+        SCOPED_TRACE("window " + std::to_string(layout.firstWindow) + ", piece " + std::to_string(layout.pieceBytes) +
+                     ", threads " + std::to_string(layout.threads));
+        ExpectSameReading(Read(c.text, layout, commentPrefix), reading);
+    }
+}
+
+// The rules, each read serially and cut into pieces in every way; a comment prefix that no line
+// begins with changes nothing.
+TEST(DataTextReader, Cases)
+{
+    for (const Case& c : RuleCases()) {
+        ExpectCase(c, "");
+        ExpectCase(c, "#");
+    }
+}
+
+// The table again with a comment line holding numbers after every line end: with the prefix each
+// reads as it did (its lines numbered anew: line n is now 2n - 1), blanks before the prefix or not.
+TEST(DataTextReader, CommentLinesAreSkippedAsEmptyLines)
+{
+    for (const Case& c : RuleCases()) {
+        for (const char* comment : {"# 1992 3 4", " \t#(C) Copyright 1992, 7", "#"}) {
+            Case commented = c;
+            commented.text.clear();
+            const std::string& text = c.text;
+            for (size_t i = 0; i < text.size(); ++i) {
+                commented.text += text[i];
+                if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                    commented.text += comment + std::string("\n");
+            }
+            if (c.stopLine > 0)
+                commented.stopLine = 2 * c.stopLine - 1;
+            ExpectCase(commented, "#");
+            ExpectCase(commented, " #");
         }
     }
+}
+
+// Comment lines under their own rules: only the prefix where the first non-blank characters
+// stand makes one, any prefix, and they never count toward the four text lines that end the data.
+TEST(DataTextReader, CommentCases)
+{
+    const struct {
+        Case c;
+        const char* prefix;
+    } cases[] = {
+        {{"a copyright line is no row", "#(C) Copyright 1992\n# x y\n1 2\n3 4\n", {{1, 2}, {3, 4}}}, "#"},
+        {{"without a prefix it is", "#(C) Copyright 1992\n# x y\n1 2\n3 4\n", {{1992}, {1}, {3}}}, ""},
+        {{"a prefix later in the line is a token", "1 # 2\n3 4\n", {{1, 2}, {3, 4}}}, "#"},
+        {{"a longer prefix", "// 5 6\n1 2\n/ 7\n", {{1, 2}, {7, 0}}}, "//"},
+        {{"a comment before the first row is no title", "a\nb\nc\n#\n#\n1\n", {{1}}}, "#"},
+        {{"comments between text lines do not count", "1\na\n#\nb\n# 9\nc\n#\n2\n", {{1}, {2}}}, "#"},
+        {{"comments may follow the lines that end the data", "1\na\nb\nc\nd\n# 5\n\n#\n", {{1}}}, "#"},
+        {{"a row after them still stops the data", "1\na\nb\nc\nd\n# 5\n2\n", {{1}}, false, 5}, "#"},
+        {{"an overlong comment line stops the data", "1\n#" + Repeat(' ', 254) + "\n2\n", {{1}}, false, 2}, "#"},
+        {{"a last comment line without LF", "1\n#2", {{1}}}, "#"},
+        {{"only comments", "# 1\n  # 2\n", {}}, "#"},
+        {{"a prefix of blanks only is none", "1\n 2\n", {{1}, {2}}}, " \t"},
+    };
+    for (const auto& [c, prefix] : cases)
+        ExpectCase(c, prefix);
 }
 
 TEST(DataTextReader, TheFirstTwentyNumbersSetTheColumns)
@@ -203,7 +268,7 @@ std::string RandomText(uint32_t seed)
     std::mt19937 random(seed);
     const auto pick = [&](int n) { return int(random() % uint32_t(n)); };
     static const char* const tokens[] = {"1", "-2.5", "3e2", "0x1A", "inf", "nan", "12345678.125", "-0", "1e400",
-                                         "word", "1,5", "7x", "+4", ".5", "-.25e-3", "\xEF\xBB\xBF", "\r"};
+                                         "word", "1,5", "7x", "+4", ".5", "-.25e-3", "\xEF\xBB\xBF", "\r", "#", " #1"};
     static const char* const separators[] = {" ", ",", "\t", ", ", " \t ", ",,"};
     std::string text = pick(8) == 0 ? "\xEF\xBB\xBF" : "";
     const int lines = pick(60);
@@ -218,7 +283,7 @@ std::string RandomText(uint32_t seed)
         } else {
             const int count = pick(6);
             for (int t = 0; t < count; ++t)
-                text += std::string(t ? separators[pick(6)] : "") + tokens[pick(17)];
+                text += std::string(t ? separators[pick(6)] : "") + tokens[pick(19)];
         }
         static const char* const ends[] = {"\n", "\n", "\n", "\r\n", "\r"};
         text += ends[pick(5)];
@@ -228,15 +293,17 @@ std::string RandomText(uint32_t seed)
     return text;
 }
 
+// With and without a comment prefix (the random lines begin with "#" now and then).
 TEST(DataTextReader, CutIntoPiecesItReadsAsSerially)
 {
     const std::vector<Layout> layouts = CuttingLayouts();
     for (uint32_t seed = 1; seed <= 1500; ++seed) {
         const std::string text = RandomText(seed);
         const Layout& layout = layouts[seed % layouts.size()];
-        const DataText cut = DataTextReader::Read(TextSource(text), text.size(), layout).value();
-        const DataText whole =
-            DataTextReader::Read(TextSource(text), text.size(), DataTextReader::Serial(text.size())).value();
+        const std::string_view prefix = seed % 2 ? "#" : "";
+        const DataText cut = DataTextReader::Read(TextSource(text), text.size(), layout, NoProgress(), prefix).value();
+        const DataText whole = DataTextReader::Read(TextSource(text), text.size(), DataTextReader::Serial(text.size()),
+                                                    NoProgress(), prefix).value();
         ASSERT_EQ(cut.columns.size(), whole.columns.size()) << "seed " << seed;
         ASSERT_EQ(cut.rowCount, whole.rowCount) << "seed " << seed;
         EXPECT_EQ(cut.stopLine, whole.stopLine) << "seed " << seed;

@@ -1,6 +1,7 @@
 // Parses the input as the text of a data file. The first byte chooses how the reader cuts the text
 // (the size of its first window and of its pieces, so that cuts fall anywhere in the text), the
 // other bytes are the text.
+// Both without a comment prefix and with "#".
 // Aborts when the rows differ from those read serially as one piece, when a token converts
 // otherwise than strtod in the C locale converts it, when the sorted access of the first column
 // of the rows breaks its contract, when the reader tells its progress outside the sink's contract,
@@ -60,11 +61,12 @@ private:
     int calls = 0;
 };
 
-std::optional<Reading> Read(std::string_view text, const DataTextReader::Layout& layout, Progress& progress)
+std::optional<Reading> Read(std::string_view text, const DataTextReader::Layout& layout, Progress& progress,
+                            std::string_view commentPrefix)
 {
     const std::optional<DataText> got = DataTextReader::Read(
         [text](uint64_t offset, char* bytes, size_t count) { text.copy(bytes, count, size_t(offset)); }, text.size(),
-        layout, progress);
+        layout, progress, commentPrefix);
     if (!got)
         return std::nullopt;
     const DataText& read = *got;
@@ -131,6 +133,23 @@ void CheckColumn(const std::vector<double>& values)
     const IndexedValues neighbour = column.FindNeighbours(1, x1);
     Require(neighbour.values.size() == 1 && !std::isnan(neighbour.values[0]), "FindNeighbours(1) gave no number");
 }
+
+// Reads text cut by layout and serially, with commentPrefix, checking what they give; the serial
+// reading.
+Reading CheckReads(std::string_view text, const DataTextReader::Layout& layout, std::string_view commentPrefix)
+{
+    CheckedProgress going(text.size(), 0);
+    const std::optional<Reading> pieces = Read(text, layout, going, commentPrefix);
+    CheckedProgress serialGoing(text.size(), 0);
+    const std::optional<Reading> whole = Read(text, DataTextReader::Serial(text.size()), serialGoing, commentPrefix);
+    Require(pieces && whole, "a read that its progress did not stop gave no rows");
+    Require(SameReading(*pieces, *whole), "cutting the text changed the rows");
+    CheckedProgress stopping(text.size(), 1);
+    const std::optional<Reading> stopped = Read(text, layout, stopping, commentPrefix);
+    Require(stopped.has_value() != stopping.answeredStop, "a read that its progress stopped gave rows, or one it did not stop gave none");
+    Require(!stopped || SameReading(*stopped, *whole), "a read that its progress did not stop changed the rows");
+    return *whole;
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -140,21 +159,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const size_t window = 3 + data[0] % 16 * 20;
     const DataTextReader::Layout layout{window, window * 2, size_t(1 + data[0] / 16 * 3), 1 + data[0] % 3};
-    CheckedProgress going(text.size(), 0);
-    const std::optional<Reading> pieces = Read(text, layout, going);
-    CheckedProgress serialGoing(text.size(), 0);
-    const std::optional<Reading> whole = Read(text, DataTextReader::Serial(text.size()), serialGoing);
-    Require(pieces && whole, "a read that its progress did not stop gave no rows");
-    Require(SameReading(*pieces, *whole), "cutting the text changed the rows");
-    CheckedProgress stopping(text.size(), 1);
-    const std::optional<Reading> stopped = Read(text, layout, stopping);
-    Require(stopped.has_value() != stopping.answeredStop, "a read that its progress stopped gave rows, or one it did not stop gave none");
-    Require(!stopped || SameReading(*stopped, *whole), "a read that its progress did not stop changed the rows");
+    const Reading whole = CheckReads(text, layout, "");
+    CheckReads(text, layout, "#");
     CheckTokens(text);
-    if (whole->columns > 0) {
+    if (whole.columns > 0) {
         std::vector<double> first;
-        for (size_t i = 0; i < whole->values.size(); i += size_t(whole->columns))
-            first.push_back(whole->values[i]);
+        for (size_t i = 0; i < whole.values.size(); i += size_t(whole.columns))
+            first.push_back(whole.values[i]);
         CheckColumn(first);
     }
     return 0;

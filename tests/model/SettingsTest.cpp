@@ -166,4 +166,23 @@ TEST(Settings, NumbersIgnoreTheDesktopLocale)
     EXPECT_EQ(settings.labelSpacing, 0.25f);
     EXPECT_EQ(written.ReadString("Settings", "LabelSpacing", ""), "0.250000");
 }
+
+
+// The comment prefix is kept only while it is set: a cleared one leaves no key behind.
+TEST(Settings, TheCommentPrefixIsWrittenOnlyWhenSet)
+{
+    Settings settings;
+    EXPECT_EQ(settings.commentPrefix, "");
+    MemoryProfile profile;
+    settings.commentPrefix = "#";
+    settings.WriteSettings(profile);
+    Settings read;
+    read.ReadSettings(profile);
+    EXPECT_EQ(read.commentPrefix, "#");
+    settings.commentPrefix.clear();
+    settings.WriteSettings(profile);
+    EXPECT_FALSE(profile.Find("Settings", "CommentPrefix").has_value());
+    read.ReadSettings(profile);
+    EXPECT_EQ(read.commentPrefix, "");
+}
 }

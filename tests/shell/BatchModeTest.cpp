@@ -207,4 +207,26 @@ TEST_F(BatchModeTest, AGraphInAFolderOfNonAsciiNamesOpensDrawsAndSavesBack)
         << noTrace.errors;
 }
 
+// Comment lines come from the profile's CommentPrefix, which --comment replaces for the run; a
+// comment holding a number is a row without one.
+TEST_F(BatchModeTest, CommentLinesFollowTheProfileAndTheCommandLine)
+{
+    const std::string data = Write("c.dat", "#(C) Copyright 1992\n# t v\n1 2\n3 4\n");
+    const auto written = [&](const std::string& options) {
+        const Outcome outcome = Run(options + " --write-data " + Path("out.dat") + " " + data);
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        return Read(Path("out.dat"));
+    };
+    EXPECT_EQ(written("--comment='#'"), "1  2\r\n3  4\r\n");
+    EXPECT_EQ(written("--columns 0,1"), "1  1992\r\n2  1\r\n3  3\r\n");
+    Write("PLOTANZA.INI", "[Settings]\nCommentPrefix=#\n");
+    EXPECT_EQ(written(""), "1  2\r\n3  4\r\n");
+    EXPECT_EQ(written("--comment= --columns 0,1"), "1  1992\r\n2  1\r\n3  3\r\n");
+    // A graph stores no prefix: its data files are read with the program's.
+    ASSERT_EQ(Run("--export " + Path("c.pnz") + " " + data).status, 0);
+    EXPECT_EQ(Read(Path("c.pnz")).find('#'), std::string::npos);
+    EXPECT_EQ(Run("--write-data " + Path("out.dat") + " " + Path("c.pnz")).status, 0);
+    EXPECT_EQ(Read(Path("out.dat")), "1  2\r\n3  4\r\n");
+}
+
 }  // namespace

@@ -57,9 +57,10 @@ TEST(BatchOptionsTest, SettingsAndTheirDefaults)
     EXPECT_FALSE(plain.options->answerYes);
     EXPECT_EQ(plain.options->logPath, "-");
     EXPECT_EQ(plain.options->digits, 6);
+    EXPECT_FALSE(plain.options->commentPrefix);
 
     const ParsedBatch set = Parse("--dpi 300 --columns 0,2 --range -1:1e3 --points 7 --use-x --yes --log l.txt "
-                                  "--digits 17 a.dat");
+                                  "--digits 17 --comment=# a.dat");
     ASSERT_TRUE(set.options) << set.error;
     EXPECT_EQ(set.options->dpi, 300);
     EXPECT_EQ(set.options->columns, (std::pair<int, int>{0, 2}));
@@ -69,6 +70,8 @@ TEST(BatchOptionsTest, SettingsAndTheirDefaults)
     EXPECT_TRUE(set.options->answerYes);
     EXPECT_EQ(set.options->logPath, "l.txt");
     EXPECT_EQ(set.options->digits, 17);
+    EXPECT_EQ(set.options->commentPrefix, "#");
+    EXPECT_EQ(Parse("--comment= a.dat").options->commentPrefix, "");
 }
 
 TEST(BatchOptionsTest, FitModels)

@@ -99,9 +99,13 @@ TEST(DefaultsDialogTest, TheDefaultsCommandWritesTheConfirmedSettings)
         EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(192, 192, 192));
         EXPECT_EQ(dialog->palette().color(QPalette::WindowText), QColor(Qt::black));
         dialog->Field(144)->setText("5");
+        EXPECT_EQ(dialog->Field(173)->text(), "");
+        dialog->Field(173)->setText("#");
         dialog->accept();
     });
     ASSERT_TRUE(shell.Frame().ExecuteCommand(CommandId::Defaults));
     EXPECT_FLOAT_EQ(shell.programState.settings.yAxisLength, 5.0f);
     EXPECT_EQ(shell.profile.Find("Settings", "YAxisLength"), "5.000000");
+    EXPECT_EQ(shell.programState.settings.commentPrefix, "#");
+    EXPECT_EQ(shell.profile.Find("Settings", "CommentPrefix"), "#");
 }
