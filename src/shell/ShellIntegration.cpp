@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+
+#include "base/Failure.h"
 
 #include "platform/DesktopEntry.h"
 #include "platform/OpenRequest.h"
@@ -39,6 +42,13 @@ void OpenWhenIdle(CMainFrame& frame, const std::string& path)
 
 // How long a second start waits for the running program at each stage.
 constexpr std::chrono::milliseconds RequestTimeout{3000};
+
+// Where the channel cannot be used (the runtime folder is another user's, a link, or cannot be
+// made), no program can take a hand-over and none is handed one: the program runs on its own.
+void WarnNoHandOver(const Failure& failure)
+{
+    std::fprintf(stderr, "plotanza: graphs are not handed between running programs: %s\n", failure.Detail().c_str());
+}
 }
 
 void RegisterFileType(RegistrationStore& store, const std::string& programPath)
@@ -71,7 +81,12 @@ bool HandToRunningProgram(const std::string& path)
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     const std::string request = "[open(" + QuoteExecuteArgument(error ? path : absolute.string()) + ")]";
-    return SendExecuteString(OpenService, OpenTopic, request, RequestTimeout) == ExecuteReply::Accepted;
+    try {
+        return SendExecuteString(OpenService, OpenTopic, request, RequestTimeout) == ExecuteReply::Accepted;
+    } catch (const Failure& failure) {
+        WarnNoHandOver(failure);
+        return false;
+    }
 }
 
 std::unique_ptr<OpenRequestServer> ServeOpenRequests(CMainFrame& frame)
@@ -84,7 +99,12 @@ std::unique_ptr<OpenRequestServer> ServeOpenRequests(CMainFrame& frame)
             OpenWhenIdle(frame, command.arguments.front());
         return true;
     });
-    if (!server->Listen(OpenService, OpenTopic))
+    try {
+        if (!server->Listen(OpenService, OpenTopic))
+            return nullptr;
+    } catch (const Failure& failure) {
+        WarnNoHandOver(failure);
         return nullptr;
+    }
     return server;
 }

@@ -25,10 +25,12 @@ void RegisterFileType(RegistrationStore& store, const std::string& programPath);
 std::string InstallDesktopIntegration(const std::string& programPath);
 
 // Hands path (made absolute) to a running plotanza; true when it took the request, so this
-// process can end.
+// process can end. False when none took it, also when the channel cannot be used here (an
+// unusable runtime folder: it then says why on standard error).
 bool HandToRunningProgram(const std::string& path);
 
 // Serves the open requests of later "plotanza FILE" starts: each [open("FILE")] opens FILE in
-// frame on the next turn of the event loop. Null when another program serves them already.
-// Raises a file failure when the socket cannot be made.
+// frame on the next turn of the event loop. Null when another program serves them already, or
+// when the socket cannot be made (an unusable runtime folder; it then says why on standard
+// error), so the program runs on its own.
 std::unique_ptr<OpenRequestServer> ServeOpenRequests(CMainFrame& frame);

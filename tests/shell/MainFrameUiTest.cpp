@@ -16,6 +16,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <set>
+#include <unistd.h>
 
 #include "data/Trace.h"
 #include "document/VisibleOLE.h"
@@ -677,6 +678,33 @@ TEST(MainFrameTest, ASecondStartHandsItsFileToTheRunningProgram)
         QTest::qWait(10);
     ASSERT_EQ(frame.Documents().size(), 1u);
     EXPECT_EQ(frame.Documents()[0]->Title(), "damped.pnz");
+}
+
+// Without XDG_RUNTIME_DIR, a fallback runtime folder that is a link or another user's means that
+// no program can be handed a graph: the start goes on alone, saying why on standard error only.
+TEST(MainFrameTest, AnUnusableRuntimeFolderMeansNoProgramToHandTo)
+{
+    ShellFixture shell;
+    shell.environment.Set("XDG_RUNTIME_DIR", nullptr);
+    shell.environment.Set("TMPDIR", shell.scratch.Path().c_str());
+    const std::filesystem::path runtime =
+        std::filesystem::path(shell.scratch.Path()) / ("plotanza-runtime-" + std::to_string(getuid()));
+    std::filesystem::create_directory(shell.scratch.Path() + "/elsewhere");
+    std::filesystem::permissions(shell.scratch.Path() + "/elsewhere", std::filesystem::perms::owner_all);
+    std::filesystem::create_directory_symlink(shell.scratch.Path() + "/elsewhere", runtime);
+    const std::string warning = "plotanza: graphs are not handed between running programs: " + runtime.string() +
+                                " is not a private directory of this user\n";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(HandToRunningProgram(Example("damped.pnz")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), warning);
+
+    testing::internal::CaptureStderr();
+    shell.Start({Example("damped.pnz")});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(warning), std::string::npos) << said;
+    EXPECT_TRUE(shell.host.messages.empty()) << shell.host.messages.front().text;
+    ASSERT_EQ(shell.Frame().Documents().size(), 1u);
+    EXPECT_EQ(shell.Frame().Documents()[0]->Title(), "damped.pnz");
 }
 
 TEST(MainFrameTest, AGraphHandedOverWhileADialogIsOpenOpensAfterTheDialogCloses)

@@ -128,6 +128,71 @@ TEST_F(OpenRequestChannel, OneProgramServesAServiceAndReplacesALeftOverSocket)
     EXPECT_EQ(status.st_mode & 0077, 0u) << "the socket is the user's only";
 }
 
+// A raw connection to the PLOTANZA socket, or -1.
+int Connect()
+{
+    const std::string path = OpenRequestSocketPath("PLOTANZA", "system").string();
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Idle connections, far more than the program has descriptors to spare, neither exhaust it nor
+// stop it serving: the oldest are closed as new ones come.
+TEST_F(OpenRequestChannel, IdleConnectionsCannotWearTheServerOut)
+{
+    ASSERT_TRUE(server.Listen("PLOTANZA", "system"));
+    const std::vector<int> idle = WhileServing([] {
+        std::vector<int> fds;
+        for (int i = 0; i < 300; ++i)
+            fds.push_back(Connect());
+        return fds;
+    });
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_LE(server.OpenConnections(), OpenRequestServer::MaxConnections);
+    EXPECT_EQ(Send("[open(x)]"), ExecuteReply::Accepted);
+    EXPECT_EQ(received.size(), 1u);
+    for (const int fd : idle)
+        close(fd);
+}
+
+// A connection that does not finish its request in time is closed, and what it sent is dropped.
+TEST_F(OpenRequestChannel, AConnectionIdleTooLongIsClosed)
+{
+    OpenRequestServer quick([this](const std::vector<ExecuteCommand>& commands) {
+        received.push_back(commands);
+        return true;
+    }, 200ms);
+    ASSERT_TRUE(quick.Listen("PLOTANZA", "system"));
+    EXPECT_EQ(Exchange(QByteArray()), "") << "closed, not still connected";
+    EXPECT_EQ(Exchange(QByteArray("[open(x)]")), "") << "a request without its end";
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(quick.OpenConnections(), 0u);
+}
+
+// A client that gave up waiting before its request was read (the program was busy) and went on
+// alone: the request is not carried out later.
+TEST_F(OpenRequestChannel, ARequestWhoseClientGaveUpIsDropped)
+{
+    ASSERT_TRUE(server.Listen("PLOTANZA", "system"));
+    const int fd = Connect();
+    ASSERT_GE(fd, 0);
+    const char request[] = "[open(x)]";
+    ASSERT_EQ(write(fd, request, sizeof request), static_cast<ssize_t>(sizeof request));
+    close(fd);
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(Send("[open(y)]"), ExecuteReply::Accepted) << "a client that waits is served";
+    EXPECT_EQ(received, (std::vector<std::vector<ExecuteCommand>>{{{"open", {"y"}}}}));
+}
+
 // Another user reaches neither the runtime directory nor, when it is opened to them, the server.
 TEST_F(OpenRequestChannel, OtherUsersCannotSendRequests)
 {
