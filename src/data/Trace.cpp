@@ -410,6 +410,15 @@ bool Trace::PointsCurrent() const
     return pointsValid && xAxis && yAxis && xAxis->SameMapping(xAxisCache) && yAxis->SameMapping(yAxisCache);
 }
 
+std::vector<visibleobject*> Trace::PlacedBy() const
+{
+    std::vector<visibleobject*> axes;
+    for (Axis* axis : {xAxis, yAxis})
+        if (axis)
+            axes.push_back(axis);
+    return axes;
+}
+
 bool Trace::IsIndependentOf(const visibleobject* other) const
 {
     return !other || (other != xAxis && other != yAxis);

@@ -104,6 +104,8 @@ public:
     // restores the trace from a backup (AssignTrace), keeping axes made or formatted meanwhile.
     // False without a file or when cancelled.
     bool EditProperties(const Dialogs& dialogs) override;
+    // Its two axes.
+    std::vector<visibleobject*> PlacedBy() const override;
     // False for the trace's own axes.
     bool IsIndependentOf(const visibleobject* other) const override;
     // When removed is xAxis (yAxis): the first other axis of the document with the same angle

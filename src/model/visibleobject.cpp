@@ -1,5 +1,7 @@
 #include "model/visibleobject.h"
 
+#include <algorithm>
+
 #include "base/Archive.h"
 
 const RuntimeClass& visibleobject::Class()
@@ -72,6 +74,22 @@ int visibleobject::ContextMenuId() const { return 0; }
 bool visibleobject::OnContextCommand(int, const Dialogs&) { return true; }
 
 std::optional<ClipboardRendering> visibleobject::RenderClipboard() { return std::nullopt; }
+
+std::vector<visibleobject*> visibleobject::PlacedBy() const { return {}; }
+
+std::vector<visibleobject*> WithWhatPlacesThem(const std::vector<visibleobject*>& objects)
+{
+    std::vector<visibleobject*> moved;
+    const auto has = [](const std::vector<visibleobject*>& list, const visibleobject* object) {
+        return std::find(list.begin(), list.end(), object) != list.end();
+    };
+    for (const visibleobject* object : objects)
+        for (visibleobject* placing : object->PlacedBy())
+            if (!has(objects, placing) && !has(moved, placing))
+                moved.push_back(placing);
+    moved.insert(moved.end(), objects.begin(), objects.end());
+    return moved;
+}
 
 Rect UnionRect(const Rect& a, const Rect& b)
 {

@@ -73,6 +73,9 @@ public:
     virtual bool OnContextCommand(int command, const Dialogs& dialogs);
     // What the object puts on the clipboard, if anything.
     virtual std::optional<ClipboardRendering> RenderClipboard();
+    // The objects whose place fixes this one's (a trace's axes: it is drawn at their origin), so
+    // that it is never moved without them; the base has none.
+    virtual std::vector<visibleobject*> PlacedBy() const;
 
     // The id the list holding the object gave it; None while the object is in no list.
     ObjectId Id() const { return id.value; }
@@ -92,6 +95,11 @@ private:
     };
     Identity id;
 };
+
+// The objects to offset when objects move: every object that places one of them (PlacedBy) and
+// is not among them, then objects; each once, so a trace moved alone takes its axes along, and
+// after what places it, so its bounds follow them.
+std::vector<visibleobject*> WithWhatPlacesThem(const std::vector<visibleobject*>& objects);
 
 // The union of two rectangles (client pixels, y down): an empty one (right <= left or
 // bottom <= top) adds nothing, and two empty ones give the all-zero rectangle.

@@ -139,16 +139,25 @@ void olescr::LeftButtonMove(Point p)
         RefreshLayout();
         return;
     }
-    document.UpdateAllViews(UpdateHint::Rectangle, nullptr, focusRect);
+    // A trace moved alone takes its axes along, as moving its origin does: it is drawn at their
+    // origin, so without them it would stand apart from its own axes until the next refresh.
+    const std::vector<visibleobject*> moved = WithWhatPlacesThem(selection);
+    const auto movedArea = [&] {
+        Rect area = focusRect;
+        for (const visibleobject* object : moved)
+            area = UnionRect(area, object->bounds.Normalized());
+        return area;
+    };
+    document.UpdateAllViews(UpdateHint::Rectangle, nullptr, movedArea());
     const int dx = p.x - lastPoint.x;
     const int dy = p.y - lastPoint.y;
     // Screen y grows downwards, page y upwards.
     const float dxInches = float(dx / scale / ppiX);
     const float dyInches = float(-(dy / scale / ppiY));
-    for (visibleobject* object : selection)
+    for (visibleobject* object : moved)
         object->Offset(dxInches, dyInches);
     focusRect = {focusRect.left + dx, focusRect.top + dy, focusRect.right + dx, focusRect.bottom + dy};
-    document.UpdateAllViews(UpdateHint::Rectangle, nullptr, focusRect);
+    document.UpdateAllViews(UpdateHint::Rectangle, nullptr, movedArea());
     lastPoint = p;
     UpdateNow();
 }

@@ -101,6 +101,40 @@ TEST_F(MouseToolsTest, MovingASelectionBy96PixelsRightAddsOneInch)
     EXPECT_TRUE(document->IsModified());
 }
 
+// A trace is drawn at its axes' origin: dragged alone, it takes them along (as moving its origin
+// in File Settings does), so the curve stays on its axes and a save stores an origin that agrees
+// with them.
+TEST_F(MouseToolsTest, DraggingATraceAloneMovesItsAxesWithIt)
+{
+    Click({400, 400});
+    ASSERT_EQ(Selected(), std::vector<visibleobject*>{trace});
+    const Rect traceBefore = trace->bounds;
+    const Rect xBefore = xAxis->bounds;
+    Drag({400, 400}, {496, 304});
+    EXPECT_EQ(Selected(), std::vector<visibleobject*>{trace});
+    for (const visibleobject* moved : std::initializer_list<const visibleobject*>{trace, xAxis, yAxis}) {
+        SCOPED_TRACE(moved->name);
+        EXPECT_FLOAT_EQ(moved->x, 2.0f);
+        EXPECT_FLOAT_EQ(moved->y, 2.0f);
+    }
+    EXPECT_EQ(trace->bounds.left, traceBefore.left + 96);
+    EXPECT_EQ(trace->bounds.top, traceBefore.top - 96);
+    EXPECT_EQ(xAxis->bounds.left, xBefore.left + 96);
+    EXPECT_EQ(view->FocusRect(), trace->bounds);
+    EXPECT_TRUE(document->IsModified());
+    // The axis line now runs where the trace's frame starts: black on the moved X axis's row.
+    EXPECT_GT(BlackOnRow(604 - 96, 200, 600), 300);
+
+    const std::string stored = StoreGraph(*document);
+    const std::unique_ptr<AnzaDoc> reopened = LoadGraph(
+        std::span(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()), ui, programState);
+    const Trace* again = reopened->FirstTrace();
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->x, again->xAxis->x);
+    EXPECT_FLOAT_EQ(again->y, again->yAxis->y);
+    EXPECT_FLOAT_EQ(again->x, 2.0f);
+}
+
 TEST_F(MouseToolsTest, DraggingAnAxisHandleChangesItsLength)
 {
     Click({300, 600});
