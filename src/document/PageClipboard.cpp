@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
@@ -32,26 +33,33 @@ private:
     oledoc* previous;
 };
 
-// Moves objects by (dx, dy) now and back by (-dx, -dy) when it ends.
+// Moves objects by (dx, dy) now, and back to exactly where they were when it ends.
 class Moved {
 public:
-    Moved(const std::vector<visibleobject*>& objects, float dx, float dy) : objects(objects), dx(dx), dy(dy)
+    Moved(std::vector<visibleobject*> objects, float dx, float dy) : objects(std::move(objects))
     {
-        for (visibleobject* object : objects)
+        places.reserve(this->objects.size());
+        for (visibleobject* object : this->objects) {
+            places.push_back({object->x, object->y});
             object->Offset(dx, dy);
+        }
     }
     ~Moved()
     {
-        for (visibleobject* object : objects)
-            object->Offset(-dx, -dy);
+        for (size_t i = 0; i < places.size(); ++i) {
+            objects[i]->x = places[i].first;
+            objects[i]->y = places[i].second;
+            objects[i]->ComputeBounds();
+        }
     }
     Moved(const Moved&) = delete;
     Moved& operator=(const Moved&) = delete;
 
 private:
-    const std::vector<visibleobject*>& objects;
-    float dx, dy;
+    std::vector<visibleobject*> objects;
+    std::vector<std::pair<float, float>> places;  // inches, before the move
 };
+
 // A pasted trace cannot plot a data file that is no longer readable (gone since the copy, or
 // unreadable now): each data file a pasted trace reads is located as loading a graph locates it,
 // and the traces of a file still unread are not pasted, nor what was pasted only for them (the
@@ -114,7 +122,8 @@ std::vector<uint8_t> StorePrivateClipboard(const std::vector<visibleobject*>& ob
 {
     std::vector<uint8_t> archived;
     {
-        const Moved moved(objects, -cornerX, -cornerY);
+        // A trace copied alone is placed with its axes (their copies travel with it).
+        const Moved moved(WithWhatPlacesThem(objects), -cornerX, -cornerY);
         Archive ar(archived);
         std::vector<visibleobject*> array = objects;
         ar.ReferenceArray(array);
@@ -180,10 +189,10 @@ std::vector<visibleobject*> PastePrivateClipboard(AnzaDoc& document, PageView* v
     document.files.Reserve(ordered.size());
     document.objects.Reserve(ordered.size());
     AdoptLeftovers(document, std::move(ordered));
-    for (visibleobject* object : pasted) {
+    for (visibleobject* object : pasted)
         object->owner = view;
+    for (visibleobject* object : WithWhatPlacesThem(pasted))
         object->Offset(cornerX, cornerY);
-    }
     document.Refresh();
     return pasted;
 }

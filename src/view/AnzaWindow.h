@@ -2,6 +2,7 @@
 // The graph's page view: the generic page view with the page of the printer drawn as a dotted
 // outline, the data readout windows, and the graph commands of the view (View Scale, Print,
 // Print Preview, Data Readout, Data Zoom, Data Unzoom, Delete).
+#include <QByteArray>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,12 +87,33 @@ private:
     void ReadoutClosed(DataCursorWindow* window);
     // Opens object in its server for editing (the primary verb); failures shown.
     void Activate(VisibleOLE& object);
+    // Takes note of a Copy or Cut of objects placed from corner (cornerX, cornerY) inches that put
+    // bytes on the clipboard in the program's format.
+    void RememberCopy(const std::vector<visibleobject*>& objects, QByteArray bytes, float cornerX, float cornerY);
+    // For a paste of bytes from the corner (cornerX, cornerY) inches that the last Copy or Cut of
+    // this view put them on the clipboard from: how far right and down (inches, each) it goes so
+    // as not to land on what is there, a quarter inch per copy there already (the originals,
+    // while they stand where they were, and every earlier paste of it from that corner). None for
+    // another corner or what another window copied.
+    std::optional<float> PasteOffset(const QByteArray& bytes, float cornerX, float cornerY) const;
 
     AnzaDoc& graph;
     PrinterSetup& printers;
     int pageWidth = 0;   // screen pixels at scale 1
     int pageHeight = 0;
     std::vector<DataCursorWindow*> readouts;
+    // The last Copy or Cut of this view.
+    struct CopiedHere {
+        QByteArray bytes;  // what it put on the clipboard in the program's format
+        float cornerX = 0.0f, cornerY = 0.0f;  // inches
+        struct Place {
+            ObjectId id;
+            float x, y;  // inches
+        };
+        std::vector<Place> originals;  // where what it copied stood, what places them included
+        int pastesFromCorner = 0;
+    };
+    std::optional<CopiedHere> copiedHere;
     // Starts the servers registered for embedded objects' classes.
     std::unique_ptr<EmbeddingLauncher> launcher;
 };

@@ -4,6 +4,7 @@
 // and an embedded object also as its kept object stream, so that pasting it without the
 // program's own format still makes the object.
 #include <QBuffer>
+#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -63,15 +64,14 @@ static void PrintSelection(const std::vector<visibleobject*>& objects, QPainter&
     dc.Flush();
 }
 
-// Puts objects on the clipboard: in the program's own format relative to the focus rectangle's
-// corner, as what each object renders itself, and as PNG and SVG pictures of them as they print.
-// A failure leaves the clipboard as it was.
-static void PutOnClipboard(AnzaWindow& view, const std::vector<visibleobject*>& objects)
+// Puts objects on the clipboard: in the program's own format relative to (cx, cy) inches (the
+// bytes returned), as what each object renders itself, and as PNG and SVG pictures of them as
+// they print. A failure leaves the clipboard as it was.
+static QByteArray PutOnClipboard(AnzaWindow& view, const std::vector<visibleobject*>& objects, float cx, float cy)
 {
-    float cx = 0.0f, cy = 0.0f;
-    FocusCornerInches(view, view.FocusRect(), cx, cy);
     auto data = std::make_unique<QMimeData>();
-    data->setData(PrivateClipboardMime, ToByteArray(StorePrivateClipboard(objects, cx, cy)));
+    const QByteArray bytes = ToByteArray(StorePrivateClipboard(objects, cx, cy));
+    data->setData(PrivateClipboardMime, bytes);
     for (visibleobject* object : objects)
         if (const std::optional<ClipboardRendering> rendering = object->RenderClipboard())
             data->setData(QString::fromStdString(rendering->format), ToByteArray(rendering->data));
@@ -105,6 +105,29 @@ static void PutOnClipboard(AnzaWindow& view, const std::vector<visibleobject*>& 
         data->setData("image/svg+xml", svg.data());
     }
     QGuiApplication::clipboard()->setMimeData(data.release());
+    return bytes;
+}
+
+void AnzaWindow::RememberCopy(const std::vector<visibleobject*>& objects, QByteArray bytes, float cornerX,
+                              float cornerY)
+{
+    CopiedHere copied{std::move(bytes), cornerX, cornerY, {}, 0};
+    for (const visibleobject* object : WithWhatPlacesThem(objects))
+        copied.originals.push_back({object->Id(), object->x, object->y});
+    copiedHere = std::move(copied);
+}
+
+std::optional<float> AnzaWindow::PasteOffset(const QByteArray& bytes, float cornerX, float cornerY) const
+{
+    if (!copiedHere || copiedHere->cornerX != cornerX || copiedHere->cornerY != cornerY || copiedHere->bytes != bytes)
+        return std::nullopt;
+    const bool originalsThere =
+        std::all_of(copiedHere->originals.begin(), copiedHere->originals.end(), [&](const CopiedHere::Place& place) {
+            const visibleobject* object = graph.objects.Find(place.id);
+            return object && object->x == place.x && object->y == place.y;
+        });
+    constexpr float StepInches = 0.25f;
+    return StepInches * float(copiedHere->pastesFromCorner + (originalsThere ? 1 : 0));
 }
 
 void AnzaWindow::OnCopy()
@@ -114,7 +137,11 @@ void AnzaWindow::OnCopy()
     const std::vector<visibleobject*> objects = Selection();
     if (objects.empty())
         return;
-    RunCommandShowing(graph.GetHost(), MessageId::ErrorCopying, [&] { PutOnClipboard(*this, objects); });
+    float cx = 0.0f, cy = 0.0f;
+    FocusCornerInches(*this, FocusRect(), cx, cy);
+    QByteArray bytes;
+    if (RunCommandShowing(graph.GetHost(), MessageId::ErrorCopying, [&] { bytes = PutOnClipboard(*this, objects, cx, cy); }))
+        RememberCopy(objects, std::move(bytes), cx, cy);
 }
 
 void AnzaWindow::OnCut()
@@ -124,10 +151,14 @@ void AnzaWindow::OnCut()
     const std::vector<visibleobject*> objects = Selection();
     if (objects.empty())
         return;
+    float cx = 0.0f, cy = 0.0f;
+    FocusCornerInches(*this, FocusRect(), cx, cy);
     // Deleted only once this copy is on the clipboard: what an earlier Copy left there is no
     // copy of the selection.
-    if (!RunCommandShowing(graph.GetHost(), MessageId::ErrorCutting, [&] { PutOnClipboard(*this, objects); }))
+    QByteArray bytes;
+    if (!RunCommandShowing(graph.GetHost(), MessageId::ErrorCutting, [&] { bytes = PutOnClipboard(*this, objects, cx, cy); }))
         return;
+    RememberCopy(objects, std::move(bytes), cx, cy);
     DeleteSelection();
     graph.SetModifiedFlag();
 }
@@ -149,11 +180,19 @@ void AnzaWindow::OnPaste()
     FocusCornerInches(*this, FocusRect(), cx, cy);
     if (data->hasFormat(PrivateClipboardMime)) {
         const QByteArray bytes = data->data(PrivateClipboardMime);
+        // Pasted where it was copied from in this window, the copy goes right and down of what is
+        // already there instead of overprinting it.
+        const std::optional<float> offset = PasteOffset(bytes, cx, cy);
+        const float d = offset.value_or(0.0f);
         bool pasted = false;
-        RunCommand(graph.GetHost(), [&] { pasted = !PastePrivateClipboard(graph, this, Span(bytes), cx, cy).empty(); },
-                   {}, MessageId::ErrorPasting);
-        if (pasted)
-            graph.SetModifiedFlag();
+        RunCommand(graph.GetHost(), [&] {
+            pasted = !PastePrivateClipboard(graph, this, Span(bytes), cx + d, cy - d).empty();
+        }, {}, MessageId::ErrorPasting);
+        if (!pasted)
+            return;
+        if (offset)
+            ++copiedHere->pastesFromCorner;
+        graph.SetModifiedFlag();
         return;
     }
     if (data->hasFormat(EmbeddedObjectMime)) {

@@ -158,3 +158,64 @@ TEST_F(ClipboardTest, PastingATraceWhoseDataFileWentAsksForItAndPastesNothingFor
         }
     }
 }
+
+// Where a paste lands. The example's trace is copied alone from its own bounds, whose
+// bottom-left corner is its origin (1, 1) inches: every paste brings copies of its axes with it.
+TEST_F(ClipboardTest, APasteLandsAtTheBandAndNeverOnWhatItWasCopiedFrom)
+{
+    OpenExample("damped.pnz", 900, 700);
+    Trace* original = Object<Trace>("1-damped.dat");
+    ASSERT_NE(original, nullptr);
+    Click({400, 400});
+    ASSERT_EQ(view->Selection(), std::vector<visibleobject*>{original});
+    Run(*view, CommandId::EditCopy);
+    // Pasted with the original selected: right and down of it, then of that copy. (A paste
+    // refreshes the graph, which clears the selection; (300, 225) is on the original alone.)
+    const auto lastPasted = [](AnzaDoc& graph) { return graph.GetTraces().back(); };
+    const auto expectAt = [](const Trace* trace, float x, float y) {
+        EXPECT_NEAR(trace->x, x, 1e-5f);
+        EXPECT_NEAR(trace->y, y, 1e-5f);
+        EXPECT_NEAR(trace->xAxis->x, x, 1e-5f) << "its X axis";
+        EXPECT_NEAR(trace->yAxis->y, y, 1e-5f) << "its Y axis";
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // the band or selection the paste is made with
+        float x, y;                    // where the pasted trace and its axes land, inches
+    };
+    const std::vector<Case> cases{
+        {"onto the originals", [] {}, 1.25f, 0.75f},
+        {"again", [&] { Click({300, 225}); ASSERT_EQ(view->Selection(), std::vector<visibleobject*>{original}); },
+         1.5f, 0.5f},
+        // A band's bottom-left corner at client (480, 604): 5 inches right, 1 up.
+        {"at a band", [&] { view->ClearSelection(); Drag({480, 500}, {600, 604}); }, 5.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const size_t traces = document->GetTraces().size();
+        Run(*view, CommandId::EditPaste);
+        ASSERT_EQ(document->GetTraces().size(), traces + 1);
+        expectAt(lastPasted(*document), c.x, c.y);
+        EXPECT_EQ(lastPasted(*document)->xAxis == original->xAxis, false);
+    }
+    // The originals stayed where they were.
+    expectAt(original, 1.0f, 1.0f);
+
+    // Into another graph without a band: at its corner, the page's origin, with its axes.
+    AnzaWindow& window = OpenOther();
+    Run(window, CommandId::EditPaste);
+    ASSERT_EQ(second->GetTraces().size(), 1u);
+    expectAt(lastPasted(*second), 0.0f, 0.0f);
+
+    // Cut: pasted from where it was cut, the trace comes back exactly there.
+    view->ClearSelection();
+    Click({400, 400});
+    ASSERT_EQ(view->Selection(), std::vector<visibleobject*>{original});
+    const Rect cutFrom = original->bounds;  // the copies below the page scrolled it a little
+    Run(*view, CommandId::EditCut);
+    ASSERT_FALSE(document->objects.Contains(original));
+    Drag({cutFrom.left, cutFrom.bottom - 100}, {cutFrom.left + 200, cutFrom.bottom});
+    Run(*view, CommandId::EditPaste);
+    expectAt(lastPasted(*document), 1.0f, 1.0f);
+}
