@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -91,6 +92,40 @@ std::string TemporaryPattern(const std::filesystem::path& target)
         name.resize(longestName);
     return (target.parent_path() / ("." + name + ".plotanza-XXXXXX")).string();
 }
+
+// An unnamed file in folder (O_TMPFILE) that the process can link through /proc, or -1 where
+// the file system, the kernel or a missing /proc does not allow it.
+int OpenUnnamed(const std::filesystem::path& folder)
+{
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return -1;
+    return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+// Gives the unnamed file fd the name path; false with errno EEXIST when path is taken.
+bool LinkUnnamed(int fd, const std::string& path)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// pattern with its trailing XXXXXX replaced by random letters and digits.
+std::string RandomName(const std::string& pattern)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::string name = pattern;
+    for (size_t i = name.size() - 6; i < name.size(); ++i)
+        name[i] = letters[random() % (sizeof letters - 1)];
+    return name;
+}
+
+void CloseChecked(int& fd, const std::filesystem::path& target)
+{
+    const int result = ::close(std::exchange(fd, -1));
+    if (result != 0)
+        ThrowSystem("cannot write", target, errno);
+}
 }  // namespace
 
 std::string LowercaseExtension(const std::filesystem::path& path)
@@ -171,23 +206,49 @@ StagedFile::StagedFile(const std::filesystem::path& path, std::string content) :
         return;
     }
 
-    std::string name = TemporaryPattern(target);
-    Descriptor fd(::mkostemp(name.data(), O_CLOEXEC));
-    if (fd.Get() < 0)
+    temporary.fd = OpenUnnamed(target.parent_path());
+    if (temporary.fd < 0) {
+        std::string name = TemporaryPattern(target);
+        temporary.fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (temporary.fd < 0)
+            ThrowSystem("cannot write", target, errno);
+        temporary.name = name;
+    }
+    if (::fchmod(temporary.fd, exists ? status.st_mode & 07777 : NewFileMode()) != 0)
         ThrowSystem("cannot write", target, errno);
-    temporary.name = name;
-    if (::fchmod(fd.Get(), exists ? status.st_mode & 07777 : NewFileMode()) != 0)
+    WriteToDescriptor(temporary.fd, content, target.string());
+    if (::fsync(temporary.fd) != 0)
         ThrowSystem("cannot write", target, errno);
-    WriteToDescriptor(fd.Get(), content, target.string());
-    if (::fsync(fd.Get()) != 0)
-        ThrowSystem("cannot write", target, errno);
-    fd.Close(target);
 }
 
 StagedFile::Temporary::~Temporary()
 {
+    if (fd >= 0)
+        ::close(fd);
     if (!name.empty())
         ::unlink(name.c_str());
+}
+
+void StagedFile::LinkInPlace()
+{
+    if (LinkUnnamed(temporary.fd, target.string()))
+        return;
+    if (errno != EEXIST)
+        ThrowSystem("cannot write", target, errno);
+    // A hidden name for the instant between the link and the rename over the target.
+    const std::string pattern = TemporaryPattern(target);
+    for (int attempt = 0;; ++attempt) {
+        std::string name = RandomName(pattern);
+        if (LinkUnnamed(temporary.fd, name)) {
+            temporary.name = std::move(name);
+            break;
+        }
+        if (errno != EEXIST || attempt == 100)
+            ThrowSystem("cannot write", target, errno);
+    }
+    if (::rename(temporary.name.c_str(), target.c_str()) != 0)
+        ThrowSystem("cannot write", target, errno);
+    temporary.name.clear();
 }
 
 void StagedFile::Commit()
@@ -201,9 +262,16 @@ void StagedFile::Commit()
         fd.Close(target);
         return;
     }
-    if (::rename(temporary.name.c_str(), target.c_str()) != 0)
-        ThrowSystem("cannot write", target, errno);
-    temporary.name.clear();
+    if (temporary.name.empty()) {
+        LinkInPlace();
+        CloseChecked(temporary.fd, target);
+    } else {
+        // Closed first: a write may only fail at close (NFS, quota), and then nothing is replaced.
+        CloseChecked(temporary.fd, target);
+        if (::rename(temporary.name.c_str(), target.c_str()) != 0)
+            ThrowSystem("cannot write", target, errno);
+        temporary.name.clear();
+    }
     SyncFolder(target.parent_path(), target);
 }
 

@@ -24,11 +24,15 @@ std::string ReasonNotReadable(const std::filesystem::path& path);
 // An output written in full before it takes the place of its target, so that neither a failure
 // nor a kill leaves a cut-off file or destroys the previous one.
 //
-// A regular (or missing) target: the bytes go to a temporary file in the target's folder, named
-// ".<name>.plotanza-XXXXXX" (hidden, recognisable), which is written, synced and closed with every
-// result checked; Commit renames it over the target and syncs the folder. The temporary file
-// gets the permission bits of the file it replaces (a new file those the umask allows). A
-// symbolic link is followed: the file it points to is replaced and the link stays.
+// A regular (or missing) target: the bytes go to a temporary file in the target's folder, which
+// is written and synced with every result checked. Where the file system can (O_TMPFILE, with
+// /proc to link it), the file has no name until Commit: a missing target is linked in place, an
+// existing one is replaced by linking under a hidden name and renaming it over, so a kill before
+// Commit leaves nothing behind. Elsewhere the file is named ".<name>.plotanza-XXXXXX" (hidden,
+// recognisable) from the start and Commit renames it over the target. Commit then syncs the
+// folder. The temporary file gets the permission bits of the file it replaces (a new file
+// those the umask allows). A symbolic link is followed: the file it points to is replaced and
+// the link stays.
 // A target that exists and is not a regular file (a device, a FIFO) is never replaced: Commit
 // writes the bytes into it in place, checking every write. A directory or socket is refused.
 // Missing folders are not created. Raises FileCause::Generic on any failure; a failed or
@@ -47,16 +51,24 @@ public:
     const std::filesystem::path& Target() const { return target; }
 
 private:
-    // The temporary file's name; the file is removed with it unless released. A member, so
-    // that a constructor that fails after creating the file removes it too.
+    // The temporary file, open until Commit: closed with it, and removed with it when it has a
+    // name that was not released. A member, so that a constructor that fails after creating the
+    // file removes it too.
     class Temporary {
     public:
         Temporary() = default;
-        Temporary(Temporary&& other) noexcept : name(std::exchange(other.name, std::string())) {}
+        Temporary(Temporary&& other) noexcept
+            : fd(std::exchange(other.fd, -1)), name(std::exchange(other.name, std::string()))
+        {
+        }
         Temporary& operator=(Temporary&&) = delete;
         ~Temporary();
-        std::string name;  // empty: none
+        int fd = -1;       // -1: none
+        std::string name;  // empty: unnamed (O_TMPFILE) or none
     };
+
+    // Commit of an unnamed temporary file: linked in place, or beside the target and renamed.
+    void LinkInPlace();
 
     std::filesystem::path target;
     std::string bytes;  // kept only for a target written in place

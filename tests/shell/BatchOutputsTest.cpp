@@ -1,6 +1,7 @@
 // The outputs of batch mode are written whole or not at all: a failing disk, folder or run keeps
 // the previous file and leaves no temporary file; devices and FIFOs are written in place, never
-// replaced; a link is followed; a kill during an export leaves the old file or the new one.
+// replaced; a link is followed; a kill during an export leaves the old file or the new one, and
+// no temporary file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -169,6 +170,7 @@ TEST_F(BatchOutputsTest, AKillDuringAnExportLeavesTheOldFileOrTheNewOne)
         std::system(command.c_str());
         const std::string now = Read(Path("page.png"));
         EXPECT_TRUE(now == "old" || now == fresh) << "attempt " << attempt << ": " << now.size() << " bytes";
+        EXPECT_EQ(Leftovers(directory), std::vector<std::string>{}) << "attempt " << attempt;
     }
 }
 
