@@ -1,5 +1,7 @@
 #include "platform/EmbeddedItem.h"
 
+#include "platform/EmbedProtocol.h"
+
 EmbeddedItem::EmbeddedItem(ObjectStream kept) : kept(std::move(kept)) {}
 
 EmbeddedItem::~EmbeddedItem() = default;
@@ -30,6 +32,8 @@ void EmbeddedItem::Open(EmbeddingLauncher& launcher, bool show)
             conversation->Show();
         return;
     }
+    // Data a server cannot be handed starts none.
+    RequireEmbeddable(kept.className + " object", kept.nativeData.size());
     Start(
         launcher,
         [&](EmbeddingConversation& server) {

@@ -149,9 +149,9 @@ TEST_F(LabelServerWindowTest, ALabelThatCannotBeSentSaysWhyAndStaysOpen)
         {"1,025 fonts", ManyFonts(1025), "", "a picture holds at most 1024 fonts"},
     };
     for (const Case& c : cases) {
+        frame.Window().Load(c.stored);
+        Type(c.typed);
         for (const bool update : {true, false}) {
-            frame.Window().Load(c.stored);
-            Type(c.typed);
             Answer({QMessageBox::Ok});
             EXPECT_FALSE(update ? server.UpdateClient() : server.SaveToClient()) << c.what;
             EXPECT_EQ(shown, (std::vector<std::string>{"Error updateing client application"})) << c.what;

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "platform/EmbedProtocol.h"
 #include "platform/qt/ProcessLauncher.h"
 #include "support/GuiApplication.h"
 
@@ -130,6 +131,25 @@ TEST_F(EmbeddedItemTest, FailedCreationKeepsNothingAndLeavesNoServer)
     }
     EXPECT_EQ(kept.Kept(), stored);
     EXPECT_FALSE(kept.IsOpen());
+}
+
+// Stored data beyond what a request carries is refused with the limit before any server starts.
+TEST_F(EmbeddedItemTest, DataTooLargeToEmbedStartsNoServer)
+{
+    ObjectStream stored;
+    stored.className = "testtext";
+    stored.nativeData.resize(EmbedMessage::MaxDataBytes + 1, 'x');
+    EmbeddedItem large(stored);
+    Mode("");
+    try {
+        large.Open(launcher, false);
+        ADD_FAILURE() << "opened";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Kind(), FailureKind::NotSupported);
+        EXPECT_EQ(failure.Detail(), "testtext object too large to embed: 17 MB, at most 16 MB");
+    }
+    EXPECT_FALSE(large.IsOpen());
+    EXPECT_EQ(large.Kept(), stored);
 }
 
 }  // namespace
