@@ -6,6 +6,9 @@ packages=(
   cmake ninja-build g++ clang pkg-config
   qt6-base-dev qt6-svg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-dev  # Boost.Math: the quantiles of the fit statistics
+  gretl-data    # the NIST StRD reference sets the fit tests read where it installs them
+  libgsl-dev    # GSL: the independent solver the least-squares tests compare with
   libx11-dev fontconfig fonts-liberation2 fonts-wine locales
 )
 # "scripts/setup.sh package": also what builds and checks the Debian package (scripts/package.sh).

@@ -1,18 +1,29 @@
 #include "analysis/FitModels.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <memory>
 
 #include "analysis/LeastSquares.h"
+#include "analysis/RowReduction.h"
 #include "analysis/ShortestPowerSeries.h"
 #include "base/ParallelFor.h"
 
 namespace {
 
 bool Usable(double u, double v) { return std::isfinite(u) && std::isfinite(v); }
+
+// A sigma weights a pair when it is finite and above 0; without sigmas every pair has unit weight.
+bool Weighable(std::span<const double> sigma, size_t i)
+{
+    return sigma.empty() || (std::isfinite(sigma[i]) && sigma[i] > 0.0);
+}
+
+bool Usable(double u, double v, std::span<const double> sigma, size_t i)
+{
+    return Usable(u, v) && Weighable(sigma, i);
+}
 
 int BasisCount(FitModel model, int order)
 {
@@ -49,110 +60,91 @@ std::vector<double> GaussianParameters(const SeriesFit& series)
     return {double(std::exp(lnA)), double(bSquared), double(xo)};
 }
 
-// The fixed tree that merges the chunks: at the level of step 2^L, chunk c (a multiple of
-// 2 step) takes in chunk c + step where there is one. A merge runs on the thread that finished
-// the second of its two inputs, so the tree is merged while other chunks are still reduced and
-// its shape does not depend on which thread finished first.
-class MergeTree {
-public:
-    explicit MergeTree(std::vector<std::unique_ptr<LeastSquares>>& chunks)
-        : chunks(chunks), arrivals(chunks.size() * LevelCount(chunks.size()))
-    {
-    }
-
-    // Chunk c is reduced: merges it upwards as far as the other inputs are ready.
-    void Done(size_t c)
-    {
-        const size_t n = chunks.size();
-        size_t node = c;
-        for (size_t level = 0, step = 1; step < n; ++level, step *= 2) {
-            const size_t left = node - node % (2 * step);
-            if (left + step >= n)
-                continue;
-            if (arrivals[level * n + left].fetch_add(1) == 0)
-                return;
-            chunks[left]->Merge(*chunks[left + step]);
-            chunks[left + step].reset();
-            node = left;
-        }
-    }
-
-private:
-    static size_t LevelCount(size_t n)
-    {
-        size_t levels = 0;
-        for (size_t step = 1; step < n; step *= 2)
-            ++levels;
-        return levels;
-    }
-
-    std::vector<std::unique_ptr<LeastSquares>>& chunks;
-    std::vector<std::atomic<int>> arrivals;  // per level and left input: inputs done
-};
-
-// Design rows T_0(t) ... T_(k-1)(t), y of the usable pairs, built a block at a time and reduced
-// at once, in chunks reduced on all cores; the chunks depend on the count of pairs only and are
-// merged in a fixed tree, so that the numbers do not depend on the cores. Progress counts the
-// pairs gone through; a chunk stops at its next block once it is to stop, and then the result is
-// null.
-std::unique_ptr<LeastSquares> ReduceRows(std::span<const double> u, std::span<const double> v, int k,
-                                         const ChebyshevMap& map, int threads, Progress& progress)
+// Design rows T_0(t) ... T_(k-1)(t), v of the usable pairs, built a block at a time and reduced
+// at once, in chunks reduced on all cores and merged in a fixed tree (ReduceInChunks). With
+// sigma, each row and its v are divided by the pair's sigma. Progress counts the pairs gone
+// through; a chunk stops at its next block once it is to stop, and then the result is null.
+std::unique_ptr<LeastSquares> ReduceRows(std::span<const double> u, std::span<const double> v,
+                                         std::span<const double> sigma, int k, const ChebyshevMap& map, int threads,
+                                         Progress& progress)
 {
-    const size_t chunkCount = std::clamp<size_t>(u.size() / FitChunkRows, 1, FitMaxChunks);
-    std::vector<std::unique_ptr<LeastSquares>> chunks(chunkCount);
-    MergeTree tree(chunks);
-    SharedProgress shared(progress, int64_t(u.size()));
-    const auto reduceChunk = [&](int c) {
-        auto problem = std::make_unique<LeastSquares>(k);
+    const bool weighted = !sigma.empty();
+    return ReduceInChunks(u.size(), k, threads, progress,
+                          [&](size_t begin, size_t end, LeastSquares& problem, SharedProgress& shared) {
         double ts[LeastSquares::BlockRows];
+        double weights[LeastSquares::BlockRows];
         int rows = 0;
         const auto reduce = [&] {
-            ChebyshevRows(std::span(ts, size_t(rows)), k, problem->Row(0).data(), problem->RowStride());
-            problem->ReduceBlock(rows);
+            ChebyshevRows(std::span(ts, size_t(rows)), k, problem.Row(0).data(), problem.RowStride());
+            if (weighted)
+                for (int i = 0; i < rows; ++i)
+                    for (double& value : problem.Row(i).first(size_t(k)))
+                        value *= weights[i];
+            problem.ReduceBlock(rows);
             rows = 0;
         };
-        const size_t begin = u.size() * size_t(c) / chunkCount;
-        const size_t end = u.size() * size_t(c + 1) / chunkCount;
         size_t reported = begin;
         for (size_t i = begin; i < end; ++i) {
-            if (!Usable(u[i], v[i]))
+            if (!Usable(u[i], v[i], sigma, i))
                 continue;
             ts[rows] = map.ToUnit(u[i]);
-            problem->Row(rows)[size_t(k)] = v[i];
+            if (weighted) {
+                weights[rows] = 1.0 / sigma[i];
+                problem.Row(rows)[size_t(k)] = v[i] * weights[rows];
+            } else {
+                problem.Row(rows)[size_t(k)] = v[i];
+            }
             if (++rows == LeastSquares::BlockRows) {
                 reduce();
                 if (!shared.Add(int64_t(i + 1 - reported)))
-                    return;
+                    return false;
                 reported = i + 1;
             }
         }
         reduce();
         shared.Add(int64_t(end - reported));
-        chunks[size_t(c)] = std::move(problem);
-        tree.Done(size_t(c));
-    };
-    ParallelFor(int(chunkCount), threads, reduceChunk, shared);
-    if (shared.Stopped())
-        return nullptr;
-    return std::move(chunks.front());
+        return true;
+    });
+}
+
+// The k x rank factor S of the coefficients' covariance (A^T A)^+ = S S^T of the reduced
+// problem: column j is V's column j over the kept singular value w_j.
+Matrix ErrorRoot(const LeastSquaresSolution& solution)
+{
+    const int k = solution.v.Rows();
+    Matrix root(k, solution.rank);
+    for (int j = 0; j < solution.rank; ++j)
+        for (int i = 0; i < k; ++i)
+            root(i, j) = solution.v(i, j) / solution.singularValues[size_t(j)];
+    return root;
 }
 
 }
 
 std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads,
-                                   Progress& progress)
+                                   Progress& progress, std::span<const double> sigma)
 {
     assert(u.size() == v.size() && k >= 1 && "FitSeries: give as many v as u and at least one basis function");
-    // 1. The map onto [-1, 1] over the points used.
+    assert((sigma.empty() || sigma.size() == u.size()) && "FitSeries: give a sigma for every pair, or none");
+    // 1. The map onto [-1, 1] over the points used, and the weighted mean of their v.
     SeriesFit fit;
     double low = HUGE_VAL;
     double high = -HUGE_VAL;
+    long double weightSum = 0.0L;
+    long double weightedSum = 0.0L;
+    const auto weight = [&](size_t i) { return sigma.empty() ? 1.0L : 1.0L / ((long double)sigma[i] * sigma[i]); };
     for (size_t i = 0; i < u.size(); ++i) {
         if (!Usable(u[i], v[i]))
             continue;
+        if (!Weighable(sigma, i)) {
+            ++fit.leftOut;
+            continue;
+        }
         low = std::min(low, u[i]);
         high = std::max(high, u[i]);
         ++fit.pointCount;
+        weightSum += weight(i);
+        weightedSum += weight(i) * v[i];
     }
     if (fit.pointCount == 0) {
         fit.coefficients.assign(size_t(k), 0.0);
@@ -160,9 +152,15 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
         return fit;
     }
     fit.map = ChebyshevMap::Onto(low, high);
+    const long double mean = weightedSum / weightSum;
+    long double totalSquares = 0.0L;
+    for (size_t i = 0; i < u.size(); ++i)
+        if (Usable(u[i], v[i], sigma, i))
+            totalSquares += weight(i) * (v[i] - mean) * (v[i] - mean);
+    fit.totalSquares = double(totalSquares);
 
     // 2. The rows reduced on all cores and merged; nothing when stopped.
-    const std::unique_ptr<LeastSquares> reduced = ReduceRows(u, v, k, fit.map, threads, progress);
+    const std::unique_ptr<LeastSquares> reduced = ReduceRows(u, v, sigma, k, fit.map, threads, progress);
     if (!reduced)
         return std::nullopt;
     const LeastSquares& problem = *reduced;
@@ -174,6 +172,7 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
     fit.powers = std::move(shortest.powers);
     fit.chiSquare = problem.ChiSquare(fit.coefficients);
     fit.rank = solution.rank;
+    fit.errorRoot = ErrorRoot(solution);
     return fit;
 }
 
@@ -203,14 +202,14 @@ void Logarithmise(std::span<double> values, double zeroSubstitute)
 }
 
 std::optional<ModelFit> FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v,
-                                   int threads, Progress& progress)
+                                   int threads, Progress& progress, std::span<const double> sigma)
 {
     assert((model != FitModel::Polynomial || (order >= 1 && order <= MaximumFitOrder)) &&
            "FitModelTo: give a polynomial order from 1 to 200");
-    std::optional<SeriesFit> series = FitSeries(u, v, BasisCount(model, order), threads, progress);
+    std::optional<SeriesFit> series = FitSeries(u, v, BasisCount(model, order), threads, progress, sigma);
     if (!series)
         return std::nullopt;
-    ModelFit fit{model, std::move(*series), {}};
+    ModelFit fit{model, std::move(*series), {}, std::nullopt};
     switch (model) {
     case FitModel::Polynomial:
         for (long double c : fit.series.powers)
@@ -223,18 +222,54 @@ std::optional<ModelFit> FitModelTo(FitModel model, int order, std::span<const do
     return fit;
 }
 
+double ModelAt(FitModel model, std::span<const double> p, double x, std::span<double> gradient)
+{
+    assert(model != FitModel::Polynomial && (gradient.empty() || gradient.size() == p.size()) &&
+           "ModelAt: give a logarithmic model, and a derivative for every parameter or none");
+    const auto give = [&](std::initializer_list<double> derivatives) {
+        if (!gradient.empty())
+            std::copy(derivatives.begin(), derivatives.end(), gradient.begin());
+    };
+    switch (model) {
+    case FitModel::Polynomial: break;
+    case FitModel::Power: {
+        const double a = p[0];
+        const double n = p[1];
+        if (x > 0.0) {
+            const double power = std::pow(x, n);
+            give({power, a * power * std::log(x)});
+            return a * power;
+        }
+        const double power = std::pow(x, x == 0.0 ? n : std::trunc(n + 0.5));
+        give({power, 0.0});
+        return a * power;
+    }
+    case FitModel::Exponential: {
+        const double e = std::exp(p[1] * x);
+        give({e, p[0] * x * e});
+        return p[0] * e;
+    }
+    case FitModel::Gaussian: {
+        const double d = x - p[2];
+        const double e = std::exp(-(d * d * p[1]));
+        give({e, -p[0] * d * d * e, 2.0 * p[0] * p[1] * d * e});
+        return p[0] * e;
+    }
+    }
+    return 0.0;
+}
+
 double ModelValue(const ModelFit& fit, double x)
 {
+    if (fit.onY)
+        return ModelAt(fit.model, fit.parameters, x);
     const SeriesFit& series = fit.series;
     switch (fit.model) {
     case FitModel::Polynomial: return ChebyshevSum(series.coefficients, series.map.ToUnit(x));
-    case FitModel::Power: {
+    case FitModel::Power:
         if (x > 0.0)
             return std::exp(ChebyshevSum(series.coefficients, series.map.ToUnit(std::log(x))));
-        const double a = fit.parameters[0];
-        const double n = fit.parameters[1];
-        return a * std::pow(x, x == 0.0 ? n : std::trunc(n + 0.5));
-    }
+        return ModelAt(fit.model, fit.parameters, x);
     case FitModel::Exponential:
     case FitModel::Gaussian: return std::exp(ChebyshevSum(series.coefficients, series.map.ToUnit(x)));
     }

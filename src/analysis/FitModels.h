@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analysis/ChebyshevBasis.h"
+#include "analysis/Matrix.h"
 #include "base/ParallelFor.h"
 #include "base/Progress.h"
 
@@ -35,25 +36,28 @@ struct SeriesFit {
     ChebyshevMap map;
     std::vector<double> coefficients;  // d_0 ... d_(k-1)
     std::vector<long double> powers;   // the same polynomial as sum powers[j] u^j
-    double chiSquare = 0.0;
+    double chiSquare = 0.0;            // sum of w (v - fit)^2, w = 1 / sigma^2 or 1
     int64_t pointCount = 0;  // points used
     int rank = 0;            // singular values kept
+    // The covariance of d for unit errors of the rows, (A^T W A)^+ = errorRoot errorRoot^T, taken
+    // from the same SVD as d: k x rank, column j the right singular vector j over its singular
+    // value. Squares of its products are summed, so no covariance is ever formed.
+    Matrix errorRoot;
+    double totalSquares = 0.0;  // sum of w (v - the weighted mean of v)^2 over the points used
+    int64_t leftOut = 0;        // pairs with finite u and v left out for a sigma not finite or <= 0
 };
-
-// Pairs per chunk of the reduction, and the most chunks: a fit of fewer than 2 FitChunkRows
-// pairs is reduced as one chunk on one core.
-inline constexpr size_t FitChunkRows = 8192;
-inline constexpr size_t FitMaxChunks = 128;
 
 // The least-squares fit of v by k >= 1 Chebyshev polynomials of u (u and v of equal length),
 // reducing the rows in blocks: memory O(k^2) per chunk, time O(n k^2) shared by up to threads
 // cores. The pairs are cut into chunks by their count alone, each reduced on its own and merged
-// in a fixed tree, so the result is the same for any number of threads. A pair with a non-finite
-// u or v is left out; without any pair left, pointCount is 0 and all coefficients are 0.
-// progress is told the pairs gone through (of u.size()); nothing when it answered stop. Raises
-// std::bad_alloc.
+// in a fixed tree (ReduceInChunks), so the result is the same for any number of threads. A pair
+// with a non-finite u or v is left out; without any pair left, pointCount is 0 and all
+// coefficients are 0. With sigma (one per pair), pair i has weight 1 / sigma[i]^2 and a pair whose
+// sigma is not finite or not above 0 is left out too (counted in leftOut). progress is told the
+// pairs gone through (of u.size()); nothing when it answered stop. Raises std::bad_alloc.
 std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const double> v, int k,
-                                   int threads = AffinityCoreCount(), Progress& progress = NoProgress());
+                                   int threads = AffinityCoreCount(), Progress& progress = NoProgress(),
+                                   std::span<const double> sigma = {});
 
 // The pairs a fit uses: those with finite u and v.
 int64_t CountUsablePairs(std::span<const double> u, std::span<const double> v);
@@ -65,20 +69,41 @@ int64_t CountNonPositive(FitModel model, std::span<const double> x, std::span<co
 // values[i] = ln |values[i]|, with zeroSubstitute in place of a 0.
 void Logarithmise(std::span<double> values, double zeroSubstitute);
 
+// A fit of y itself by a logarithmic model's parameters (RefineOnY).
+struct YFit {
+    double chiSquare = 0.0;     // sum of w (y - model)^2, w = 1 / sigma^2 or 1
+    int64_t pointCount = 0;     // points used
+    double totalSquares = 0.0;  // sum of w (y - the weighted mean of y)^2
+    // The parameters' covariance for unit errors of the rows, (J^T W J)^+ = errorRoot
+    // errorRoot^T at the solution: parameters x rank.
+    Matrix errorRoot;
+    int iterations = 0;  // Levenberg-Marquardt steps taken
+};
+
 struct ModelFit {
     FitModel model = FitModel::Polynomial;
     SeriesFit series;
     // polynomial: c_0 ... c_m; power: a, n; exponential: a, b; Gaussian: a, b^2, xo.
     std::vector<double> parameters;
+    // Set when the parameters are those of a converged least-squares fit of y itself, which
+    // replaced the series': the curve is then ModelAt of them.
+    std::optional<YFit> onY;
 };
 
 // The model fitted to (u, v), the variables fitted (see above); order m (1 ... 200) for the
-// polynomial, ignored otherwise. Nothing when progress answered stop.
+// polynomial, ignored otherwise; sigma, when given, the standard deviations of v (see
+// FitSeries). Nothing when progress answered stop.
 std::optional<ModelFit> FitModelTo(FitModel model, int order, std::span<const double> u, std::span<const double> v,
-                                   int threads = AffinityCoreCount(), Progress& progress = NoProgress());
+                                   int threads = AffinityCoreCount(), Progress& progress = NoProgress(),
+                                   std::span<const double> sigma = {});
 
-// The fitted y at x: the series in the Chebyshev basis (its exponential for the logarithmic
-// models). The power model at x <= 0 is a x^e with e = n for x = 0 and e = n + 0.5 truncated
-// towards zero for x < 0, so a negative base is raised to a whole power. May be infinite or NaN
-// (a 0 raised to a negative n, overflow).
+// The power, exponential or Gaussian model with parameters p (a, n; a, b; a, b^2, xo) at x, and
+// into gradient (as many values as p, when given) its derivatives by the parameters. The power
+// model at x <= 0 is a x^e with e = n for x = 0 and e = n + 0.5 truncated towards zero for x < 0
+// (a whole power of a negative base), whose derivative by n is taken as 0.
+double ModelAt(FitModel model, std::span<const double> p, double x, std::span<double> gradient = {});
+
+// The fitted y at x: with onY, ModelAt of the parameters; otherwise the series in the Chebyshev
+// basis (its exponential for the logarithmic models), the power model at x <= 0 as ModelAt.
+// May be infinite or NaN (a 0 raised to a negative n, overflow).
 double ModelValue(const ModelFit& fit, double x);

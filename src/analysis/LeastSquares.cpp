@@ -287,7 +287,7 @@ LeastSquaresSolution LeastSquares::Solve(double relativeCut) const
         z[size_t(i)] = row[k];
     }
     LeastSquaresSolution solution;
-    Matrix v;
+    Matrix& v = solution.v;
     solution.converged = Svd(u, solution.singularValues, v);
     std::vector<double> w = solution.singularValues;
     solution.rank = CutSingularValues(w, relativeCut);

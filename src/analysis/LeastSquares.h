@@ -16,6 +16,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/Matrix.h"
+
 struct LeastSquaresSolution {
     std::vector<double> coefficients;    // x, k values
     double chiSquare = 0.0;              // sum of (y - A x)^2 over all rows
@@ -25,6 +27,7 @@ struct LeastSquaresSolution {
     // The columns of V whose singular values were cut, k values each: coefficients + any
     // combination of them fits as well up to the cut.
     std::vector<std::vector<double>> nullSpace;
+    Matrix v;  // V of the SVD, k x k: column j belongs to singularValues[j]
 };
 
 class LeastSquares {
@@ -61,6 +64,9 @@ public:
     // |A x - y|^2 over all rows reduced so far, for any k coefficients x: the residual carried
     // out of the blocks plus |R x - Q^T y|^2 over the first k rows.
     double ChiSquare(std::span<const double> x) const;
+
+    // The reduction so far: R(row, column) for column < k, (Q^T y)[row] for column k; row < k.
+    double Factor(int row, int column) const { return r[size_t(row) * size_t(stride) + size_t(column)]; }
 
 private:
     static constexpr int PanelWidth = 4;

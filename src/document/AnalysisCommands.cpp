@@ -2,6 +2,7 @@
 
 #include "analysis/Smooth.h"
 #include "data/DataColumn.h"
+#include "data/ErrorTrace.h"
 #include "data/MemTrace.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
@@ -37,7 +38,11 @@ MemTrace* RunFitCommand(AnzaDoc& document, FitModel model, const Rect& focusRect
     Trace* trace = ChooseTrace(document, dialogs);
     if (!trace)
         return nullptr;
-    const std::optional<FitRequest> request = dialogs.document.Fit(InitialFitRequest(*trace, model, focusRect));
+    trace->BindColumns();
+    const auto* errorTrace = dynamic_cast<const ErrorTrace*>(trace);
+    const bool errorBars = errorTrace && errorTrace->errorColumn;
+    const std::optional<FitRequest> request =
+        dialogs.document.Fit(InitialFitRequest(*trace, model, focusRect), errorBars);
     if (!request)
         return nullptr;
     return FitTrace(document, *trace, *request, dialogs.host, log).trace;

@@ -27,7 +27,7 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<FitRequest> Fit(const FitRequest&) override { return std::nullopt; }
+    std::optional<FitRequest> Fit(const FitRequest&, bool) override { return std::nullopt; }
     std::optional<int> SmoothWindow(int, int) override { return std::nullopt; }
     std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat&) override { return std::nullopt; }
 };

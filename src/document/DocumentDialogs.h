@@ -51,9 +51,10 @@ public:
     // Error Bars"; nothing on Cancel.
     virtual std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) = 0;
     // The fit dialog of initial.model (109 for the polynomial, 110 captioned with the model's
-    // text otherwise) opened on initial: the values confirmed, within the dialog's limits, or
-    // nothing on Cancel.
-    virtual std::optional<FitRequest> Fit(const FitRequest& initial) = 0;
+    // text otherwise) opened on initial, its fit options as last confirmed ("Weight by error
+    // bars" enabled only when errorBars, the trace having them): the values confirmed, within
+    // the dialog's limits, or nothing on Cancel.
+    virtual std::optional<FitRequest> Fit(const FitRequest& initial, bool errorBars) = 0;
     // The Smooth dialog (112): the window size confirmed, 3 ... limit, or nothing on Cancel.
     virtual std::optional<int> SmoothWindow(int initial, int limit) = 0;
     // Format OLE Object (101) opened on initial: the values confirmed, within the dialog's

@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "analysis/FitLog.h"
+#include "analysis/FitStatistics.h"
+#include "analysis/RefineOnY.h"
+#include "axes/YAxis.h"
+#include "data/ErrorTrace.h"
 #include "data/DataColumn.h"
 #include "data/MemTrace.h"
 #include "document/AnzaDoc.h"
@@ -27,15 +31,16 @@ constexpr int32_t OrderLoweringLimit = 65536;
 constexpr double ZeroSubstituteFraction = 1e-12;
 
 struct PointsInRange {
-    std::vector<double> x;  // ascending
-    std::vector<double> y;  // of the same rows
+    std::vector<double> x;      // ascending
+    std::vector<double> y;      // of the same rows
+    std::vector<int32_t> rows;  // those rows
 };
 
 PointsInRange GetPointsInRange(const Trace& trace, double xStart, double xEnd)
 {
     IndexedValues range = trace.xColumn->GetRange(xStart, xEnd);
     std::vector<double> y = trace.yColumn->Gather(range.rows);
-    return {std::move(range.values), std::move(y)};
+    return {std::move(range.values), std::move(y), std::move(range.rows)};
 }
 
 std::vector<double> EvenXValues(double xStart, double xEnd, int count)
@@ -47,6 +52,28 @@ std::vector<double> EvenXValues(double xStart, double xEnd, int count)
     for (int i = 0; i < count; ++i)
         xs[size_t(i)] = xStart + i * step;
     return xs;
+}
+
+// A copy of source named NAME + suffix holding curve(x) at the xs where it is finite; null when
+// it is nowhere.
+template <class Curve>
+std::unique_ptr<MemTrace> MakeCurveTrace(const Trace& source, const char* suffix, std::span<const double> xs,
+                                         const Curve& curve)
+{
+    std::vector<double> kept;
+    std::vector<double> ys;
+    for (const double x : xs) {
+        const double y = curve(x);
+        if (!std::isfinite(y))
+            continue;
+        kept.push_back(x);
+        ys.push_back(y);
+    }
+    if (ys.empty())
+        return nullptr;
+    auto made = std::make_unique<MemTrace>(source, kept, ys);
+    made->name = source.name + suffix;
+    return made;
 }
 
 // The fitted trace at the finite values of the fit over xs; null when there is none.
@@ -68,6 +95,14 @@ std::unique_ptr<MemTrace> MakeFittedTrace(const Trace& source, const ModelFit& f
     return fitted;
 }
 
+// The traces the options add beside the fitted one, in the order they are appended.
+struct ExtraTraces {
+    std::unique_ptr<YAxis> residualAxis;
+    std::unique_ptr<MemTrace> residuals;
+    std::unique_ptr<MemTrace> low;
+    std::unique_ptr<MemTrace> high;
+};
+
 FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log)
 {
     trace.BindColumns();
@@ -79,6 +114,14 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
         std::swap(xStart, xEnd);
     if (!(xStart < xEnd))
         return {nullptr, FitRefusal::EmptyRange};
+    const FitOptions& options = request.options;
+    const DataColumn* errors = nullptr;
+    if (options.weights) {
+        const auto* errorTrace = dynamic_cast<const ErrorTrace*>(&trace);
+        errors = errorTrace ? errorTrace->errorColumn : nullptr;
+        if (!errors)
+            return {nullptr, FitRefusal::NoErrorBars};
+    }
 
     int order = request.order;
     if (request.model == FitModel::Polynomial) {
@@ -87,21 +130,38 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
             order = count;
     }
 
-    // 1. The points in range and the variables fitted: (x, y), (ln x, ln y) or (x, ln y).
+    // 1. The points in range and the variables fitted: (x, y), (ln x, ln y) or (x, ln y), with
+    //    the errors of y (carried to ln y) and y itself where the options need them.
     PointsInRange points;
     std::vector<double> lnX;
+    std::vector<double> sigma;
+    std::vector<double> fittedSigma;
+    std::vector<double> y;
     int64_t nonPositive = 0;
+    const bool logarithmic = request.model != FitModel::Polynomial;
     {
         WaitCursor wait(host);
         points = GetPointsInRange(trace, xStart, xEnd);
         nonPositive = CountNonPositive(request.model, points.x, points.y);
-        if (request.model != FitModel::Polynomial) {
+        if (errors)
+            sigma = errors->Gather(points.rows);  // 0, left out, beyond the column
+        if (options.leastSquares || options.residuals)
+            y = points.y;
+        if (logarithmic) {
             const std::array<double, 4>& limits = trace.axisLimits;
-            Logarithmise(points.y, std::fabs(limits[3] - limits[2]) * ZeroSubstituteFraction);
+            const double zeroSubstitute = std::fabs(limits[3] - limits[2]) * ZeroSubstituteFraction;
+            if (errors) {
+                fittedSigma = sigma;
+                for (size_t i = 0; i < sigma.size(); ++i)
+                    fittedSigma[i] /= points.y[i] == 0.0 ? zeroSubstitute : std::fabs(points.y[i]);
+            }
+            Logarithmise(points.y, zeroSubstitute);
             if (request.model == FitModel::Power) {
                 lnX = points.x;
                 Logarithmise(lnX, std::fabs(limits[1] - limits[0]) * ZeroSubstituteFraction);
             }
+        } else {
+            fittedSigma = sigma;
         }
     }
 
@@ -116,33 +176,97 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
                                         MessageIcon::Question) != MessageAnswer::Yes)
         return {nullptr, FitRefusal::Declined};
 
-    // 4. The fit and the fitted trace, built before anything is logged or added; a fit stopped
+    // 4. The fit and the traces, built before anything is logged or added; a fit stopped
     //    through its progress changes nothing.
     WaitCursor wait(host);
     const std::unique_ptr<Progress> progress = host.ShowProgress(FormatMessage(MessageId::FitProgress, CodePageToUtf8(trace.name)));
-    const std::optional<ModelFit> outcome =
+    std::optional<ModelFit> outcome =
         FitModelTo(request.model, order, request.model == FitModel::Power ? lnX : points.x, points.y,
-                   AffinityCoreCount(), *progress);
+                   AffinityCoreCount(), *progress, fittedSigma);
     if (!outcome)
         return {nullptr, FitRefusal::Stopped};
-    const ModelFit& fit = *outcome;
+    const ModelFit linearised = *outcome;
+    ModelFit& fit = *outcome;
     points.y = std::vector<double>();
     lnX = std::vector<double>();
+    fittedSigma = std::vector<double>();
+    std::vector<std::string> lines = FitLogLines(trace.name, fit, log.digits);
+    if (errors)
+        lines.push_back(WeightLogLine(fit.series.leftOut));
+    bool notConverged = false;
+    if (options.leastSquares) {
+        assert(logarithmic && "FitTrace: least squares on y is for the logarithmic models");
+        const Refinement refined =
+            RefineOnY(request.model, fit.parameters, points.x, y, sigma, AffinityCoreCount(), *progress);
+        if (refined.status == Refinement::Status::Stopped)
+            return {nullptr, FitRefusal::Stopped};
+        if (refined.status == Refinement::Status::Converged) {
+            fit.parameters = refined.parameters;
+            fit.onY = refined.fit;
+            for (std::string& line : OnYLogLines(fit, log.digits))
+                lines.push_back(std::move(line));
+        } else {
+            notConverged = true;
+            lines.push_back(NotConvergedLogLine());
+        }
+    }
+    FitStatistics statistics;
+    if (options.statistics || options.bands) {
+        statistics = StatisticsOf(fit, errors != nullptr);
+        if (options.statistics)
+            for (std::string& line : StatisticsLogLines(fit, statistics, log.digits))
+                lines.push_back(std::move(line));
+    }
+
+    ExtraTraces extra;
+    if (options.residuals) {
+        std::vector<double> xs;
+        std::vector<double> residuals;
+        for (size_t i = 0; i < points.x.size(); ++i) {
+            const double r = y[i] - ModelValue(fit, points.x[i]);
+            if (!std::isfinite(r))
+                continue;
+            xs.push_back(points.x[i]);
+            residuals.push_back(r);
+        }
+        if (!residuals.empty()) {
+            extra.residuals = std::make_unique<MemTrace>(trace, xs, residuals);
+            extra.residuals->name = trace.name + " (res)";
+            extra.residualAxis = extra.residuals->MakeYAxis();
+            extra.residuals->yAxis = extra.residualAxis.get();
+        }
+    }
     std::vector<double> xs = request.sampling == FitSampling::UseXData
                                  ? std::move(points.x)
                                  : EvenXValues(xStart, xEnd, request.pointCount);
+    if (options.bands) {
+        const double t = StudentQuantile975(statistics.degreesOfFreedom);
+        const auto band = [&](double sign) {
+            return [&, sign](double x) { return ModelValue(fit, x) + sign * t * CurveStandardError(fit, statistics, x); };
+        };
+        extra.low = MakeCurveTrace(trace, " (lo95)", xs, band(-1.0));
+        extra.high = MakeCurveTrace(trace, " (hi95)", xs, band(1.0));
+    }
     std::unique_ptr<MemTrace> fitted = MakeFittedTrace(trace, fit, std::move(xs));
 
     // 5. Log, append, refresh.
-    for (const std::string& line : FitLogLines(trace.name, fit, log.digits))
+    for (const std::string& line : lines)
         log.AppendToLog(line);
     if (!fitted)
-        return {nullptr, FitRefusal::NoFiniteValue};
+        return {nullptr, FitRefusal::NoFiniteValue, notConverged};
     MemTrace* added = fitted.get();
     document.objects.AddIfAbsent(std::move(fitted));
+    if (extra.residuals) {
+        document.objects.AddIfAbsent(std::move(extra.residualAxis));
+        document.objects.AddIfAbsent(std::move(extra.residuals));
+    }
+    if (extra.low)
+        document.objects.AddIfAbsent(std::move(extra.low));
+    if (extra.high)
+        document.objects.AddIfAbsent(std::move(extra.high));
     document.Refresh();
     document.SetModifiedFlag();
-    return {added};
+    return {added, FitRefusal::None, notConverged};
 }
 
 }

@@ -41,6 +41,7 @@ std::string FitRefusalText(FitRefusal refusal, const FitRequest& request)
     case FitRefusal::Declined: return "the question was answered No (--yes answers Yes)";
     case FitRefusal::Stopped: return "the fit was stopped";
     case FitRefusal::NoFiniteValue: return "the fitted curve has no finite value at the X values asked for";
+    case FitRefusal::NoErrorBars: return "the trace has no error bars to weight by (--weights)";
     }
     return {};
 }
@@ -57,9 +58,12 @@ void RunFit(AnzaDoc& document, Trace& trace, const BatchStep& step, const BatchO
         request.xStart = options.fitRange->first;
         request.xEnd = options.fitRange->second;
     }
+    request.options = step.fitOptions;
     const FitOutcome outcome = FitTrace(document, trace, request, host, log);
     if (!outcome.trace)
         ThrowUsage("no fit of " + NameOf(trace) + ": " + FitRefusalText(outcome.refusal, request));
+    if (outcome.notConverged)
+        ThrowUsage("no fit of " + NameOf(trace) + ": least squares on y did not converge");
 }
 
 void RunSmooth(AnzaDoc& document, Trace& trace, int window, Host& host)

@@ -9,9 +9,10 @@ class Trace;
 struct BatchOptions;
 struct BatchStep;
 
-// --fit: fits trace with the step's model and order over the X range of the options (by default
-// the X column's minimum and maximum), sampled as the options say; the fitted trace joins
-// document.
+// --fit: fits trace with the step's model, order and fit options over the X range of the options
+// (by default the X column's minimum and maximum), sampled as the options say; the fitted trace
+// (and what the fit options add) joins document. Least squares on y that does not converge
+// fails the step.
 void RunFit(AnzaDoc& document, Trace& trace, const BatchStep& step, const BatchOptions& options, Host& host,
             LogSink& log);
 

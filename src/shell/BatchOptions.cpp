@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <map>
 
 #include "platform/Color.h"
@@ -64,8 +65,27 @@ std::optional<BatchAxis> AxisOf(const std::string& option, const std::string& re
     return std::nullopt;
 }
 
-// Parses the value of one option into options; an error text when it is not valid.
-std::optional<std::string> TakeValue(const std::string& option, const std::string& value, BatchOptions& options)
+// The switch of a fit option (--fit-stats, --weights, --least-squares, --residuals, --bands) in
+// options; null for another option.
+bool* FitOptionOf(const std::string& option, FitOptions& options)
+{
+    if (option == "--fit-stats")
+        return &options.statistics;
+    if (option == "--weights")
+        return &options.weights;
+    if (option == "--least-squares")
+        return &options.leastSquares;
+    if (option == "--residuals")
+        return &options.residuals;
+    if (option == "--bands")
+        return &options.bands;
+    return nullptr;
+}
+
+// Parses the value of one option into options, a --fit step with fitOptions; an error text when
+// it is not valid.
+std::optional<std::string> TakeValue(const std::string& option, const std::string& value, BatchOptions& options,
+                                     const FitOptions& fitOptions)
 {
     using Kind = BatchStep::Kind;
     if (option == "--export" && !IsPageFormat(value) && LowercaseExtension(value) != ".pnz") {
@@ -100,6 +120,9 @@ std::optional<std::string> TakeValue(const std::string& option, const std::strin
         } else {
             return "--fit takes polynomial:M, power, exponential or gaussian";
         }
+        step.fitOptions = fitOptions;
+        if (step.fitOptions.leastSquares && step.model == FitModel::Polynomial)
+            return "--least-squares applies to power, exponential and gaussian fits, not " + value;
         options.steps.push_back(step);
     } else if (option == "--range") {
         options.fitRange = ParsePair(value);
@@ -215,6 +238,12 @@ const char* BatchUsage()
            "  --line-style STYLE    solid, dash, dot, dashdot, dashdotdot (thin lines) or none (symbols only)\n"
            "  --line-width W        a solid line W inches wide, up to 32.767; 0 thin (one pixel)\n"
            "  --symbol CODE         symbols at the points: the character CODE (32 to 255) of the symbol font\n"
+           "Fit options, each for the --fit steps after it:\n"
+           "  --fit-stats           standard errors, degrees of freedom, reduced chi square and R squared in the log\n"
+           "  --weights             weight each point by 1/error^2 from the trace's error bars\n"
+           "  --least-squares       refine power, exponential and gaussian fits by least squares on y\n"
+           "  --residuals           a trace NAME (res) of y minus the fit, on its own Y axis\n"
+           "  --bands               traces NAME (lo95) and NAME (hi95), the 95 % confidence band of the fit\n"
            "Settings:\n"
            "  --range A:B           X range of the fits (default: the X column's minimum and maximum)\n"
            "  --points P            fitted traces at P even X values (default 60)\n"
@@ -256,7 +285,10 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
         options.thumbnail = ThumbnailRequest{args[2], *size};
         return {Request::Run, options, {}};
     }
+    FitOptions fitOptions;                // for the --fit steps that follow
+    std::vector<std::string> unapplied;   // fit options given since the last --fit
     for (size_t i = 0; i < args.size(); ++i) {
+        const size_t stepsBefore = options.steps.size();
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h")
             return {Request::Help, std::nullopt, {}};
@@ -269,6 +301,14 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
         const size_t equals = arg.find('=');
         const std::string option = arg.substr(0, equals);
         const std::optional<BatchAxis> logAxis = AxisOf(option, "log");
+        if (bool* fitOption = FitOptionOf(option, fitOptions)) {
+            if (equals != std::string::npos)
+                return wrong(option + " takes no value");
+            *fitOption = true;
+            if (std::find(unapplied.begin(), unapplied.end(), option) == unapplied.end())
+                unapplied.push_back(option);
+            continue;
+        }
         if (option == "--use-x" || option == "--yes" || logAxis) {
             if (equals != std::string::npos)
                 return wrong(option + " takes no value");
@@ -291,9 +331,13 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
         } else {
             value = args[++i];
         }
-        if (auto error = TakeValue(option, value, options))
+        if (auto error = TakeValue(option, value, options, fitOptions))
             return wrong(*error);
+        if (options.steps.size() > stepsBefore && options.steps.back().kind == BatchStep::Kind::Fit)
+            unapplied.clear();
     }
+    if (!unapplied.empty())
+        return wrong(unapplied.front() + " applies to the --fit steps after it, and none follows");
     if (options.inputs.empty())
         return wrong("no input");
     return {Request::Run, options, {}};

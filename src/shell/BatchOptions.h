@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/FitModels.h"
+#include "document/FitCommand.h"
 
 // The axis of the current trace that an axis step formats.
 enum class BatchAxis { X, Y };
@@ -33,6 +34,7 @@ struct BatchStep {
                              // start; LineWidth: inches, 0 thin (one pixel)
     double b = 0.0;          // Integrate: end; Label: y inches; AxisLimits: end
     BatchAxis axis = BatchAxis::X;  // the axis steps' axis
+    FitOptions fitOptions = {};     // Fit: the fit options given before it
 };
 
 // The widest line a trace's pen can store: 32767 logical units of 1/1000 inch.

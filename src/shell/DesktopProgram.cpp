@@ -47,7 +47,7 @@ int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& ar
     if (!RunCommand(host, [&] { profile = std::make_unique<IniProfile>(PlotanzaProfilePath()); }))
         return 1;
     PrinterSetup printers;
-    PlotanzaDialogs dialogs(host, program.settings);
+    PlotanzaDialogs dialogs(host, program.settings, *profile);
     PlotanzaApp app(dialogs.With(host), program, *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
         auto* window = new AnzaWindow(document, printers, document.Program().settings.scale, parent);
         GraphView view;

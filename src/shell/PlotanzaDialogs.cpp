@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "model/CommandBoundary.h"
+#include "platform/ProfileStore.h"
 #include "shell/dialogs/AnalysisDialogs.h"
 #include "shell/dialogs/AxisTitleDialog.h"
 #include "shell/dialogs/FileSettingsDialog.h"
@@ -12,6 +14,9 @@
 #include "view/ChooserDialogs.h"
 
 namespace {
+// The profile's section of the fit dialogs' check boxes.
+constexpr const char* FitSection = "Fit";
+
 // Runs dialog modally; its confirmed values, or nothing on Cancel.
 template <class Dialog>
 auto Run(Dialog& dialog)
@@ -81,10 +86,32 @@ std::optional<ErrorBarChoice> PlotanzaDialogs::ErrorBars(const ErrorBarChoice& i
     return Run(dialog);
 }
 
-std::optional<FitRequest> PlotanzaDialogs::Fit(const FitRequest& initial)
+std::optional<FitRequest> PlotanzaDialogs::Fit(const FitRequest& initial, bool errorBars)
 {
-    FitDialog dialog(initial, DialogParent());
-    return Run(dialog);
+    struct Key {
+        const char* name;
+        bool FitOptions::*option;
+        bool shown;  // the dialog can change it
+    };
+    const Key keys[] = {
+        {"Statistics", &FitOptions::statistics, true},
+        {"Weights", &FitOptions::weights, errorBars},
+        {"LeastSquares", &FitOptions::leastSquares, initial.model != FitModel::Polynomial},
+        {"Residuals", &FitOptions::residuals, true},
+        {"Bands", &FitOptions::bands, true},
+    };
+    FitRequest opened = initial;
+    for (const Key& key : keys)
+        opened.options.*key.option = profile.ReadInt(FitSection, key.name, 0) != 0;
+    FitDialog dialog(opened, errorBars, DialogParent());
+    const std::optional<FitRequest> confirmed = Run(dialog);
+    if (confirmed)
+        RunCommand(host, [&] {
+            for (const Key& key : keys)
+                if (key.shown && confirmed->options.*key.option != opened.options.*key.option)
+                    profile.WriteString(FitSection, key.name, confirmed->options.*key.option ? "1" : "0");
+        });
+    return confirmed;
 }
 
 std::optional<int> PlotanzaDialogs::SmoothWindow(int initial, int limit)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/FitLog.h"
+#include "analysis/RowReduction.h"
 #include "analysis/Svd.h"
 #include "base/ParallelFor.h"
 
@@ -275,9 +276,9 @@ TEST(FitModelsTest, TheSameNumbersOnAnyNumberOfCores)
         size_t count;
     };
     const Case cases[] = {
-        {FitModel::Polynomial, 10, 100000}, {FitModel::Polynomial, 40, 3 * FitChunkRows + 17},
-        {FitModel::Exponential, 0, 2 * FitChunkRows}, {FitModel::Gaussian, 0, 1000},
-        {FitModel::Polynomial, 3, (FitMaxChunks + 3) * FitChunkRows},
+        {FitModel::Polynomial, 10, 100000}, {FitModel::Polynomial, 40, 3 * RowChunkItems + 17},
+        {FitModel::Exponential, 0, 2 * RowChunkItems}, {FitModel::Gaussian, 0, 1000},
+        {FitModel::Polynomial, 3, (RowMaxChunks + 3) * RowChunkItems},
     };
     for (const Case& c : cases) {
         std::vector<double> xs(c.count), ys(c.count);

@@ -94,6 +94,22 @@ TEST(BatchOptionsTest, FitModels)
     }
 }
 
+// The fit options apply to the --fit steps after them.
+TEST(BatchOptionsTest, FitOptionsApplyToTheFitsThatFollow)
+{
+    const ParsedBatch parsed =
+        Parse("--fit polynomial:2 --fit-stats --fit polynomial:1 --weights --least-squares --residuals --bands "
+              "--fit gaussian a.dat");
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const std::vector<BatchStep>& steps = parsed.options->steps;
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].fitOptions, FitOptions{});
+    FitOptions statistics;
+    statistics.statistics = true;
+    EXPECT_EQ(steps[1].fitOptions, statistics);
+    EXPECT_EQ(steps[2].fitOptions, (FitOptions{true, true, true, true, true}));
+}
+
 // The format steps keep their place among the other steps, each with the axis or the value it
 // gives the dialog.
 TEST(BatchOptionsTest, FormatStepsAndTheirValues)
@@ -162,6 +178,10 @@ TEST(BatchOptionsTest, WrongCommandLinesAreRefusedWithAReason)
         {"--fit polynomial:0 a.dat", "--fit polynomial:M takes an order M from 1 to 200"},
         {"--fit polynomial:201 a.dat", "--fit polynomial:M takes an order M from 1 to 200"},
         {"--fit cubic a.dat", "--fit takes polynomial:M, power, exponential or gaussian"},
+        {"--least-squares --fit power --fit polynomial:2 a.dat",
+         "--least-squares applies to power, exponential and gaussian fits, not polynomial:2"},
+        {"--fit power --bands a.dat", "--bands applies to the --fit steps after it, and none follows"},
+        {"--fit-stats=yes --fit power a.dat", "--fit-stats takes no value"},
         {"--range 1 a.dat", "--range takes two numbers, as A:B"},
         {"--range 1:inf a.dat", "--range takes two numbers, as A:B"},
         {"--points 0 a.dat", "--points takes a count from 1 to 1000000"},

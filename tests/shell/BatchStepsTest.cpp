@@ -3,6 +3,7 @@
 // the run writes nothing (no export, no log, nothing on standard output).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -102,6 +103,11 @@ TEST_F(BatchStepsTest, AStepThatMakesNothingFails)
         {"--integrate 1:3 " + noY, "no integration of 1-nan.dat from X = 1 to 3: the data there give no finite area"},
         {"--error-bars 5 " + squares, "no error bars from column 5: the error file sq.dat has 2 columns"},
         {"--columns 1,5 " + squares, squares + ": the file has 2 columns, --columns asks for column 5"},
+        {"--weights --fit polynomial:1 " + squares,
+         "no fit of 1-sq.dat: the trace has no error bars to weight by (--weights)"},
+        // a x^n is infinite at x = 0 for the n < 0 of these points.
+        {"--yes --least-squares --fit power " + Write("falling.dat", "0 5\n1 1\n2 0.25\n3 0.11\n4 0.0625\n"),
+         "no fit of 1-falling.dat: least squares on y did not converge"},
         // A step that fails stops the run, also when the steps before it logged their lines.
         {"--integrate 1:2 --interpolate 3 --smooth 100 " + squares, "no smoothing of 1-sq.dat"},
     };
@@ -109,6 +115,23 @@ TEST_F(BatchStepsTest, AStepThatMakesNothingFails)
         ExpectRefused("--log " + Path("log.txt") + " " + c.args, c.reason);
     for (const auto& c : cases)
         ExpectRefused(c.args, c.reason);  // the log on standard output
+}
+
+// The fit options of batch mode log their lines and add their traces, as the dialogs' do.
+TEST_F(BatchStepsTest, FitOptionsLogAndAddWhatTheyAdd)
+{
+    const std::string rows = Write("rows.dat", "1 1 2\n2 3 2\n3 2 2\n4 2.5 2\n");
+    const Outcome outcome = Run("--error-bars 3 --fit-stats --weights --residuals --bands --fit polynomial:1 "
+                                "--trace '1-rows.dat (res)' --write-data " + Path("res.txt") + " --log " +
+                                Path("log.txt") + " " + rows);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::string log = Read(Path("log.txt"));
+    for (const char* line : {"weighted by 1/error^2, 0 points left out (error not above 0)\n", "s(c[0]) = ",
+                             "s(c[1]) = ", "degrees of freedom = 2\n", "reduced chi square = ", "R squared = "})
+        EXPECT_NE(log.find(line), std::string::npos) << line << " in " << log;
+    EXPECT_EQ(log.find("errors scaled"), std::string::npos) << log;
+    const std::string residuals = Read(Path("res.txt"));
+    EXPECT_EQ(std::count(residuals.begin(), residuals.end(), '\n'), 4) << residuals;
 }
 
 TEST_F(BatchStepsTest, StepsThatGiveAResultSucceed)

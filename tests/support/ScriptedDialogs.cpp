@@ -53,9 +53,10 @@ std::optional<ErrorBarChoice> ScriptedDialogs::ErrorBars(const ErrorBarChoice& i
                                                                                            change);
 }
 
-std::optional<FitRequest> ScriptedDialogs::Fit(const FitRequest& initial)
+std::optional<FitRequest> ScriptedDialogs::Fit(const FitRequest& initial, bool errorBars)
 {
     opened.push_back("Fit");
+    fitErrorBars = errorBars;
     return Run<std::optional<FitRequest>, const FitRequest&>(fit, initial);
 }
 

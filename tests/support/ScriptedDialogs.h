@@ -21,6 +21,7 @@ public:
     // The Error Bar dialog: the hook gets what it shows and its "Change Error File" action.
     std::function<std::optional<ErrorBarChoice>(const ErrorBarChoice&, const ErrorBarChange&)> errorBars;
     std::function<std::optional<FitRequest>(const FitRequest&)> fit;
+    bool fitErrorBars = false;  // the last fit dialog's errorBars
     std::function<std::optional<int>(int initial, int limit)> smoothWindow;
     std::function<std::optional<OleObjectFormat>(const OleObjectFormat&)> formatOleObject;
 
@@ -43,7 +44,7 @@ public:
     std::optional<std::string> SelectDataSet(const std::vector<std::string>& names) override;
     std::optional<std::string> ChooseObject(const std::vector<std::string>& names) override;
     std::optional<ErrorBarChoice> ErrorBars(const ErrorBarChoice& initial, const ErrorBarChange& change) override;
-    std::optional<FitRequest> Fit(const FitRequest& initial) override;
+    std::optional<FitRequest> Fit(const FitRequest& initial, bool errorBars) override;
     std::optional<int> SmoothWindow(int initial, int limit) override;
     std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat& initial) override;
 

@@ -1,6 +1,7 @@
 #include "shell/dialogs/AnalysisDialogs.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,6 +18,15 @@
 
 namespace {
 constexpr int MaximumOrder = 200;
+
+QCheckBox* AddCheck(QDialog& dialog, QVBoxLayout& column, const char* name, const char* text, bool checked)
+{
+    auto* check = new QCheckBox(text, &dialog);
+    check->setObjectName(name);
+    check->setChecked(checked);
+    column.addWidget(check);
+    return check;
+}
 
 QRadioButton* AddRadio(QWidget* parent, QButtonGroup& group, int control, const char* text, int id)
 {
@@ -86,7 +96,7 @@ std::optional<XRange> CheckedXRange(QDialog& dialog, QLineEdit& start, QLineEdit
     return XRange{*from, *to};
 }
 
-FitDialog::FitDialog(const FitRequest& initial, QWidget* parent) : QDialog(parent), request(initial)
+FitDialog::FitDialog(const FitRequest& initial, bool errorBars, QWidget* parent) : QDialog(parent), request(initial)
 {
     const bool polynomial = initial.model == FitModel::Polynomial;
     pointLimit = polynomial ? 30000 : 10000;
@@ -113,8 +123,18 @@ FitDialog::FitDialog(const FitRequest& initial, QWidget* parent) : QDialog(paren
     points->setText(QString::number(initial.pointCount));
     start->setText(ShowNumber(initial.xStart));
     end->setText(ShowNumber(initial.xEnd));
+    auto* options = new QVBoxLayout;
+    const FitOptions& checked = initial.options;
+    statistics = AddCheck(*this, *options, "statistics", "&Statistics in the log", checked.statistics);
+    weights = AddCheck(*this, *options, "weights", "Weight by &error bars", checked.weights && errorBars);
+    weights->setEnabled(errorBars);
+    if (!polynomial)
+        leastSquares = AddCheck(*this, *options, "leastSquares", "&Least squares on y", checked.leastSquares);
+    residuals = AddCheck(*this, *options, "residuals", "&Residuals", checked.residuals);
+    bands = AddCheck(*this, *options, "bands", "&Confidence band (95 %)", checked.bands);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    layout->addLayout(options);
     layout->addWidget(AddOkCancel(*this));
 }
 
@@ -137,6 +157,11 @@ void FitDialog::accept()
     result.xStart = range->start;
     result.xEnd = range->end;
     result.sampling = sampling->checkedId() == 0 ? FitSampling::UseXData : FitSampling::EvenXValues;
+    result.options.statistics = statistics->isChecked();
+    result.options.weights = weights->isEnabled() && weights->isChecked();
+    result.options.leastSquares = leastSquares && leastSquares->isChecked();
+    result.options.residuals = residuals->isChecked();
+    result.options.bands = bands->isChecked();
     confirmed = result;
     QDialog::accept();
 }

@@ -9,13 +9,18 @@
 #include "document/DocumentDialogs.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
+// Under the model's controls, the fit options' check boxes (object names "statistics",
+// "weights", "leastSquares" (not the polynomial's), "residuals", "bands") checked as
+// initial.options says; "Weight by error bars" is enabled only with errorBars, and unchecked
+// otherwise.
 class FitDialog : public QDialog {
 public:
-    FitDialog(const FitRequest& initial, QWidget* parent);
+    FitDialog(const FitRequest& initial, bool errorBars, QWidget* parent);
 
     const std::optional<FitRequest>& Confirmed() const { return confirmed; }
 
@@ -28,6 +33,11 @@ private:
     QLineEdit* start;
     QLineEdit* end;
     QButtonGroup* sampling;
+    QCheckBox* statistics;
+    QCheckBox* weights;
+    QCheckBox* leastSquares = nullptr;  // not the polynomial's
+    QCheckBox* residuals;
+    QCheckBox* bands;
     int pointLimit;
     std::optional<FitRequest> confirmed;
 };

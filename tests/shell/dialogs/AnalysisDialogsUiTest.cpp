@@ -3,6 +3,7 @@
 // fields keeping the dialog open, and the results in the log and on the page.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "model/ProgramState.h"
 #include "shell/PlotanzaDialogs.h"
 #include "shell/dialogs/AnalysisWindows.h"
+#include "support/MemoryProfile.h"
 #include "support/TraceAnalysisFixture.h"
 #include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
@@ -94,7 +96,8 @@ protected:
         return text;
     }
 
-    PlotanzaDialogs program{host, programState.settings};
+    MemoryProfile profile;
+    PlotanzaDialogs program{host, programState.settings, profile};
     AnzaDoc graph{program.With(host), programState};
     // The view new traces and axes of the graph are made for (their names and settings come
     // through its document).
@@ -138,6 +141,57 @@ TEST_F(AnalysisDialogsTest, PolynomialFitRefusesAnOrderAbove200AndAddsTheFittedT
     EXPECT_EQ(fitted->GetPointCount(), 4);
     EXPECT_FALSE(log.lines.empty());
     EXPECT_NE(graph.GetTraceMap().count("line (fit)"), 0u);
+}
+
+// The fit options: off at first, "Weight by error bars" enabled only for a trace with error bars,
+// "Least squares on y" only beside the logarithmic models; a confirmed box is remembered in the
+// profile, and a profile of boxes never changed is left as it was.
+TEST_F(AnalysisDialogsTest, FitOptionsAreCheckBoxesRememberedInTheProfile)
+{
+    Trace& trace = AddGraphTrace("line", "1 3 1\n2 5 1\n3 7 1\n4 9.5 1\n");
+    const auto box = [](QDialog& dialog, const char* name) { return dialog.findChild<QCheckBox*>(name); };
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        for (const char* name : {"statistics", "weights", "residuals", "bands"}) {
+            ASSERT_NE(box(dialog, name), nullptr) << name;
+            EXPECT_FALSE(box(dialog, name)->isChecked()) << name;
+        }
+        EXPECT_EQ(box(dialog, "statistics")->text(), "&Statistics in the log");
+        EXPECT_EQ(box(dialog, "weights")->text(), "Weight by &error bars");
+        EXPECT_EQ(box(dialog, "bands")->text(), "&Confidence band (95 %)");
+        EXPECT_FALSE(box(dialog, "weights")->isEnabled());
+        EXPECT_EQ(box(dialog, "leastSquares"), nullptr);
+        Press(dialog, 2);
+    });
+    EXPECT_EQ(RunFitCommand(graph, FitModel::Polynomial, Rect{}, log), nullptr);
+    EXPECT_TRUE(profile.entries.empty());
+
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        box(dialog, "statistics")->setChecked(true);
+        Press(dialog, 1);
+    });
+    MemTrace* fitted = RunFitCommand(graph, FitModel::Polynomial, Rect{}, log);
+    ASSERT_NE(fitted, nullptr);
+    graph.objects.Remove(fitted);  // one trace again, so that no chooser opens
+    ASSERT_EQ(log.lines.size(), 4u + 6u);
+    EXPECT_EQ(log.lines[4].rfind("s(c[0]) = ", 0), 0u) << log.lines[4];
+    ASSERT_EQ(profile.entries.size(), 1u);
+    EXPECT_EQ(profile.ReadString("Fit", "Statistics", ""), "1");
+
+    // With error bars the weights box is enabled; the Gaussian's dialog has least squares on y.
+    WhenShown<QDialog>([&](QDialog& dialog) { Press(dialog, 1); });
+    EditErrorBars(trace, graph);
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_TRUE(box(dialog, "statistics")->isChecked());
+        EXPECT_TRUE(box(dialog, "weights")->isEnabled());
+        ASSERT_NE(box(dialog, "leastSquares"), nullptr);
+        EXPECT_EQ(box(dialog, "leastSquares")->text(), "&Least squares on y");
+        box(dialog, "statistics")->setChecked(false);
+        box(dialog, "weights")->setChecked(true);
+        Press(dialog, 2);
+    });
+    EXPECT_EQ(RunFitCommand(graph, FitModel::Gaussian, Rect{}, log), nullptr);
+    EXPECT_EQ(profile.ReadString("Fit", "Statistics", ""), "1");
+    EXPECT_EQ(profile.Find("Fit", "Weights"), std::nullopt);
 }
 
 TEST_F(AnalysisDialogsTest, TheOtherFitsAreCaptionedByTheirModelAndCancelAddsNothing)

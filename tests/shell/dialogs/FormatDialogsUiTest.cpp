@@ -16,6 +16,7 @@
 #include "document/VisibleOLE.h"
 #include "model/ProgramState.h"
 #include "shell/PlotanzaDialogs.h"
+#include "support/MemoryProfile.h"
 #include "support/GraphPageTest.h"
 #include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
@@ -65,7 +66,8 @@ protected:
         return trace;
     }
 
-    PlotanzaDialogs dialogs{host, programState.settings};
+    MemoryProfile profile;
+    PlotanzaDialogs dialogs{host, programState.settings, profile};
     Dialogs program;
 };
 }
