@@ -107,18 +107,6 @@ std::unique_ptr<LeastSquares> ReduceRows(std::span<const double> u, std::span<co
     });
 }
 
-// The k x rank factor S of the coefficients' covariance (A^T A)^+ = S S^T of the reduced
-// problem: column j is V's column j over the kept singular value w_j.
-Matrix ErrorRoot(const LeastSquaresSolution& solution)
-{
-    const int k = solution.v.Rows();
-    Matrix root(k, solution.rank);
-    for (int j = 0; j < solution.rank; ++j)
-        for (int i = 0; i < k; ++i)
-            root(i, j) = solution.v(i, j) / solution.singularValues[size_t(j)];
-    return root;
-}
-
 }
 
 std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const double> v, int k, int threads,
@@ -130,9 +118,6 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
     SeriesFit fit;
     double low = HUGE_VAL;
     double high = -HUGE_VAL;
-    long double weightSum = 0.0L;
-    long double weightedSum = 0.0L;
-    const auto weight = [&](size_t i) { return sigma.empty() ? 1.0L : 1.0L / ((long double)sigma[i] * sigma[i]); };
     for (size_t i = 0; i < u.size(); ++i) {
         if (!Usable(u[i], v[i]))
             continue;
@@ -143,8 +128,6 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
         low = std::min(low, u[i]);
         high = std::max(high, u[i]);
         ++fit.pointCount;
-        weightSum += weight(i);
-        weightedSum += weight(i) * v[i];
     }
     if (fit.pointCount == 0) {
         fit.coefficients.assign(size_t(k), 0.0);
@@ -152,12 +135,7 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
         return fit;
     }
     fit.map = ChebyshevMap::Onto(low, high);
-    const long double mean = weightedSum / weightSum;
-    long double totalSquares = 0.0L;
-    for (size_t i = 0; i < u.size(); ++i)
-        if (Usable(u[i], v[i], sigma, i))
-            totalSquares += weight(i) * (v[i] - mean) * (v[i] - mean);
-    fit.totalSquares = double(totalSquares);
+    fit.totalSquares = TotalSquares(v, sigma, [&](size_t i) { return Usable(u[i], v[i], sigma, i); });
 
     // 2. The rows reduced on all cores and merged; nothing when stopped.
     const std::unique_ptr<LeastSquares> reduced = ReduceRows(u, v, sigma, k, fit.map, threads, progress);
@@ -172,7 +150,7 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
     fit.powers = std::move(shortest.powers);
     fit.chiSquare = problem.ChiSquare(fit.coefficients);
     fit.rank = solution.rank;
-    fit.errorRoot = ErrorRoot(solution);
+    fit.errorRoot = CovarianceRoot(solution);
     return fit;
 }
 

@@ -59,6 +59,28 @@ std::optional<SeriesFit> FitSeries(std::span<const double> u, std::span<const do
                                    int threads = AffinityCoreCount(), Progress& progress = NoProgress(),
                                    std::span<const double> sigma = {});
 
+// The sum of w_i (v_i - the weighted mean of v)^2 over the i with used(i) (at least one), w_i =
+// 1 / sigma_i^2 (1 without sigma), in long double: R squared's total sum of squares.
+template <class Used>
+double TotalSquares(std::span<const double> v, std::span<const double> sigma, const Used& used)
+{
+    const auto weight = [&](size_t i) { return sigma.empty() ? 1.0L : 1.0L / ((long double)sigma[i] * sigma[i]); };
+    long double weightSum = 0.0L;
+    long double weightedSum = 0.0L;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (used(i)) {
+            weightSum += weight(i);
+            weightedSum += weight(i) * v[i];
+        }
+    }
+    const long double mean = weightedSum / weightSum;
+    long double total = 0.0L;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (used(i))
+            total += weight(i) * (v[i] - mean) * (v[i] - mean);
+    return double(total);
+}
+
 // The pairs a fit uses: those with finite u and v.
 int64_t CountUsablePairs(std::span<const double> u, std::span<const double> v);
 

@@ -178,6 +178,16 @@ template <bool Eight>
 
 }
 
+Matrix CovarianceRoot(const LeastSquaresSolution& solution)
+{
+    const int k = solution.v.Rows();
+    Matrix root(k, solution.rank);
+    for (int j = 0; j < solution.rank; ++j)
+        for (int i = 0; i < k; ++i)
+            root(i, j) = solution.v(i, j) / solution.singularValues[size_t(j)];
+    return root;
+}
+
 LeastSquares::LeastSquares(int k)
     : k(k), stride(RoundUpToFour(k + 1)), r(size_t(k) * size_t(stride)), block(size_t(BlockRows) * size_t(stride)),
       panel(size_t(BlockRows) * PanelWidth)

@@ -30,6 +30,10 @@ struct LeastSquaresSolution {
     Matrix v;  // V of the SVD, k x k: column j belongs to singularValues[j]
 };
 
+// The k x rank factor S of the solution's covariance for unit errors of the rows, (A^T A)^+ =
+// S S^T: column j is V's column j over the kept singular value j.
+Matrix CovarianceRoot(const LeastSquaresSolution& solution);
+
 class LeastSquares {
 public:
     // Rows reduced at a time. The panels sweep the whole block 51 times for k = 201, so it must

@@ -120,28 +120,6 @@ double SumOfSquares(const LeastSquares& reduced)
     return reduced.ChiSquare(std::vector<double>(size_t(reduced.BasisCount()), 0.0));
 }
 
-// The weighted count and total sum of squares of y about its weighted mean.
-void CountAndSpread(std::span<const double> x, std::span<const double> y, std::span<const double> sigma, YFit& fit)
-{
-    long double weightSum = 0.0L;
-    long double weightedSum = 0.0L;
-    const auto weight = [&](size_t i) { return sigma.empty() ? 1.0L : 1.0L / ((long double)sigma[i] * sigma[i]); };
-    for (size_t i = 0; i < x.size(); ++i) {
-        if (!Usable(x, y, sigma, i))
-            continue;
-        ++fit.pointCount;
-        weightSum += weight(i);
-        weightedSum += weight(i) * y[i];
-    }
-    if (fit.pointCount == 0)
-        return;
-    const long double mean = weightedSum / weightSum;
-    long double total = 0.0L;
-    for (size_t i = 0; i < x.size(); ++i)
-        if (Usable(x, y, sigma, i))
-            total += weight(i) * (y[i] - mean) * (y[i] - mean);
-    fit.totalSquares = double(total);
-}
 
 }
 
@@ -152,9 +130,12 @@ Refinement RefineOnY(FitModel model, std::span<const double> start, std::span<co
            "RefineOnY: give a logarithmic model and as many y (and sigmas) as x");
     using Status = Refinement::Status;
     Refinement outcome;
-    CountAndSpread(x, y, sigma, outcome.fit);
+    const auto used = [&](size_t i) { return Usable(x, y, sigma, i); };
+    for (size_t i = 0; i < x.size(); ++i)
+        outcome.fit.pointCount += used(i);
     if (outcome.fit.pointCount == 0)
         return outcome;
+    outcome.fit.totalSquares = TotalSquares(y, sigma, used);
     const Problem problem(model, x, y, sigma, threads, progress);
     std::vector<double> p(start.begin(), start.end());
     std::unique_ptr<LeastSquares> reduced = problem.Reduce(p);
@@ -185,10 +166,7 @@ Refinement RefineOnY(FitModel model, std::span<const double> start, std::span<co
             outcome.status = Status::Converged;
             outcome.parameters = p;
             outcome.fit.chiSquare = sum;
-            outcome.fit.errorRoot = Matrix(int(p.size()), solution.rank);
-            for (int j = 0; j < solution.rank; ++j)
-                for (int i = 0; i < int(p.size()); ++i)
-                    outcome.fit.errorRoot(i, j) = solution.v(i, j) / solution.singularValues[size_t(j)];
+            outcome.fit.errorRoot = CovarianceRoot(solution);
             return outcome;
         }
         const Step step = SolveStep(*reduced, scaling, lambda);
