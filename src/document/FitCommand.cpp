@@ -95,6 +95,16 @@ std::unique_ptr<MemTrace> MakeFittedTrace(const Trace& source, const ModelFit& f
     return fitted;
 }
 
+// A bound of the confidence band: a thin dashed line in the colour of the source's line (of its
+// symbols when it has none), without symbols.
+void DrawAsBand(Trace& bound)
+{
+    const Color color = bound.pen ? bound.pen->GetColor() : bound.symbolColor;
+    bound.pen = PenDescription::Make(PenStyle::Dash, 0, color);
+    bound.lineWidth = 0.0f;
+    bound.symbolFont.reset();
+}
+
 // The traces the options add beside the fitted one, in the order they are appended.
 struct ExtraTraces {
     std::unique_ptr<YAxis> residualAxis;
@@ -232,7 +242,10 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
         if (!residuals.empty()) {
             extra.residuals = std::make_unique<MemTrace>(trace, xs, residuals);
             extra.residuals->name = trace.name + " (res)";
+            // At the right end of the X axis, clear of the data's Y axis.
             extra.residualAxis = extra.residuals->MakeYAxis();
+            if (trace.xAxis)
+                extra.residualAxis->x = trace.xAxis->x + trace.xAxis->length;
             extra.residuals->yAxis = extra.residualAxis.get();
         }
     }
@@ -246,6 +259,9 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
         };
         extra.low = MakeCurveTrace(trace, " (lo95)", xs, band(-1.0));
         extra.high = MakeCurveTrace(trace, " (hi95)", xs, band(1.0));
+        for (MemTrace* bound : {extra.low.get(), extra.high.get()})
+            if (bound)
+                DrawAsBand(*bound);
     }
     std::unique_ptr<MemTrace> fitted = MakeFittedTrace(trace, fit, std::move(xs));
 

@@ -60,9 +60,10 @@ struct FitRequest {
 //   converged: NotConvergedLogLine, the fit of the logarithms stays and the outcome says so.
 // - statistics: StatisticsLogLines of the parameters logged last.
 // - residuals: the trace "NAME (res)" of y minus the fitted curve at each X of the points in
-//   range, on a new Y axis of its own spanning them.
+//   range, on a new Y axis of its own spanning them, standing at the right end of the X axis.
 // - bands: the traces "NAME (lo95)" and "NAME (hi95)", the fitted curve -/+ t(0.975, degrees of
-//   freedom) times its standard error (CurveStandardError) at each X of the fitted trace.
+//   freedom) times its standard error (CurveStandardError) at each X of the fitted trace, thin
+//   dashed lines of the source's colour without symbols.
 // Every trace (and axis) is built before any is appended, in that order after the fitted trace.
 // The fit's progress shows through host (ShowProgress); when it is stopped there, nothing is
 // logged or added.

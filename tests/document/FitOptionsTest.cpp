@@ -165,7 +165,13 @@ TEST_F(FitOptionsTest, ResidualsAndBandsAreTracesAppendedAfterTheFit)
     for (size_t i = 0; i < order.size(); ++i)
         EXPECT_EQ(document.objects.GetAt(objects + 1 + i), order[i]) << i;  // 1-based
     EXPECT_NE(residuals->yAxis, trace.yAxis);
+    EXPECT_EQ(residuals->yAxis->x, trace.xAxis->x + trace.xAxis->length);  // at the X axis's right end
     EXPECT_EQ(residuals->xAxis, trace.xAxis);
+    for (const MemTrace* bound : {low, high}) {
+        ASSERT_TRUE(bound->pen);
+        EXPECT_EQ(bound->pen->Style(), int16_t(PenStyle::Dash));
+        EXPECT_FALSE(bound->symbolFont);
+    }
     ASSERT_EQ(residuals->GetPointCount(), 3);
     const double expected[] = {-0.5, 1.0, -0.5};
     for (int i = 0; i < 3; ++i) {
