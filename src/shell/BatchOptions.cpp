@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <map>
 
 #include "platform/Color.h"
