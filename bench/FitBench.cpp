@@ -2,7 +2,7 @@
 // (blocked QR of the Chebyshev rows, SVD of the factor, conversion of the coefficients) for
 // orders 1, 10 and 200, and the whole Polynomial Fit command on a trace (points in range, fit, fitted trace with
 // the X data, log) for orders 10 and 200, without and with "Statistics in the log" (third
-// argument 1). The refinement of a Gaussian by least squares on y on 1e5 and 1e6 noisy points,
+// argument 1), and the statistics alone. The refinement of a Gaussian by least squares on y on 1e5 and 1e6 noisy points,
 // alone (from the fit of the logarithms) and as the whole Gaussian Fit command with it.
 //
 // Counters: PeakMB is the process's peak resident memory during the runs (reset through
@@ -18,6 +18,7 @@
 
 #include "document/FitCommand.h"
 #include "analysis/FitModels.h"
+#include "analysis/FitStatistics.h"
 #include "analysis/RefineOnY.h"
 #include "axes/XAxis.h"
 #include "axes/YAxis.h"
@@ -137,6 +138,19 @@ void BM_PolynomialFitCommand(benchmark::State& state)
 BENCHMARK(BM_PolynomialFitCommand)
     ->ArgsProduct({{10, 200}, {100'000, 1'000'000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The statistics alone (standard errors through the power conversion, goodness of fit) of a
+// polynomial fit of the order: what "Statistics in the log" adds to the fit, on one core.
+void BM_PolynomialStatistics(benchmark::State& state)
+{
+    const Data data = MakeData(100'000);
+    const ModelFit fit = FitModelTo(FitModel::Polynomial, int(state.range(0)), data.x, data.y).value();
+    for (auto _ : state) {
+        const FitStatistics statistics = StatisticsOf(fit, false);
+        benchmark::DoNotOptimize(statistics.standardErrors.data());
+    }
+}
+BENCHMARK(BM_PolynomialStatistics)->Arg(10)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // n points of a Gaussian peak of height 3 on x from -5 to 5 with noise of 0.3 that dips below 0.
 Data MakePeak(int64_t n)
