@@ -23,7 +23,7 @@ for page in "$usr"/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
 done
-bash -n "$usr/share/bash-completion/completions/plotanza"
+for completion in "$usr"/share/bash-completion/completions/*; do bash -n "$completion"; done
 [ ! -e "$usr/bin/install" ] || fail "the installer is on the PATH"
 
 # The programs as installed, on a copy of an example; their settings in a folder of their own.

@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh package
 dir=${1:-build-package}
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOTANZA_TESTS=OFF -DPLOTANZA_BENCHMARKS=OFF > /dev/null
+  # Debian's build flags with all its hardening: stack protector, fortified functions, read-only
+  # relocations bound at start.
+  flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+  CXXFLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" LDFLAGS="$(flags LDFLAGS)" \
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLOTANZA_TESTS=OFF -DPLOTANZA_BENCHMARKS=OFF > /dev/null
 fi
 cmake --build "$dir" -j "${PLOTANZA_JOBS:-$(nproc)}"
 rm -f "$dir"/plotanza_*.deb
