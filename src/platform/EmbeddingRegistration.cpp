@@ -14,13 +14,15 @@ const std::string VerbKey = "\\protocol\\StdFileEditing\\verb";
 void RegisterEmbeddingServer(RegistrationStore& store, const std::string& className, const std::string& readableName,
                              const std::filesystem::path& program)
 {
-    if (!store.QueryValue(className))
-        store.SetValue(className, readableName);
-    store.SetValue(className + ServerKey, program.string());
-    if (!store.QueryValue(className + VerbKey)) {
-        store.SetValue(className + VerbKey, "");
-        store.SetValue(className + VerbKey + "\\0", "Edit");
-    }
+    store.Change([&](RegistrationKeys& keys) {
+        if (!keys.QueryValue(className))
+            keys.SetValue(className, readableName);
+        keys.SetValue(className + ServerKey, program.string());
+        if (!keys.QueryValue(className + VerbKey)) {
+            keys.SetValue(className + VerbKey, "");
+            keys.SetValue(className + VerbKey + "\\0", "Edit");
+        }
+    });
 }
 
 std::optional<std::filesystem::path> RegisteredServer(const RegistrationStore& store, const std::string& className)

@@ -13,8 +13,7 @@ class RegistrationStore;
 inline constexpr const char* LabelClassName = "glyphlabel";
 inline constexpr const char* LabelReadableName = "Glyphora Label";
 
-// Writes the entries of className in this order, each write ending the registration with its
-// Failure when it fails:
+// Writes the entries of className, in one change of the store (it raises as the change does):
 //   className = readableName, only when the key cannot be read (an existing name is kept);
 //   className\protocol\StdFileEditing\server = program, always;
 //   className\protocol\StdFileEditing\verb = "", only when that key cannot be read, and then

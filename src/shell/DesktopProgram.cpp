@@ -27,6 +27,14 @@ bool DisplayAvailable()
 }
 }
 
+std::unique_ptr<IniProfile> OpenDesktopProfile(Host& host)
+{
+    std::unique_ptr<IniProfile> profile;
+    if (!RunCommand(host, [&] { profile = std::make_unique<IniProfile>(PlotanzaProfilePath()); }))
+        profile = std::make_unique<IniProfile>(IniProfile::FromText({}));
+    return profile;
+}
+
 int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& arguments, ProgramState& program)
 {
     if (!DisplayAvailable()) {
@@ -43,9 +51,7 @@ int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& ar
         return 0;
     RegisterDocumentFonts();
     PlotanzaHost host;
-    std::unique_ptr<IniProfile> profile;
-    if (!RunCommand(host, [&] { profile = std::make_unique<IniProfile>(PlotanzaProfilePath()); }))
-        return 1;
+    const std::unique_ptr<IniProfile> profile = OpenDesktopProfile(host);
     PrinterSetup printers;
     PlotanzaDialogs dialogs(host, program.settings, *profile);
     PlotanzaApp app(dialogs.With(host), program, *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {

@@ -105,6 +105,9 @@ void PlotanzaApp::RegisterShellFileTypes()
     const std::string program = PathFromQString(QCoreApplication::applicationFilePath());
     RunCommand(host, [&] {
         RegistrationStore store(RegistrationStorePath());
+        // A damaged store is said and gone on without: what it holds that can be used is used.
+        for (const std::string& problem : store.Problems())
+            std::fprintf(stderr, "plotanza: %s\n", problem.c_str());
         RegisterFileType(store, program);
     });
     std::string notRefreshed;

@@ -17,12 +17,6 @@
 #include "shell/CMainFrame.h"
 
 namespace {
-void SetIfDifferent(RegistrationStore& store, const std::string& key, const std::string& value)
-{
-    if (store.QueryValue(key) != value)
-        store.SetValue(key, value);
-}
-
 // Opens path in frame once no dialog is open: a graph opened under a question (the save prompt
 // of Exit) would change the windows the question is about.
 void OpenWhenIdle(CMainFrame& frame, const std::string& path)
@@ -53,12 +47,24 @@ void WarnNoHandOver(const Failure& failure)
 
 void RegisterFileType(RegistrationStore& store, const std::string& programPath)
 {
-    SetIfDifferent(store, "PlanzaFileType", "PLANZA File Type");
-    SetIfDifferent(store, "PlanzaFileType\\shell\\open\\ddeexec", "[open(\"%1\")]");
-    SetIfDifferent(store, "PlanzaFileType\\shell\\open\\command", programPath + " -e");
-    const std::optional<std::string> extension = store.QueryValue(".pnz");
-    if (!extension || extension->empty())
-        store.SetValue(".pnz", "PlanzaFileType");
+    const auto keysHoldTheirValues = [&](const RegistrationKeys& keys) {
+        const std::optional<std::string> extension = keys.QueryValue(".pnz");
+        return keys.QueryValue("PlanzaFileType") == "PLANZA File Type" &&
+               keys.QueryValue("PlanzaFileType\\shell\\open\\ddeexec") == "[open(\"%1\")]" &&
+               keys.QueryValue("PlanzaFileType\\shell\\open\\command") == programPath + " -e" && extension &&
+               !extension->empty();
+    };
+    // At most one write, and none at a start that finds the keys in place.
+    if (keysHoldTheirValues(store.Keys()))
+        return;
+    store.Change([&](RegistrationKeys& keys) {
+        keys.SetValue("PlanzaFileType", "PLANZA File Type");
+        keys.SetValue("PlanzaFileType\\shell\\open\\ddeexec", "[open(\"%1\")]");
+        keys.SetValue("PlanzaFileType\\shell\\open\\command", programPath + " -e");
+        const std::optional<std::string> extension = keys.QueryValue(".pnz");
+        if (!extension || extension->empty())
+            keys.SetValue(".pnz", "PlanzaFileType");
+    });
 }
 
 std::string InstallDesktopIntegration(const std::string& programPath)

@@ -15,8 +15,9 @@ inline constexpr const char* OpenTopic = "system";
 
 // Writes the keys of the graph file type: "PlanzaFileType" = "PLANZA File Type", its
 // shell\open\ddeexec = [open("%1")] and shell\open\command = programPath + " -e"; ".pnz" =
-// "PlanzaFileType" when that key is missing or empty. Keys that already hold their value are not
-// written again. Raises what the store raises.
+// "PlanzaFileType" when that key is missing or empty. Nothing is written (and the store not read
+// again) when every key holds its value already, else one change (RegistrationStore::Change).
+// Raises what the change raises.
 void RegisterFileType(RegistrationStore& store, const std::string& programPath);
 
 // The desktop entry of plotanza and the MIME type of *.pnz below the user's data folder, each

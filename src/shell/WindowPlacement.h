@@ -11,6 +11,9 @@ struct WindowPlacement {
     static constexpr unsigned ShowNormal = 1;
     static constexpr unsigned ShowMinimized = 2;
     static constexpr unsigned ShowMaximized = 3;
+    // The largest coordinate taken, in screen pixels: far beyond any desktop, and small enough
+    // that sizes and centres computed from a rectangle cannot overflow.
+    static constexpr int MaxCoordinate = 1 << 20;
 
     unsigned flags = 0;
     unsigned showCommand = ShowNormal;
@@ -21,6 +24,7 @@ struct WindowPlacement {
     bool operator==(const WindowPlacement&) const = default;
 };
 
-// The placement in the text, or nothing unless all ten values are read.
+// The placement in the text, or nothing unless all ten values are read as numbers that fit,
+// the coordinates within MaxCoordinate of 0 (anything after the tenth is ignored).
 std::optional<WindowPlacement> ParsePlacement(const std::string& text);
 std::string FormatPlacement(const WindowPlacement& placement);

@@ -114,34 +114,118 @@ TEST_F(RegistrationStoreFile, ReadsWhatAPersonWrote)
               "a\\b=second = with equals\nc=set\nd\\e=last line without end\n");
 }
 
-TEST_F(RegistrationStoreFile, ALineThatIsNoEntryFailsNamingIt)
+// A line that is no entry, or names too deep a key, is left out naming the file and the line;
+// the rest is used, and a change keeps the line as it was.
+TEST_F(RegistrationStoreFile, ALineThatCannotBeUsedIsLeftOutNamingIt)
 {
+    std::string deep = "k";
+    for (size_t i = 1; i <= RegistrationKeys::MaxKeyNames; ++i)
+        deep += "\\k";
     const struct {
-        const char* text;
-        const char* line;
+        std::string before;  // lines before the one left out
+        std::string line;
+        const char* why;
     } cases[] = {
-        {"a=1\nno equals sign\n", ":2:"},
-        {"a\\\\b=1\n", ":1:"},         // empty name
-        {"\\a=1\n", ":1:"},            // empty first name
-        {"a\\=1\n", ":1:"},            // empty last name
-        {"=1\n", ":1:"},               // no key
-        {"a=ends in \\\n", ":1:"},     // a lone backslash
-        {"#c\na=\\t\n", ":2:"},        // an unknown escape
+        {"a=1\n", "no equals sign", "not PATH=VALUE"},
+        {"", "a\\\\b=1", "not PATH=VALUE"},     // empty name
+        {"", "\\a=1", "not PATH=VALUE"},          // empty first name
+        {"", "a\\=1", "not PATH=VALUE"},          // empty last name
+        {"", "=1", "not PATH=VALUE"},             // no key
+        {"", "a=ends in \\", "not PATH=VALUE"},   // a lone backslash
+        {"#c\n", "a=\\t\r", "not PATH=VALUE"},   // an unknown escape, in a CR LF line
+        {"", deep + "=1", "a key of more than 32 names"},
     };
     for (const auto& c : cases) {
-        const std::string file = scratch.Write("bad.reg", c.text);
+        const std::string file = scratch.Write("bad.reg", c.before + c.line + "\ngood=yes\n");
         RegistrationStore store(file);
+        const std::string number = c.before.empty() ? "1" : "2";
+        EXPECT_EQ(store.Problems(), std::vector<std::string>{file + ":" + number + ": " + c.why + "; the line is left out"})
+            << c.line;
+        EXPECT_EQ(store.QueryValue("good"), "yes") << c.line;
+        store.SetValue("b", "x");
+        const std::string written = Get(file);
+        EXPECT_NE(written.find("good=yes\nb=x\n"), std::string::npos) << written;
+        EXPECT_TRUE(written.ends_with("\n" + c.line + "\n")) << written;
+        EXPECT_EQ(RegistrationStore(file).Problems().size(), 1u) << "kept, and said again";
+    }
+}
+
+// A line of 50,000 names (about 100 KB) neither crashes nor slows the start: it is left out.
+TEST_F(RegistrationStoreFile, AHugelyDeepKeyIsLeftOut)
+{
+    std::string deep;
+    for (int i = 0; i < 50000; ++i)
+        deep += "n\\";
+    const std::string file = scratch.Write("deep.reg", deep + "x=1\nfine\\key=2\n");
+    RegistrationStore store(file);
+    EXPECT_EQ(store.Problems(), std::vector<std::string>{file + ":1: a key of more than 32 names; the line is left out"});
+    EXPECT_EQ(store.QueryValue("fine\\key"), "2");
+    EXPECT_EQ(store.SubKeys(""), std::vector<std::string>{"fine"});
+}
+
+// Keys as deep as allowed, and many of them side by side, are kept and written back.
+TEST_F(RegistrationStoreFile, DeepAndWideStoresRoundTrip)
+{
+    std::string deepest = "k1";
+    for (size_t i = 2; i <= RegistrationKeys::MaxKeyNames; ++i)
+        deepest += "\\k" + std::to_string(i);
+    RegistrationStore store(RegistrationStorePath());
+    store.Change([&](RegistrationKeys& keys) {
+        keys.SetValue(deepest, "bottom");
+        for (int i = 0; i < 20000; ++i)
+            keys.SetValue("wide\\key" + std::to_string(i), std::to_string(i));
+    });
+    RegistrationStore again(RegistrationStorePath());
+    EXPECT_TRUE(again.Problems().empty());
+    EXPECT_EQ(again.QueryValue(deepest), "bottom");
+    EXPECT_EQ(again.QueryValue("WIDE\\key19999"), "19999");
+    EXPECT_EQ(again.SubKeys("wide").size(), 20000u);
+    EXPECT_EQ(again.Keys().Text(), store.Keys().Text());
+}
+
+// A store that cannot be read, or is larger than any the programs write, gives no keys and says
+// why; it is never rewritten.
+TEST_F(RegistrationStoreFile, AStoreThatCannotBeReadIsNeitherUsedNorRewritten)
+{
+    const fs::path large = fs::path(scratch.Path()) / "large.reg";
+    {
+        std::ofstream(large) << "a=1\n";
+    }
+    fs::resize_file(large, RegistrationStore::MaxStoreBytes + 1);
+    const fs::path folder = fs::path(scratch.Path()) / "folder.reg";
+    fs::create_directory(folder);
+    const struct {
+        fs::path file;
+        std::string problem;
+    } cases[] = {
+        {large, large.string() + ": 4194305 bytes, more than a registration store holds (4 MiB); it is not read"},
+        {folder, "cannot read " + folder.string() + ": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        RegistrationStore store(c.file);
+        ASSERT_EQ(store.Problems().size(), 1u) << c.file;
+        EXPECT_TRUE(store.Problems()[0].starts_with(c.problem)) << store.Problems()[0];
+        EXPECT_FALSE(store.QueryValue("a"));
         try {
-            store.QueryValue("a");
-            ADD_FAILURE() << c.text;
+            store.SetValue("a", "2");
+            ADD_FAILURE() << "a store it cannot read is not written: " << c.file;
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.Kind(), FailureKind::File);
-            EXPECT_EQ(failure.GetFileCause(), FileCause::InvalidFile);
-            EXPECT_NE(failure.Detail().find(file + c.line), std::string::npos) << failure.Detail();
+            EXPECT_TRUE(failure.Detail().starts_with(c.problem)) << failure.Detail();
         }
-        EXPECT_THROW(store.SetValue("a", "x"), Failure) << c.text;
-        EXPECT_EQ(Get(file), c.text) << "a store that cannot be read is not rewritten";
     }
+    EXPECT_EQ(fs::file_size(large), RegistrationStore::MaxStoreBytes + 1);
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// A change that changes nothing writes nothing, and comments stay in a file left alone.
+TEST_F(RegistrationStoreFile, AChangeThatChangesNothingWritesNothing)
+{
+    const std::string file = scratch.Write("kept.reg", "# mine\na=1\n");
+    RegistrationStore store(file);
+    store.SetValue("a", "1");
+    store.Change([](RegistrationKeys&) {});
+    EXPECT_EQ(Get(file), "# mine\na=1\n");
 }
 
 // Two processes each add keys of their own as fast as they can: the lock and the atomic replace

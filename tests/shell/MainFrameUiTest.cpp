@@ -25,6 +25,7 @@
 #include "platform/EmbeddingRegistration.h"
 #include "platform/FileBytes.h"
 #include "platform/RegistrationStore.h"
+#include "shell/DesktopProgram.h"
 #include "shell/GraphFrame.h"
 #include "shell/OutDoc.h"
 #include "shell/OutFramWindow.h"
@@ -284,6 +285,24 @@ TEST(MainFrameTest, ExitWithAChangedGraphAnsweredCancelKeepsEverything)
     EXPECT_TRUE(shell.profile.Find("Settings", "WinPos").has_value());
 }
 
+// A settings file that is no regular file (a folder, a FIFO) is said, and the program starts on
+// the defaults held in memory; the file is left as it is.
+TEST(MainFrameTest, ASettingsFileThatCannotBeReadIsSaidAndTheProgramStartsOnTheDefaults)
+{
+    ShellFixture shell;
+    const std::string ini = shell.scratch.Path() + "/config/PLOTANZA.INI";
+    std::filesystem::create_directory(ini);
+    ScriptedHost host;
+    const std::unique_ptr<IniProfile> profile = OpenDesktopProfile(host);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].detail.find(ini), std::string::npos) << host.messages[0].detail;
+    EXPECT_FALSE(profile->Find("Settings", "Scale"));
+    profile->WriteString("Settings", "Scale", "2.0");
+    EXPECT_EQ(profile->Find("Settings", "Scale"), "2.0");
+    EXPECT_TRUE(std::filesystem::is_directory(ini));
+}
+
 TEST(MainFrameTest, ThePlacementIsWrittenWithTenValuesAndRestored)
 {
     ShellFixture shell;
@@ -308,6 +327,13 @@ TEST(MainFrameTest, ThePlacementIsWrittenWithTenValuesAndRestored)
     const QRect available = large.Frame().screen()->availableGeometry();
     EXPECT_LE(large.Frame().geometry().right(), available.right() + 2);  // the frame's margin at most
     EXPECT_EQ(large.Frame().geometry().size(), available.size());
+
+    // A hostile placement is none: the window opens where the desktop puts it.
+    ShellFixture hostile;
+    hostile.profile.WriteString("Settings", "WinPos", "0,1,-1,-1,-1,-1,-2147483648,0,-2147483648,0");
+    hostile.Start({"-e"});
+    EXPECT_TRUE(hostile.Frame().isVisible());
+    EXPECT_FALSE(hostile.Frame().isMaximized());
 
     // Nine numbers are no placement.
     ShellFixture nine;

@@ -85,6 +85,8 @@ int Register(LabelHost& host)
     if (!notRefreshed.empty())
         std::fprintf(stderr, "glyphora: %s\n", notRefreshed.c_str());
     RegistrationStore store(RegistrationStorePath());
+    for (const std::string& problem : store.Problems())
+        std::fprintf(stderr, "glyphora: %s\n", problem.c_str());
     return RegisterLabelServer(host, store, program) ? 0 : 1;
 }
 }  // namespace
