@@ -190,11 +190,13 @@ void LabelServer::UpdateItemExtent()
 
 // A label that cannot be stored or drawn (too many objects, fonts or bytes, no memory) or a
 // client that cannot be told stays open and modified, with the reason.
-bool LabelServer::SendToClient()
+bool LabelServer::SendToClient(bool extentFirst)
 {
     const bool sent = RunLabelCommand(
         frame.Host(), LabelString::ErrorUpdatingClient,
-        [this] {
+        [this, extentFirst] {
+            if (extentFirst)
+                UpdateItemExtent();
             const std::vector<uint8_t> nativeData = GetNativeData();
             const Picture picture = GetPicture();
             if (!session)
@@ -208,13 +210,9 @@ bool LabelServer::SendToClient()
     return sent;
 }
 
-bool LabelServer::UpdateClient()
-{
-    UpdateItemExtent();
-    return SendToClient();
-}
+bool LabelServer::UpdateClient() { return SendToClient(true); }
 
-bool LabelServer::SaveToClient() { return SendToClient(); }
+bool LabelServer::SaveToClient() { return SendToClient(false); }
 
 // Yes updates the client and closes; when the update failed (and said so) the label stays open,
 // so that the edits are not lost unasked.

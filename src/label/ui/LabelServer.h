@@ -62,7 +62,8 @@ public:
 private:
     void RequireClass(const std::string& className) const;
     void UpdateItemExtent();
-    bool SendToClient();
+    // Gives the client the label (after the extent step when extentFirst); true when it did.
+    bool SendToClient(bool extentFirst);
 
     CMainFrame& frame;
     EmbedServerSession* session = nullptr;

@@ -9,6 +9,7 @@
 #include "label/doc/GlyphDoc.h"
 #include "label/ui/CMainFrame.h"
 #include "platform/EmbedServerSession.h"
+#include "support/FailingAllocation.h"
 #include "support/StoredLabel.h"
 #include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
@@ -129,8 +130,9 @@ TEST_F(LabelServerWindowTest, UpdateToAClientThatHasGoneSaysSoAndKeepsTheMark)
     EXPECT_TRUE(frame.Document().modified);
 }
 
-// A label the client cannot be given: the reason is shown, nothing is sent, the label stays open
-// and changed, by Update and by Ctrl+S alike.
+// A label the client cannot be given (it cannot be stored or drawn, or memory runs out): the
+// reason is shown, nothing is sent, the label stays open and changed, by Update and by Ctrl+S
+// alike.
 TEST_F(LabelServerWindowTest, ALabelThatCannotBeSentSaysWhyAndStaysOpen)
 {
     struct Case {
@@ -138,6 +140,7 @@ TEST_F(LabelServerWindowTest, ALabelThatCannotBeSentSaysWhyAndStaysOpen)
         std::vector<uint8_t> stored;
         std::string typed;
         std::string detail;
+        bool noMemory = false;  // the first allocation of the store fails
     };
     const std::vector<Case> cases = {
         // 32,759 characters fill the stream's object indexes (up to 32,765, with the font, the
@@ -147,13 +150,24 @@ TEST_F(LabelServerWindowTest, ALabelThatCannotBeSentSaysWhyAndStaysOpen)
         {"17 MB", StoredLabel({-181}, std::vector<StoredLine>(270, {"a", {0, 0}, 65000})), "",
          "label too large to embed: 17 MB, at most 16 MB"},
         {"1,025 fonts", ManyFonts(1025), "", "a picture holds at most 1024 fonts"},
+        {"no memory", StoredLabel({-181}, {{"ab", {0, 0}}}), "c", "out of memory", true},
     };
     for (const Case& c : cases) {
         frame.Window().Load(c.stored);
         Type(c.typed);
+        // Update's extent step measures through Qt, whose font code leaks when an allocation
+        // fails: memory runs out for Ctrl+S only, in the store.
         for (const bool update : {true, false}) {
+            if (update && c.noMemory)
+                continue;
             Answer({QMessageBox::Ok});
-            EXPECT_FALSE(update ? server.UpdateClient() : server.SaveToClient()) << c.what;
+            {
+                std::optional<FailingAllocation> failing;
+                if (c.noMemory)
+                    failing.emplace(1);
+                EXPECT_FALSE(update ? server.UpdateClient() : server.SaveToClient()) << c.what;
+                EXPECT_EQ(failing && failing->Fired(), c.noMemory) << c.what;
+            }
             EXPECT_EQ(shown, (std::vector<std::string>{"Error updateing client application"})) << c.what;
             EXPECT_EQ(details, (std::vector<std::string>{c.detail})) << c.what;
             EXPECT_TRUE(frame.Document().modified) << c.what;
