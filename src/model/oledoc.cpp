@@ -9,20 +9,24 @@
 
 void oledoc::Refresh()
 {
-    // Names taken so far, hashed, and for each name found taken the number of dots up to which
-    // its dotted forms are known to be taken: n objects of one name then cost about n^2 / 2
-    // characters of hashing, where trying every dotted form from one dot on compared n^3.
+    // A duplicate takes the first free of the name with 1 to MaxUniqueDots dots appended; past
+    // them, the name, one dot and the first free number from MaxUniqueDots + 1 on, so that n
+    // objects of one name cost names of about log10(n) characters more, not n. For each name
+    // found taken, how far its dotted or numbered forms are known to be taken is kept, so
+    // resolving n duplicates of one name hashes about n names.
     std::unordered_set<std::string> names;
-    std::unordered_map<std::string, size_t> dotsTaken;
+    std::unordered_map<std::string, size_t> formsTaken;
     names.reserve(objects.GetCount());
     for (const auto& object : objects) {
         if (names.insert(object->name).second)
             continue;
-        size_t& dots = dotsTaken[object->name];
+        size_t& taken = formsTaken[object->name];
         std::string candidate;
-        do
-            candidate = object->name + std::string(++dots, '.');
-        while (names.count(candidate));
+        do {
+            ++taken;
+            candidate = taken <= MaxUniqueDots ? object->name + std::string(taken, '.')
+                                               : object->name + "." + std::to_string(taken);
+        } while (names.count(candidate));
         object->name = candidate;
         names.insert(std::move(candidate));
     }

@@ -24,8 +24,13 @@ public:
     oledoc(const oledoc&) = delete;
     oledoc& operator=(const oledoc&) = delete;
 
-    // Makes object names unique (a later holder of a name gets "." appended until it is free),
-    // then refreshes every view within one LayoutPass.
+    // The most dots a duplicate name gets; later duplicates get one dot and a number.
+    static constexpr size_t MaxUniqueDots = 8;
+
+    // Makes object names unique, then refreshes every view within one LayoutPass. A later holder
+    // of a name gets the first free of the name with 1 to MaxUniqueDots dots appended, and past
+    // them the name, "." and the first free number from MaxUniqueDots + 1 on ("a........",
+    // then "a.9", "a.10").
     virtual void Refresh();
 
     // While one lives (they nest), the objects, the traces' axes and columns do not change, so

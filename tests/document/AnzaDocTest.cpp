@@ -347,7 +347,7 @@ TEST_F(AnzaDocTest, DuplicateNamesAfterLoadingGetDots)
     EXPECT_EQ(traces[1]->name, traces[0]->name + ".");
 }
 
-TEST_F(AnzaDocTest, RefreshAppendsDotsUntilEachNameIsFree)
+TEST_F(AnzaDocTest, RefreshAppendsDotsUntilEachNameIsFreeAndPastEightANumber)
 {
     struct Case {
         std::vector<std::string> names, unique;
@@ -358,6 +358,11 @@ TEST_F(AnzaDocTest, RefreshAppendsDotsUntilEachNameIsFree)
         {{"a..", "a", "a", "a"}, {"a..", "a", "a.", "a..."}},
         {{"a", "b", "a", "b", "a."}, {"a", "b", "a.", "b.", "a.."}},
         {{"", "", "x"}, {"", ".", "x"}},
+        // Eight dots at most; then a number, the duplicate's count, where it is free.
+        {std::vector<std::string>(11, "a"),
+         {"a", "a.", "a..", "a...", "a....", "a.....", "a......", "a.......", "a........", "a.9", "a.10"}},
+        {{"a.9", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a"},
+         {"a.9", "a", "a.", "a..", "a...", "a....", "a.....", "a......", "a.......", "a........", "a.10", "a.11"}},
     };
     for (const Case& c : cases) {
         document->objects.DeleteAll();
@@ -372,6 +377,31 @@ TEST_F(AnzaDocTest, RefreshAppendsDotsUntilEachNameIsFree)
             names.push_back(object->name);
         EXPECT_EQ(names, c.unique);
     }
+}
+
+// Many objects of one name (a graph written elsewhere) stay a graph of about the same size:
+// with dots only, the n-th duplicate's name was n characters longer, so 360 KB of them stored as
+// 537 MB.
+TEST_F(AnzaDocTest, ThousandsOfOneNameGetNamesOfAFewCharactersMore)
+{
+    constexpr int n = 3000;
+    for (int i = 0; i < n; ++i) {
+        auto object = std::make_unique<visibleobject>();
+        object->name = "Untitled";
+        document->objects.AddIfAbsent(std::move(object));
+    }
+    const size_t before = StoreGraph(*document).size();
+    document->Refresh();
+    std::set<std::string> names;
+    size_t longest = 0;
+    for (const auto& object : document->objects) {
+        names.insert(object->name);
+        longest = std::max(longest, object->name.size());
+    }
+    EXPECT_EQ(names.size(), size_t(n));
+    EXPECT_EQ(longest, std::string("Untitled........").size());  // longer than "Untitled.2999"
+    EXPECT_TRUE(names.count("Untitled.2999"));
+    EXPECT_LT(StoreGraph(*document).size(), before + 5 * n);
 }
 
 TEST_F(AnzaDocTest, ALayoutPassAnswersAxisRangesAsTheTracesDo)
