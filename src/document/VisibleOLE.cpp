@@ -1,8 +1,10 @@
 #include "document/VisibleOLE.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "axes/AxisMapping.h"
 #include "base/Archive.h"
@@ -17,7 +19,7 @@
 
 namespace {
 // Program-wide: every object made (insertion, paste) takes the next number.
-int objectCounter = 0;
+long long objectCounter = 0;
 
 constexpr double TenthsToRadians = 3.14159265358979323846 / 1800.0;
 
@@ -42,16 +44,33 @@ VisibleOLE::VisibleOLE() : item(std::make_unique<EmbeddedItem>()) {}
 
 VisibleOLE::VisibleOLE(oledoc& owningDocument) : VisibleOLE()
 {
-    itemName = NextObjectName();
+    itemName = NextObjectName(owningDocument);
     Attach(owningDocument);
 }
 
 VisibleOLE::~VisibleOLE() = default;
 
-std::string VisibleOLE::NextObjectName()
+std::string VisibleOLE::NextObjectName(const oledoc& document)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "PNZOB#%04d", objectCounter++ % 10000);
+    // A graph saved by an earlier run holds names of a counter that started at 0 as this one did:
+    // the counter goes past every number such a name of the document carries, dots after it or not.
+    constexpr std::string_view prefix = "PNZOB#";
+    const auto passName = [&](const std::string& name) {
+        if (!name.starts_with(prefix))
+            return;
+        long long number = 0;
+        const char* digits = name.data() + prefix.size();
+        const auto [end, error] = std::from_chars(digits, name.data() + name.size(), number);
+        if (error == std::errc() && end != digits && number >= objectCounter)
+            objectCounter = number + 1;
+    };
+    for (const auto& object : document.objects) {
+        passName(object->name);
+        if (const auto* embedded = dynamic_cast<const VisibleOLE*>(object.get()))
+            passName(embedded->itemName);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "PNZOB#%04lld", objectCounter++);
     return text;
 }
 

@@ -37,12 +37,14 @@ public:
 
     // Used when loading: an empty item, not yet attached to a document.
     VisibleOLE();
-    // A new object of document with the next program-wide object name; nothing made yet.
+    // A new object of document with the next object name (NextObjectName); nothing made yet.
     explicit VisibleOLE(oledoc& document);
     ~VisibleOLE() override;
 
-    // The next object name, "PNZOB#" and a four-digit number counting from 0 for the program.
-    static std::string NextObjectName();
+    // The next object name for document: "PNZOB#" and a number of at least four digits, zero
+    // padded, from a counter of the program that starts at 0 and goes past the number of every
+    // such name the document holds (object or item names), so the name is unique in it.
+    static std::string NextObjectName(const oledoc& document);
 
     // Makes a new object of className in a server started through launcher and shows it for
     // editing. In view (its mapping converts the focus rectangle focus, client pixels) the object

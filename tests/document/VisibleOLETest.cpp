@@ -90,14 +90,39 @@ TEST_F(VisibleOLETest, InsertionFillsTheFocusRectangleAndAsksTheServerForItsSize
 
 TEST_F(VisibleOLETest, ObjectNamesCountForTheWholeProgram)
 {
-    const std::string first = VisibleOLE::NextObjectName();
-    const std::string second = VisibleOLE::NextObjectName();
+    const std::string first = VisibleOLE::NextObjectName(document);
+    const std::string second = VisibleOLE::NextObjectName(document);
     ASSERT_EQ(first.size(), 10u);
     EXPECT_EQ(first.substr(0, 6), "PNZOB#");
     EXPECT_EQ(std::stoi(second.substr(6)), std::stoi(first.substr(6)) + 1);
     char expected[16];
     std::snprintf(expected, sizeof expected, "PNZOB#%04d", std::stoi(first.substr(6)));
     EXPECT_EQ(first, expected);
+}
+
+// A graph saved by an earlier run holds names counted from 0 as this run counts them.
+TEST_F(VisibleOLETest, ANewObjectNameGoesPastTheNumbersItsDocumentHolds)
+{
+    struct Case {
+        std::vector<std::string> held;
+        std::string next;
+    };
+    const Case cases[] = {
+        {{"PNZOB#5000"}, "PNZOB#5001"},
+        {{"PNZOB#5100.", "PNZOB#0007", "Untitled"}, "PNZOB#5101"},    // a name made unique, a lower one
+        {{"PNZOB#12345"}, "PNZOB#12346"},                             // past four digits
+        // No number of the counter's: it goes on by one.
+        {{"PNZOB#", "PNZOB#x90000", "pnzob#90000", "PNZOB#99999999999999999999"}, "PNZOB#12347"},
+    };
+    for (const Case& c : cases) {
+        AnzaDoc held{ui, programState};
+        for (const std::string& name : c.held) {
+            auto object = std::make_unique<visibleobject>();
+            object->name = name;
+            held.objects.AddIfAbsent(std::move(object));
+        }
+        EXPECT_EQ(VisibleOLE::NextObjectName(held), c.next);
+    }
 }
 
 TEST_F(VisibleOLETest, ARightAngleSwapsTheBoundsSize)

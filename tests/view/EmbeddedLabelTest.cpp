@@ -118,6 +118,31 @@ TEST_F(EmbeddedLabelTest, InsertGlyphoraLabelNeedsABandAndMakesTheLabelInIt)
     EXPECT_TRUE(document->IsModified());
 }
 
+// A graph saved by an earlier run holds a label named by a counter that started at 0 as this
+// run's did: a label inserted now gets a name of its own, so the graph stores and loads as it is.
+TEST_F(EmbeddedLabelTest, ALabelInsertedIntoAGraphOfAnEarlierRunGetsANameOfItsOwn)
+{
+    Open(900, 700);
+    VisibleOLE& earlier = Embed("Earlier", 1.0f, 1.0f);
+    // The name this run gives next, as the earlier run gave it.
+    char upcoming[32];
+    std::snprintf(upcoming, sizeof upcoming, "PNZOB#%04d", std::stoi(earlier.itemName.substr(6)) + 1);
+    earlier.itemName = earlier.name = upcoming;
+    Drag({96, 700 - 384}, {288, 700 - 288});
+    view->Commands().Run(CommandId::InsertLabel);
+    const std::vector<VisibleOLE*> labels = Labels(*document);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0]->name, upcoming);
+    EXPECT_NE(labels[1]->itemName, upcoming);
+    EXPECT_EQ(labels[1]->name, labels[1]->itemName);
+
+    const std::string stored = StoreGraph(*document);
+    const std::unique_ptr<AnzaDoc> reopened = LoadGraph(
+        std::span(reinterpret_cast<const uint8_t*>(stored.data()), stored.size()), ui, programState);
+    EXPECT_EQ(Labels(*reopened)[1]->name, labels[1]->name);
+    EXPECT_EQ(StoreGraph(*reopened), stored);
+}
+
 // From a fresh configuration folder: the glyphora beside the program (these tests stand beside it
 // in the build) is registered and serves the label.
 TEST_F(EmbeddedLabelTest, WithNoServerRegisteredTheGlyphoraBesideTheProgramServes)
