@@ -30,7 +30,9 @@ Axis::Axis(int16_t angleDegrees, float lengthInches) : length(lengthInches), ang
     sine = angleDegrees == 90 ? 1.0 : 0.0;
 }
 
-Axis::~Axis()
+Axis::~Axis() { Unlink(); }
+
+void Axis::Unlink()
 {
     if (title && title->axis == this)
         title->axis = nullptr;
@@ -78,7 +80,13 @@ void Axis::Serialize(Archive& ar)
         ComputeScale();
     int16_t hasTitle = title ? 1 : 0;
     ar.Int16(hasTitle);
-    if (hasTitle == 1) {
+    if (ar.IsState()) {
+        // The title's own state holds its side of the link.
+        AxisTitle* stored = title;
+        if (hasTitle == 1)
+            ar.Reference(stored);
+        title = hasTitle == 1 ? stored : nullptr;
+    } else if (hasTitle == 1) {
         AxisTitle* stored = title;
         ar.Reference(stored);
         // The title's record linked it to the axis it names (which, in a well-formed file, is
@@ -351,11 +359,13 @@ void Axis::DeleteTitle()
     oledoc* document = Document();
     // Deleting the title clears this axis's pointer; a title outside the list is not ours to
     // delete and is only unlinked.
-    const std::unique_ptr<visibleobject> removed = document ? document->objects.Remove(held) : nullptr;
+    std::unique_ptr<visibleobject> removed = document ? document->objects.Remove(held) : nullptr;
     if (!removed) {
         held->axis = nullptr;
         title = nullptr;
+        return;
     }
+    document->Discard(std::move(removed));
 }
 
 std::unique_ptr<visibleobject> Axis::OnObjectRemoved(visibleobject* removed)

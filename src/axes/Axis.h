@@ -52,6 +52,9 @@ public:
     bool EditProperties(const Dialogs& dialogs) override;
     // Deletes the title when removed is this axis; never offers a replacement.
     std::unique_ptr<visibleobject> OnObjectRemoved(visibleobject* removed) override;
+    // Clears the title's back pointer, as deleting the axis does.
+    void Unlink() override;
+    void ForgetLinks() override { title = nullptr; }
     // Remembers where a handle drag starts (see ResizeTo).
     bool HitHandle(Point point) override;
     // Follows a handle drag by changing length only; the origin stays. Returns the new bounds.

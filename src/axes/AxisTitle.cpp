@@ -45,9 +45,12 @@ void AxisTitle::Serialize(Archive& ar)
     visibleobject::Serialize(ar);
     Axis* stored = axis;
     ar.Reference(stored);
+    // A state holds this side of the link only; the axis's state holds the other.
+    if (ar.IsState())
+        axis = stored;
     // The axis may be the one whose record holds this title (its title is not yet set) or one
     // loaded before; linking both ways here keeps the pair consistent if loading fails later.
-    if (ar.IsLoading() && stored) {
+    if (ar.IsLoading() && !ar.IsState() && stored) {
         if (stored->title && stored->title != this)
             ThrowArchive(ArchiveCause::BadIndex, "axis with another title");
         stored->title = this;

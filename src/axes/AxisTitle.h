@@ -43,6 +43,9 @@ public:
     // The Axis Title dialog on text, distance, font and colour, taken on OK; then, confirmed or
     // not, UpdatePosition and ComputeBounds.
     bool EditProperties(const Dialogs& dialogs) override;
+    // Unlinks title and axis both ways, as deleting the title does.
+    void Unlink() override { Detach(); }
+    void ForgetLinks() override { axis = nullptr; }
 
     // AssignVisible, font, text, distance and color; not the axis.
     void AssignTitle(const AxisTitle& source);

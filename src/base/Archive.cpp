@@ -21,7 +21,33 @@ Archive::Archive(std::span<const uint8_t> input, const ClassRegistry& registry)
     loaded.push_back({});
 }
 
+Archive::Archive(std::vector<uint8_t>& output, SharedBlocks& blocks) : output(&output), stateBlocks(&blocks) {}
+
+Archive::Archive(std::span<const uint8_t> input, const SharedBlocks& blocks) : input(input), stateInput(&blocks) {}
+
 Archive::~Archive() = default;
+
+void Archive::StateReference(CObject*& object)
+{
+    uint64_t address = reinterpret_cast<uintptr_t>(object);
+    Primitive(address);
+    object = reinterpret_cast<CObject*>(uintptr_t(address));
+}
+
+void Archive::SharedItem(std::shared_ptr<const void>& block, size_t bytes)
+{
+    assert(IsState() && "Archive::Shared: shared blocks belong to state archives");
+    uint32_t index = 0;
+    if (IsStoring()) {
+        index = uint32_t(stateBlocks->size());
+        stateBlocks->push_back({block, block ? bytes : 0});
+        Dword(index);
+        return;
+    }
+    Dword(index);
+    assert(index < stateInput->size() && "Archive::Shared: a state names a block it was not given");
+    block = (*stateInput)[index].block;
+}
 
 void Archive::Write(const void* data, size_t size)
 {

@@ -41,6 +41,23 @@ public:
     explicit Archive(std::vector<uint8_t>& output);
     // A loading archive over input (which must outlive it), creating objects from registry.
     Archive(std::span<const uint8_t> input, const ClassRegistry& registry);
+
+    // State archives hold the record of one object as a document's history keeps it, never a
+    // file: a reference is the referenced object's address (whoever keeps the state keeps every
+    // object it references alive), and a shared block (Shared) goes to a side table instead of
+    // the stream, so keeping a state copies no bulk data. Classes store there what their file
+    // record leaves out but a restore needs, and restore without the side effects of a load.
+    struct SharedBlock {
+        std::shared_ptr<const void> block;
+        size_t bytes = 0;  // what the block holds, as its owner counts it
+        bool operator==(const SharedBlock& other) const { return block == other.block; }
+    };
+    using SharedBlocks = std::vector<SharedBlock>;
+    // A storing state archive appending to output and blocks.
+    Archive(std::vector<uint8_t>& output, SharedBlocks& blocks);
+    // A loading state archive over input and blocks (both must outlive it).
+    Archive(std::span<const uint8_t> input, const SharedBlocks& blocks);
+    bool IsState() const { return stateBlocks != nullptr || stateInput != nullptr; }
     ~Archive();
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -81,7 +98,13 @@ public:
     template <class T>
     void Reference(T*& object)
     {
-        if (IsStoring()) {
+        if (IsState()) {
+            CObject* referenced = object;
+            StateReference(referenced);
+            T* typed = dynamic_cast<T*>(referenced);
+            assert((typed || !referenced) && "Archive::Reference: a state refers to an object of another class");
+            object = typed;
+        } else if (IsStoring()) {
             WriteObject(object);
         } else {
             CObject* read = ReadObject();
@@ -140,6 +163,16 @@ public:
         }
     }
 
+    // State archives only: a block (null allowed) shared with whoever else holds it, stored by
+    // reference; bytes is what it holds, for the keeper's accounting.
+    template <class T>
+    void Shared(std::shared_ptr<T>& block, size_t bytes)
+    {
+        std::shared_ptr<const void> erased = block;
+        SharedItem(erased, bytes);
+        block = std::const_pointer_cast<T>(std::static_pointer_cast<const T>(erased));
+    }
+
     // Loading: takes ownership of an object this archive created, whose record has been read
     // completely, and that nobody adopted yet. Any other object (owned twice, or owned inside
     // its own record by a crafted stream) is bad index.
@@ -159,6 +192,9 @@ private:
     void Write(const void* data, size_t size);
     void Read(void* data, size_t size);  // raises end of file when cut short
     void RequireReferences(size_t count) const;
+
+    void StateReference(CObject*& object);
+    void SharedItem(std::shared_ptr<const void>& block, size_t bytes);
 
     void WriteObject(const CObject* object);
     CObject* ReadObject();
@@ -183,4 +219,8 @@ private:
     int nesting = 0;
 
     uint32_t counter = 1;  // the next index, shared by classes and objects
+
+    // State archives.
+    SharedBlocks* stateBlocks = nullptr;              // storing
+    const SharedBlocks* stateInput = nullptr;         // loading
 };

@@ -64,6 +64,22 @@ const RuntimeClass& ColumnFile::Class()
 void ColumnFile::Serialize(Archive& ar)
 {
     fileName.Serialize(ar);
+    if (ar.IsState()) {
+        // The point numbers follow from the columns and are made again on request.
+        const std::vector<std::shared_ptr<DataColumn>> held = columns;
+        uint16_t count = uint16_t(columns.size());
+        ar.Word(count);
+        if (ar.IsLoading())
+            columns.resize(count);
+        for (auto& column : columns)
+            ar.Shared(column, column->GetBytes());
+        if (columns != held)
+            pointNumbers.reset();
+        int64_t line = stopLine;
+        ar.RawBlock(&line, sizeof line);
+        stopLine = line;
+        return;
+    }
     if (!ar.IsLoading() || fileName.GetPathName().empty())
         return;
     if (loadingDocument) {
@@ -115,10 +131,10 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
         DataText& text = *read;
         if (text.columns.empty())
             ThrowFile(FileCause::InvalidFile, path + ": no row of numbers");
-        std::vector<std::unique_ptr<DataColumn>> made;
+        std::vector<std::shared_ptr<DataColumn>> made;
         made.reserve(text.columns.size());
         for (size_t k = 0; k < text.columns.size(); ++k)
-            made.push_back(std::make_unique<DataColumn>(std::move(text.columns[k]), int16_t(k)));
+            made.push_back(std::make_shared<DataColumn>(std::move(text.columns[k]), int16_t(k)));
         columns = std::move(made);
         pointNumbers.reset();
         stopLine = text.stopLine;
@@ -167,7 +183,7 @@ DataColumn& ColumnFile::GetColumn(int index)
                 ThrowMemory("point numbers of " + std::to_string(count) + " rows");
             for (int32_t i = 0; i < count; ++i)
                 block.Data()[i] = double(i) + 1.0;
-            pointNumbers = std::make_unique<DataColumn>(std::move(block), int16_t(0));
+            pointNumbers = std::make_shared<DataColumn>(std::move(block), int16_t(0));
         }
         return *pointNumbers;
     }

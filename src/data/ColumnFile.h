@@ -24,7 +24,10 @@ public:
     // The record is the FileName record. Loading it reads the file at once when the full path is
     // not empty; a file that cannot be opened is left unread (column count 0), any failure of the
     // read is raised. Loaded into a document (loadingDocument), the read shows its progress through
-    // the document's host (ReadShowingProgress) and takes the program's comment prefix.
+    // the document's host (ReadShowingProgress) and takes the program's comment prefix. A state
+    // record holds the name, the columns (shared, not copied) and the stop line, and reads
+    // nothing; every trace must have let go of the columns before a state with others is loaded
+    // (Trace::ReleaseColumnsOf).
     void Serialize(Archive& ar) override;
 
     ColumnFile() = default;
@@ -98,8 +101,9 @@ private:
 
     FileName fileName;
     std::string commentPrefix;
-    std::vector<std::unique_ptr<DataColumn>> columns;
-    std::unique_ptr<DataColumn> pointNumbers;
+    // Shared with the states of the document's history that hold them; never changed in place.
+    std::vector<std::shared_ptr<DataColumn>> columns;
+    std::shared_ptr<DataColumn> pointNumbers;
     int64_t stopLine = 0;
     OpenFailure openFailure;
     std::optional<ReadFailure> readFailure;

@@ -36,6 +36,8 @@ public:
         return index >= 0 && index < block.Count() ? block.Data()[index] : 0.0;
     }
     int32_t GetCount() const { return block.Count(); }
+    // The memory the values take.
+    size_t GetBytes() const { return sizeof(double) * size_t(block.Count()); }
     std::span<const double> GetValues() const { return {block.Data(), size_t(block.Count())}; }
 
 private:

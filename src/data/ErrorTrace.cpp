@@ -83,8 +83,8 @@ ErrorTrace::~ErrorTrace() = default;
 
 void ErrorTrace::AdoptValues(std::span<const double> xValues, std::span<const double> yValues)
 {
-    ownXColumn = std::make_unique<DataColumn>(xValues);
-    ownYColumn = std::make_unique<DataColumn>(yValues);
+    ownXColumn = std::make_shared<DataColumn>(xValues);
+    ownYColumn = std::make_shared<DataColumn>(yValues);
     xColumn = ownXColumn.get();
     yColumn = ownYColumn.get();
     DropPoints();
@@ -95,6 +95,26 @@ void ErrorTrace::Serialize(Archive& ar)
     Trace::Serialize(ar);
     ar.Reference(errorFile);
     ar.Word(errorColumnNumber);
+    if (ar.IsState()) {
+        // The class (own values or not) never changes, so the values are in the record exactly
+        // when they were stored.
+        if (HasOwnValues()) {
+            std::shared_ptr<DataColumn> xValues = ownXColumn;
+            std::shared_ptr<DataColumn> yValues = ownYColumn;
+            ar.Shared(xValues, xValues->GetBytes());
+            ar.Shared(yValues, yValues->GetBytes());
+            if (ar.IsLoading() && (xValues != ownXColumn || yValues != ownYColumn)) {
+                ownXColumn = std::move(xValues);
+                ownYColumn = std::move(yValues);
+                xColumn = ownXColumn.get();
+                yColumn = ownYColumn.get();
+                DropPoints();
+            }
+        }
+        if (ar.IsLoading())
+            errorColumn = nullptr;
+        return;
+    }
     if (HasOwnValues())
         SerializeValues(ar);
     if (ar.IsLoading())

@@ -25,7 +25,8 @@ public:
     const RuntimeClass& GetRuntimeClass() const override;
     // Record: the Trace record, errorFile as a reference of class ColumnFile, errorColumnNumber
     // (WORD). With own values, then as a MemTrace: the point count n (int32), n X values and n Y
-    // values as doubles; a count the rest of the stream cannot hold is end of file.
+    // values as doubles; a count the rest of the stream cannot hold is end of file. A state
+    // record shares the values instead.
     void Serialize(Archive& ar) override;
 
     // Used when loading: no error file, column number 0.
@@ -65,6 +66,8 @@ private:
     void SerializeValues(Archive& ar);
     void DrawBars(DeviceContext& dc) const;
 
-    std::unique_ptr<DataColumn> ownXColumn;  // null: the columns are the file's
-    std::unique_ptr<DataColumn> ownYColumn;
+    // Null: the columns are the file's. Never changed after they are made, so the states of a
+    // history share them.
+    std::shared_ptr<DataColumn> ownXColumn;
+    std::shared_ptr<DataColumn> ownYColumn;
 };

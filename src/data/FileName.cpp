@@ -34,6 +34,10 @@ void FileName::Serialize(Archive& ar)
 {
     ar.String(directory);
     ar.String(name);
+    if (ar.IsState()) {
+        ar.String(storedName);
+        return;
+    }
     if (ar.IsLoading())
         storedName.clear();
     if (ar.IsLoading() && !(IsUtf8(directory) && IsUtf8(name)) && !Exists(GetPathName())) {

@@ -16,7 +16,8 @@ public:
     // (UTF-8). A stored path that is not UTF-8 and names nothing on this file system was written
     // on the original platform and is read as the code page (Windows-1252), each part by itself;
     // one that names a file is kept as it is (a name in another encoding on this machine). A name
-    // read as the code page keeps its stored bytes beside it (GetStoredName).
+    // read as the code page keeps its stored bytes beside it (GetStoredName). A state record
+    // holds the three texts as they are.
     void Serialize(Archive& ar) override;
 
     // The text after the last separator becomes the name, the text before it the directory

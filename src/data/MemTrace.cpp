@@ -10,12 +10,12 @@
 namespace {
 constexpr size_t BytesPerPoint = 2 * sizeof(double);
 
-std::unique_ptr<DataColumn> ReadColumn(Archive& ar, int32_t count)
+std::shared_ptr<DataColumn> ReadColumn(Archive& ar, int32_t count)
 {
     std::vector<double> values(static_cast<size_t>(count));
     for (double& v : values)
         ar.Double(v);
-    return std::make_unique<DataColumn>(values);
+    return std::make_shared<DataColumn>(values);
 }
 }
 
@@ -25,17 +25,17 @@ const RuntimeClass& MemTrace::Class()
     return runtimeClass;
 }
 
-MemTrace::MemTrace() { Adopt(std::make_unique<DataColumn>(), std::make_unique<DataColumn>()); }
+MemTrace::MemTrace() { Adopt(std::make_shared<DataColumn>(), std::make_shared<DataColumn>()); }
 
 MemTrace::MemTrace(const Trace& source, std::span<const double> xValues, std::span<const double> yValues)
     : Trace(source)
 {
     assert(xValues.size() == yValues.size() && "MemTrace: give as many Y values as X values");
-    Adopt(std::make_unique<DataColumn>(xValues), std::make_unique<DataColumn>(yValues));
+    Adopt(std::make_shared<DataColumn>(xValues), std::make_shared<DataColumn>(yValues));
     MakeDefaultName();
 }
 
-void MemTrace::Adopt(std::unique_ptr<DataColumn> xValues, std::unique_ptr<DataColumn> yValues)
+void MemTrace::Adopt(std::shared_ptr<DataColumn> xValues, std::shared_ptr<DataColumn> yValues)
 {
     ownXColumn = std::move(xValues);
     ownYColumn = std::move(yValues);
@@ -47,6 +47,15 @@ void MemTrace::Adopt(std::unique_ptr<DataColumn> xValues, std::unique_ptr<DataCo
 void MemTrace::Serialize(Archive& ar)
 {
     Trace::Serialize(ar);
+    if (ar.IsState()) {
+        std::shared_ptr<DataColumn> xValues = ownXColumn;
+        std::shared_ptr<DataColumn> yValues = ownYColumn;
+        ar.Shared(xValues, xValues->GetBytes());
+        ar.Shared(yValues, yValues->GetBytes());
+        if (ar.IsLoading() && (xValues != ownXColumn || yValues != ownYColumn || !xColumn))
+            Adopt(std::move(xValues), std::move(yValues));
+        return;
+    }
     if (ar.IsStoring()) {
         int32_t count = xColumn ? xColumn->GetCount() : 0;
         ar.Long(count);
@@ -62,8 +71,8 @@ void MemTrace::Serialize(Archive& ar)
     ar.Long(count);
     if (count < 0 || uint64_t(count) * BytesPerPoint > ar.Remaining())
         ThrowArchive(ArchiveCause::EndOfFile, "MemTrace point count beyond the end of the stream");
-    std::unique_ptr<DataColumn> xValues = ReadColumn(ar, count);
-    std::unique_ptr<DataColumn> yValues = ReadColumn(ar, count);
+    std::shared_ptr<DataColumn> xValues = ReadColumn(ar, count);
+    std::shared_ptr<DataColumn> yValues = ReadColumn(ar, count);
     Adopt(std::move(xValues), std::move(yValues));
 }
 

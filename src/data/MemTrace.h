@@ -14,7 +14,7 @@ public:
     const RuntimeClass& GetRuntimeClass() const override { return Class(); }
     // Record: the Trace record, then the point count n (int32), n X values and n Y values as
     // doubles (a Y value beyond the Y column's count as 0.0). A count the rest of the stream
-    // cannot hold is end of file.
+    // cannot hold is end of file. A state record shares the columns instead.
     void Serialize(Archive& ar) override;
 
     // Used when loading: empty columns.
@@ -30,8 +30,9 @@ public:
 
 private:
     // Takes ownership of the two columns and plots them.
-    void Adopt(std::unique_ptr<DataColumn> xValues, std::unique_ptr<DataColumn> yValues);
+    void Adopt(std::shared_ptr<DataColumn> xValues, std::shared_ptr<DataColumn> yValues);
 
-    std::unique_ptr<DataColumn> ownXColumn;
-    std::unique_ptr<DataColumn> ownYColumn;
+    // Never changed after they are made, so the states of a history share them.
+    std::shared_ptr<DataColumn> ownXColumn;
+    std::shared_ptr<DataColumn> ownYColumn;
 };

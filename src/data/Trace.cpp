@@ -165,6 +165,10 @@ void Trace::AssignTrace(const Trace& source)
 
 void Trace::Serialize(Archive& ar)
 {
+    // What the points are made of: a state that keeps it keeps the points.
+    const ColumnFile* const heldFile = file;
+    const uint16_t heldColumns[2] = {xColumnNumber, yColumnNumber};
+    const int16_t heldSort = sortOnX;
     visibleobject::Serialize(ar);
     ar.Reference(file);
     ar.Reference(xAxis);
@@ -203,6 +207,22 @@ void Trace::Serialize(Archive& ar)
     }
     ar.Float(lineWidth);
 
+    if (ar.IsState()) {
+        // The symbol settings kept while no symbols are drawn, and the zoom copies Unzoom uses.
+        ar.Byte(symbolChar);
+        ar.Int16(symbolPointSize);
+        ar.Dword(symbolColor);
+        ar.Shared(zoomXAxis, sizeof(Axis));
+        ar.Shared(zoomYAxis, sizeof(Axis));
+        const bool sameSource = file == heldFile && xColumnNumber == heldColumns[0] &&
+                                yColumnNumber == heldColumns[1] && sortOnX == heldSort;
+        if (ar.IsLoading() && !sameSource) {
+            xColumn = nullptr;
+            yColumn = nullptr;
+            DropPoints();
+        }
+        return;
+    }
     if (ar.IsLoading()) {
         xColumn = nullptr;
         yColumn = nullptr;
@@ -492,8 +512,8 @@ bool Trace::Zoom(const Rect& rect)
     if (r.IsEmpty() || !inside || xScale == 0.0 || yScale == 0.0)
         return false;
 
-    zoomXAxis = std::make_unique<Axis>(*xAxis);
-    zoomYAxis = std::make_unique<Axis>(*yAxis);
+    zoomXAxis = std::make_shared<Axis>(*xAxis);
+    zoomYAxis = std::make_shared<Axis>(*yAxis);
     const Rect logical = owner->MeasuringDC().DPtoLP(r);
     const Point origin = OriginLogical();
     SetZoomLimits(*xAxis, (logical.left - origin.x) / xScale + xOrigin, (logical.right - origin.x) / xScale + xOrigin);

@@ -60,7 +60,9 @@ public:
     const RuntimeClass& GetRuntimeClass() const override { return Class(); }
     // Record: the visibleobject record; file, xAxis, yAxis as references; xColumnNumber,
     // yColumnNumber; axisLimits; sortOnX; pen flag and the 10-byte pen; symbol flag and, when
-    // set, the 50-byte font, symbolChar, symbolPointSize, symbolColor; lineWidth.
+    // set, the 50-byte font, symbolChar, symbolPointSize, symbolColor; lineWidth. A state record
+    // also holds the symbol settings while no symbols are drawn and the zoom copies; loaded, it
+    // keeps the columns and points unless the file, column numbers or sorting change.
     void Serialize(Archive& ar) override;
 
     // Used when loading: no file, no axes, column numbers 0, the black pen, no symbols, the
@@ -199,8 +201,9 @@ public:
     Axis* yAxis = nullptr;       // not owned
     Axis xAxisCache;             // xAxis when the points were computed
     Axis yAxisCache;
-    std::unique_ptr<Axis> zoomXAxis;  // xAxis before the last zoom; null: nothing to undo
-    std::unique_ptr<Axis> zoomYAxis;
+    // xAxis before the last zoom, null: nothing to unzoom; never changed, so states share it.
+    std::shared_ptr<const Axis> zoomXAxis;
+    std::shared_ptr<const Axis> zoomYAxis;
     uint16_t xColumnNumber = 0;  // from 1; 0 plots the point numbers
     uint16_t yColumnNumber = 0;
     DataColumn* xColumn = nullptr;  // not owned (the file's, or a MemTrace's own)

@@ -43,6 +43,14 @@ void filelist::RemoveAndDeleteFiles(const FileMap& doomed)
         RemoveFile(file);  // the owner handed back deletes the file
 }
 
+void filelist::MoveAllTo(std::vector<std::unique_ptr<ColumnFile>>& out) noexcept
+{
+    assert(out.capacity() - out.size() >= files.size() && "filelist::MoveAllTo: reserve room in out first");
+    for (auto& file : files)
+        out.push_back(std::move(file));
+    files.clear();
+}
+
 bool filelist::AllFilesRead() const
 {
     return std::ranges::all_of(files, [](const auto& file) { return file->GetColumnCount() != 0; });

@@ -32,6 +32,9 @@ public:
     std::unique_ptr<ColumnFile> RemoveFile(const ColumnFile* file);
     // Unlinks and deletes every file of files that is in the list.
     void RemoveAndDeleteFiles(const FileMap& files);
+    // For a document's history: appends every file to out, which must have room for them
+    // (allocates nothing), leaving the list empty.
+    void MoveAllTo(std::vector<std::unique_ptr<ColumnFile>>& out) noexcept;
 
     size_t GetCount() const { return files.size(); }
     // The file at position index (0 <= index < GetCount()), in order of insertion.

@@ -21,8 +21,19 @@
 
 AnzaDoc::AnzaDoc(const Dialogs& dialogs, ProgramState& program) : oledoc(dialogs, program) {}
 
-// Page objects go first: traces point into files, which must outlive them.
-AnzaDoc::~AnzaDoc() { objects.DeleteAll(); }
+// What the history keeps goes first, then the page objects: traces point into files, which must
+// outlive them.
+AnzaDoc::~AnzaDoc()
+{
+    history.Clear();
+    objects.DeleteAll();
+}
+
+void AnzaDoc::DiscardFile(std::unique_ptr<ColumnFile> removed)
+{
+    if (removed && KeepsDiscarded())
+        discardedFiles.push_back(std::move(removed));
+}
 
 void AnzaDoc::Serialize(Archive& ar)
 {

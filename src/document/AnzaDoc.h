@@ -12,6 +12,7 @@
 
 #include "base/Failure.h"
 #include "data/filelist.h"
+#include "document/History.h"
 #include "model/oledoc.h"
 
 class Axis;
@@ -103,7 +104,13 @@ public:
     const std::string& GetPathName() const { return pathName; }
     void SetPathName(const std::string& path) { pathName = path; }
 
+    // Takes a file that left files for good: deleted, or kept while KeepDiscarded is on, as
+    // oledoc::Discard keeps objects.
+    void DiscardFile(std::unique_ptr<ColumnFile> removed);
+    std::vector<std::unique_ptr<ColumnFile>> TakeDiscardedFiles() { return std::exchange(discardedFiles, {}); }
+
     filelist files;  // the data files of the traces; owns them
+    History history{*this};  // after files: it lets go of what it keeps before they go
 
 protected:
     void LayoutPassEnded() override { axisRanges.reset(); }
@@ -126,6 +133,7 @@ private:
     std::string DocumentDirectory() const;
 
     std::string pathName;
+    std::vector<std::unique_ptr<ColumnFile>> discardedFiles;
     // Gathered on the first DataRangeForAxis of a layout pass, dropped at its end.
     mutable std::unique_ptr<std::unordered_map<const Axis*, AxisRange>> axisRanges;
 };

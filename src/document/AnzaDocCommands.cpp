@@ -37,7 +37,7 @@ void AnzaDoc::RemoveTracesOfFile(const ColumnFile* file)
         if (trace->file != file)
             continue;
         UpdateAllViews(UpdateHint::Object, trace);
-        objects.Remove(trace);
+        Discard(objects.Remove(trace));
     }
     SetModifiedFlag();
 }
@@ -52,7 +52,8 @@ void AnzaDoc::PruneFiles()
     }
     for (auto it = unused.begin(); it != unused.end();)
         it = used.count(it->second) ? unused.erase(it) : std::next(it);
-    files.RemoveAndDeleteFiles(unused);
+    for (const auto& [path, file] : unused)
+        DiscardFile(files.RemoveFile(file));
 }
 
 std::optional<AnzaDoc::UnreadableFile> AnzaDoc::WhyUnread(const ColumnFile& file)
@@ -194,7 +195,7 @@ void AnzaDoc::RereadData()
             // A trace may still draw error bars from the file; it then stays.
             const auto traces = GetTraces();
             if (std::none_of(traces.begin(), traces.end(), [&](Trace* t) { return t->GetSecondFile() == file; }))
-                files.RemoveFile(file);
+                DiscardFile(files.RemoveFile(file));
             continue;
         }
         if (!reread.found) {
@@ -239,7 +240,7 @@ bool AnzaDoc::DeleteOne(visibleobject* object)
     const auto dependents = objects.FindDependents(object);
     if (dependents.empty()) {
         objects.NotifyRemoval(object);
-        objects.Remove(object);
+        Discard(objects.Remove(object));
         return true;
     }
     const std::string question =
@@ -255,6 +256,7 @@ bool AnzaDoc::DeleteOne(visibleobject* object)
             return false;
         }
     }
+    Discard(std::move(removed));
     return true;
 }
 
@@ -304,7 +306,7 @@ bool AnzaDoc::DeleteSelection(std::vector<visibleobject*> selection)
             continue;
         }
         objects.NotifyRemoval(object);
-        objects.Remove(object);
+        Discard(objects.Remove(object));
     }
     for (const ObjectId id : kept)
         if (visibleobject* object = objects.Find(id))

@@ -30,8 +30,9 @@ ErrorBarChoice Shown(const Trace& trace, const ColumnFile* errorFile, int column
 Trace& Replace(AnzaDoc& document, Trace& old, std::unique_ptr<Trace> replacement)
 {
     Trace& placed = *replacement;
-    const std::unique_ptr<visibleobject> removed = document.objects.Remove(&old);
+    std::unique_ptr<visibleobject> removed = document.objects.Remove(&old);
     document.objects.AddIfAbsent(std::move(replacement));
+    document.Discard(std::move(removed));
     return placed;
 }
 

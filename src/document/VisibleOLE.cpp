@@ -89,6 +89,19 @@ void VisibleOLE::Serialize(Archive& ar)
         ThrowArchive(ArchiveCause::BadSchema, "embedded item type " + std::to_string(type));
     itemType = ItemType(type);
     ar.String(itemName);
+    if (ar.IsState()) {
+        // The kept object is shared with the state; a restored one takes the state's.
+        std::shared_ptr<const ObjectStream> kept = item->SharedKept();
+        ar.Shared(kept, kept->nativeData.size() + (kept->picture ? kept->picture->Records().size() * sizeof(PictureRecordVariant) : 0));
+        ar.Int16(naturalWidth);
+        ar.Int16(naturalHeight);
+        ar.Int16(angle);
+        ar.Int16(xScale);
+        ar.Int16(yScale);
+        if (ar.IsLoading() && kept != item->SharedKept())
+            item->Restore(std::move(kept));
+        return;
+    }
     ObjectStream stream = item->Kept();
     stream.Serialize(ar);
     ar.Int16(naturalWidth);

@@ -32,7 +32,7 @@ public:
     // Record: the scaleableobject record; WORD item type (1, 2 or 3; any other is bad schema);
     // the item's name; the object stream (ObjectStream.h) as the embedding layer writes it;
     // naturalWidth, naturalHeight, angle, xScale, yScale as five int16. Loading attaches the
-    // object to loadingDocument.
+    // object to loadingDocument. A state record shares the kept object instead of its bytes.
     void Serialize(Archive& ar) override;
 
     // Used when loading: an empty item, not yet attached to a document.

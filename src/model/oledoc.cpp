@@ -43,6 +43,15 @@ oledoc::LayoutPass::~LayoutPass()
         document.LayoutPassEnded();
 }
 
+void oledoc::Discard(std::unique_ptr<visibleobject> removed)
+{
+    if (!removed)
+        return;
+    removed->Unlink();
+    if (keepDiscarded)
+        discarded.push_back(std::move(removed));
+}
+
 bool oledoc::IsNameUsed(const std::string& name, const visibleobject* except) const
 {
     for (const auto& object : objects)

@@ -1,6 +1,8 @@
 #pragma once
 // A document whose contents are page objects, shown by any number of page views.
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Dialogs.h"
@@ -72,6 +74,14 @@ public:
     // What the documents of this run of the program share.
     ProgramState& Program() const { return program; }
 
+    // Takes an object that left objects for good (deleted): Unlink runs, then it is deleted, or
+    // kept while KeepDiscarded is on, for the history recording the command to keep.
+    void Discard(std::unique_ptr<visibleobject> removed);
+    // While on, Discard keeps what it is given; TakeDiscarded hands it over.
+    void KeepDiscarded(bool keep) { keepDiscarded = keep; }
+    bool KeepsDiscarded() const { return keepDiscarded; }
+    std::vector<std::unique_ptr<visibleobject>> TakeDiscarded() { return std::exchange(discarded, {}); }
+
     visiblelist objects;  // every page object, in painting order; owns them
 
 protected:
@@ -84,4 +94,6 @@ private:
     int layoutPassDepth = 0;
     std::vector<PageView*> views;
     bool modified = false;
+    bool keepDiscarded = false;
+    std::vector<std::unique_ptr<visibleobject>> discarded;
 };

@@ -50,6 +50,24 @@ std::unique_ptr<visibleobject> visiblelist::Remove(const visibleobject* object)
     return removed;
 }
 
+void visiblelist::MoveAllTo(std::vector<std::unique_ptr<visibleobject>>& out) noexcept
+{
+    assert(out.capacity() - out.size() >= elements.size() && "visiblelist::MoveAllTo: reserve room in out first");
+    for (auto& element : elements)
+        out.push_back(std::move(element));
+    elements.clear();
+}
+
+void visiblelist::Reenter(std::unique_ptr<visibleobject> object, ObjectId id) noexcept
+{
+    assert(elements.size() < elements.capacity() && "visiblelist::Reenter: Reserve room first");
+    assert(id != ObjectId::None && (elements.empty() || elements.back()->id.value < id) &&
+           "visiblelist::Reenter: ids ascend in list order");
+    object->id.value = id;
+    lastId = std::max(lastId, uint64_t(id));
+    elements.push_back(std::move(object));
+}
+
 bool visiblelist::Contains(const visibleobject* object) const
 {
     return std::any_of(elements.begin(), elements.end(), [&](const auto& e) { return e.get() == object; });

@@ -25,6 +25,12 @@ public:
     void Reserve(size_t count) { elements.reserve(elements.size() + count); }
     // Unlinks object and hands it back without an id; null when it is not in the list.
     std::unique_ptr<visibleobject> Remove(const visibleobject* object);
+    // For a document's history. Appends every element to out, which must have room for them
+    // (allocates nothing), leaving the list empty; each element keeps its id, for Reenter.
+    void MoveAllTo(std::vector<std::unique_ptr<visibleobject>>& out) noexcept;
+    // Appends object with the id it had (not None, above every id of the list), which must have
+    // room (Reserve): allocates nothing. The ids to come stay above it.
+    void Reenter(std::unique_ptr<visibleobject> object, ObjectId id) noexcept;
     bool Contains(const visibleobject* object) const;
     // The element with id, or null when none has it (it left the list, or id is None).
     visibleobject* Find(ObjectId id) const;

@@ -91,6 +91,10 @@ std::vector<visibleobject*> WithWhatPlacesThem(const std::vector<visibleobject*>
     return moved;
 }
 
+void visibleobject::Unlink() {}
+
+void visibleobject::ForgetLinks() {}
+
 Rect UnionRect(const Rect& a, const Rect& b)
 {
     const bool aEmpty = a.right <= a.left || a.bottom <= a.top;

@@ -76,6 +76,12 @@ public:
     // The objects whose place fixes this one's (a trace's axes: it is drawn at their origin), so
     // that it is never moved without them; the base has none.
     virtual std::vector<visibleobject*> PlacedBy() const;
+    // The object has left its document's list (deleted, or kept by the document's history): the
+    // objects still there let go of it (an axis forgets its removed title). The base does nothing.
+    virtual void Unlink();
+    // Forgets its own pointers to other objects without touching them, so that it can be deleted
+    // after or together with them (objects a history lets go of). The base has none.
+    virtual void ForgetLinks();
 
     // The id the list holding the object gave it; None while the object is in no list.
     ObjectId Id() const { return id.value; }

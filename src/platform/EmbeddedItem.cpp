@@ -2,14 +2,16 @@
 
 #include "platform/EmbedProtocol.h"
 
-EmbeddedItem::EmbeddedItem(ObjectStream kept) : kept(std::move(kept)) {}
+EmbeddedItem::EmbeddedItem(ObjectStream kept) : kept(std::make_shared<const ObjectStream>(std::move(kept))) {}
 
 EmbeddedItem::~EmbeddedItem() = default;
 
 void EmbeddedItem::CreateNew(EmbeddingLauncher& launcher, const std::string& className, const Rect& bounds, bool show)
 {
-    const ObjectStream before = kept;
-    kept.className = className;
+    const std::shared_ptr<const ObjectStream> before = kept;
+    auto named = std::make_shared<ObjectStream>(*kept);
+    named->className = className;
+    kept = std::move(named);
     try {
         Start(
             launcher,
@@ -33,13 +35,13 @@ void EmbeddedItem::Open(EmbeddingLauncher& launcher, bool show)
         return;
     }
     // Data a server cannot be handed starts none.
-    RequireEmbeddable(kept.className + " object", kept.nativeData.size());
+    RequireEmbeddable(kept->className + " object", kept->nativeData.size());
     Start(
         launcher,
         [&](EmbeddingConversation& server) {
-            server.Edit(kept.className, kept.nativeData);
-            if (!kept.bounds.IsEmpty())
-                server.SetBounds(kept.bounds);
+            server.Edit(kept->className, kept->nativeData);
+            if (!kept->bounds.IsEmpty())
+                server.SetBounds(kept->bounds);
         },
         show);
 }
@@ -48,7 +50,7 @@ void EmbeddedItem::Open(EmbeddingLauncher& launcher, bool show)
 void EmbeddedItem::Start(EmbeddingLauncher& launcher, const std::function<void(EmbeddingConversation&)>& first,
                          bool show)
 {
-    std::unique_ptr<EmbeddingConversation> server = launcher.Start(kept.className, *this);
+    std::unique_ptr<EmbeddingConversation> server = launcher.Start(kept->className, *this);
     try {
         first(*server);
         const std::vector<uint8_t> nativeData = server->GetNativeData();
@@ -56,9 +58,7 @@ void EmbeddedItem::Start(EmbeddingLauncher& launcher, const std::function<void(E
         const Rect bounds = server->GetBounds();
         if (show)
             server->Show();
-        kept.nativeData = nativeData;
-        kept.picture = std::move(picture);
-        kept.bounds = bounds;
+        Keep(nativeData, std::move(picture), bounds);
     } catch (const EmbeddingFailure&) {
         // Only a refused request leaves the server running; it is closed, and ended if it does
         // not close, and the refusal is what the caller hears.
@@ -99,18 +99,24 @@ void EmbeddedItem::Fetch()
     const std::vector<uint8_t> nativeData = conversation->GetNativeData();
     Picture picture = conversation->GetPicture();
     const Rect bounds = conversation->GetBounds();
-    kept.nativeData = nativeData;
-    kept.picture = std::move(picture);
-    kept.bounds = bounds;
+    Keep(nativeData, std::move(picture), bounds);
+}
+
+void EmbeddedItem::Keep(const std::vector<uint8_t>& nativeData, Picture picture, const Rect& bounds)
+{
+    auto next = std::make_shared<ObjectStream>();
+    next->className = kept->className;
+    next->nativeData = nativeData;
+    next->picture = std::move(picture);
+    next->bounds = bounds;
+    kept = std::move(next);
 }
 
 void EmbeddedItem::OnChanged() { Notify(Notification::Changed, nullptr); }
 
 void EmbeddedItem::OnSaved(const std::vector<uint8_t>& nativeData, const Picture& picture, const Rect& bounds)
 {
-    kept.nativeData = nativeData;
-    kept.picture = picture;
-    kept.bounds = bounds;
+    Keep(nativeData, picture, bounds);
     Notify(Notification::Saved, nullptr);
 }
 

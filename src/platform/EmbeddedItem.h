@@ -28,7 +28,11 @@ public:
     EmbeddedItem& operator=(const EmbeddedItem&) = delete;
 
     void SetListener(Listener listener) { this->listener = std::move(listener); }
-    const ObjectStream& Kept() const { return kept; }
+    const ObjectStream& Kept() const { return *kept; }
+    // What is kept, never changed in place: a history's states share it.
+    const std::shared_ptr<const ObjectStream>& SharedKept() const { return kept; }
+    // Keeps stream in place of what is kept (a state restored); an open server is told nothing.
+    void Restore(std::shared_ptr<const ObjectStream> stream) { kept = std::move(stream); }
     bool IsOpen() const { return conversation && conversation->IsOpen(); }
 
     // Starts a server for className and makes a new object in it; with a non-empty bounds
@@ -49,6 +53,8 @@ public:
 
 private:
     void Fetch();
+    // Keeps what a server gave, under the kept class name.
+    void Keep(const std::vector<uint8_t>& nativeData, Picture picture, const Rect& bounds);
     void Start(EmbeddingLauncher& launcher, const std::function<void(EmbeddingConversation&)>& first, bool show);
 
     void OnChanged() override;
@@ -57,7 +63,7 @@ private:
     void OnEnded(const EmbeddingFailure& failure) override;
     void Notify(Notification notification, const EmbeddingFailure* failure);
 
-    ObjectStream kept;
+    std::shared_ptr<const ObjectStream> kept;  // never null
     // Kept after the server ended until the next start or the end of the item, so that it is
     // never destroyed inside its own event.
     std::unique_ptr<EmbeddingConversation> conversation;

@@ -1,0 +1,351 @@
+#include "document/History.h"
+
+#include <algorithm>
+#include <cassert>
+#include <exception>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "data/ColumnFile.h"
+#include "data/Trace.h"
+#include "document/AnzaDoc.h"
+
+struct History::State {
+    CObject* object = nullptr;
+    std::vector<uint8_t> bytes;
+    Archive::SharedBlocks blocks;
+
+    bool operator==(const State&) const = default;
+    size_t Bytes() const { return sizeof(State) + bytes.capacity() + blocks.capacity() * sizeof(blocks[0]); }
+};
+
+// The lists' membership (objects with their ids, files, in list order) and, for a whole state,
+// every object's and file's record in that order.
+struct History::Snapshot {
+    std::vector<std::pair<visibleobject*, ObjectId>> objects;
+    std::vector<ColumnFile*> files;
+    std::vector<State> states;
+
+    bool SameMembership(const Snapshot& other) const { return objects == other.objects && files == other.files; }
+};
+
+struct History::Step {
+    std::string label;
+    Snapshot before;  // membership only
+    Snapshot after;
+    std::vector<State> beforeStates;  // of what the step changed, removed or added
+    std::vector<State> afterStates;
+
+    size_t Bytes() const
+    {
+        size_t total = sizeof(Step) + label.capacity();
+        for (const Snapshot* s : {&before, &after})
+            total += s->objects.capacity() * sizeof(s->objects[0]) + s->files.capacity() * sizeof(ColumnFile*);
+        for (const auto* states : {&beforeStates, &afterStates})
+            for (const State& state : *states)
+                total += state.Bytes();
+        return total;
+    }
+};
+
+namespace {
+// The record of object in a state archive.
+void Store(CObject& object, std::vector<uint8_t>& bytes, Archive::SharedBlocks& blocks)
+{
+    Archive ar(bytes, blocks);
+    object.Serialize(ar);
+}
+
+void Load(CObject& object, const std::vector<uint8_t>& bytes, const Archive::SharedBlocks& blocks)
+{
+    Archive ar(std::span<const uint8_t>(bytes), blocks);
+    object.Serialize(ar);
+}
+
+// The state of object in states, or null.
+template <class States>
+auto Find(States& states, const CObject* object) -> decltype(&states[0])
+{
+    for (auto& state : states)
+        if (state.object == object)
+            return &state;
+    return nullptr;
+}
+}
+
+History::History(AnzaDoc& document) : document(document) {}
+
+History::~History() { Clear(); }
+
+History::Snapshot History::Take() const
+{
+    Snapshot snapshot;
+    snapshot.objects.reserve(document.objects.GetCount());
+    snapshot.files.reserve(document.files.GetCount());
+    snapshot.states.reserve(document.objects.GetCount() + document.files.GetCount());
+    for (const auto& object : document.objects) {
+        snapshot.objects.emplace_back(object.get(), object->Id());
+        State& state = snapshot.states.emplace_back();
+        state.object = object.get();
+        Store(*object, state.bytes, state.blocks);
+    }
+    for (size_t i = 0; i < document.files.GetCount(); ++i) {
+        ColumnFile& file = document.files.GetAt(i);
+        snapshot.files.push_back(&file);
+        State& state = snapshot.states.emplace_back();
+        state.object = &file;
+        Store(file, state.bytes, state.blocks);
+    }
+    return snapshot;
+}
+
+void History::Record(const std::string& label, const std::function<void()>& command)
+{
+    if (depth > 0) {
+        command();
+        return;
+    }
+    struct Depth {
+        History& history;
+        explicit Depth(History& h) : history(h) { ++history.depth; }
+        ~Depth()
+        {
+            --history.depth;
+            history.document.KeepDiscarded(false);
+        }
+    } nested(*this);
+
+    Snapshot before = Take();
+    // Room for what the command may discard, so that keeping it does not fail.
+    keptObjects.reserve(keptObjects.size() + document.objects.GetCount() + 16);
+    keptFiles.reserve(keptFiles.size() + document.files.GetCount() + 4);
+    document.KeepDiscarded(true);
+    const auto keepDiscarded = [this] {
+        for (auto& object : document.TakeDiscarded())
+            keptObjects.push_back(std::move(object));
+        for (auto& file : document.TakeDiscardedFiles())
+            keptFiles.push_back(std::move(file));
+    };
+    try {
+        command();
+    } catch (const std::exception&) {
+        keepDiscarded();
+        Apply(before, before.states);
+        Collect();
+        throw;
+    }
+    keepDiscarded();
+
+    Snapshot after = Take();
+    auto step = std::make_unique<Step>();
+    for (const State& state : before.states)
+        if (const State* now = Find(after.states, state.object); !now || !(*now == state))
+            step->beforeStates.push_back(state);
+    for (const State& state : after.states)
+        if (const State* was = Find(before.states, state.object); !was || !(*was == state))
+            step->afterStates.push_back(state);
+    if (before.SameMembership(after) && step->beforeStates.empty() && step->afterStates.empty()) {
+        Collect();
+        return;
+    }
+    step->label = label;
+    step->before.objects = std::move(before.objects);
+    step->before.files = std::move(before.files);
+    step->after.objects = std::move(after.objects);
+    step->after.files = std::move(after.files);
+    DropRedo();
+    steps.push_back(std::move(step));
+    ++position;
+    Collect();
+    Trim();
+    FollowSaved();
+}
+
+std::string History::UndoLabel() const { return CanUndo() ? steps[position - 1]->label : std::string(); }
+
+std::string History::RedoLabel() const { return CanRedo() ? steps[position]->label : std::string(); }
+
+void History::Undo()
+{
+    if (!CanUndo())
+        return;
+    const Step& step = *steps[position - 1];
+    Apply(step.before, step.beforeStates);
+    --position;
+    FollowSaved();
+}
+
+void History::Redo()
+{
+    if (!CanRedo())
+        return;
+    const Step& step = *steps[position];
+    Apply(step.after, step.afterStates);
+    ++position;
+    FollowSaved();
+}
+
+void History::Apply(const Snapshot& membership, const std::vector<State>& states)
+{
+    Snapshot current = Take();
+    try {
+        ApplyOnce(membership, states);
+    } catch (const std::exception&) {
+        ApplyOnce(current, current.states);
+        throw;
+    }
+}
+
+void History::ApplyOnce(const Snapshot& membership, const std::vector<State>& states)
+{
+    // Step 1: room for every move below, so that the membership changes without allocating.
+    keptObjects.reserve(keptObjects.size() + document.objects.GetCount());
+    keptFiles.reserve(keptFiles.size() + document.files.GetCount());
+    document.objects.Reserve(membership.objects.size());
+    document.files.Reserve(membership.files.size());
+
+    // Step 2: traces let go of the columns of files whose columns a state replaces, wherever the
+    // traces are (in the document or kept), as a reread does.
+    std::vector<const ColumnFile*> refilled;
+    for (const State& state : states) {
+        const auto* file = dynamic_cast<const ColumnFile*>(state.object);
+        if (!file)
+            continue;
+        std::vector<uint8_t> bytes;
+        Archive::SharedBlocks blocks;
+        Store(*const_cast<ColumnFile*>(file), bytes, blocks);
+        if (blocks != state.blocks)
+            refilled.push_back(file);
+    }
+    if (!refilled.empty()) {
+        const auto release = [&](visibleobject* object) {
+            if (auto* trace = dynamic_cast<Trace*>(object))
+                for (const ColumnFile* file : refilled)
+                    trace->ReleaseColumnsOf(*file);
+        };
+        for (const auto& object : document.objects)
+            release(object.get());
+        for (const auto& object : keptObjects)
+            release(object.get());
+    }
+
+    // Step 3: the membership, every object and file coming back as itself.
+    document.objects.MoveAllTo(keptObjects);
+    for (const auto& [object, id] : membership.objects) {
+        auto at = std::find_if(keptObjects.begin(), keptObjects.end(), [&](const auto& k) { return k.get() == object; });
+        assert(at != keptObjects.end() && "History: a step names an object nobody keeps");
+        document.objects.Reenter(std::move(*at), id);
+        keptObjects.erase(at);
+    }
+    document.files.MoveAllTo(keptFiles);
+    for (ColumnFile* file : membership.files) {
+        auto at = std::find_if(keptFiles.begin(), keptFiles.end(), [&](const auto& k) { return k.get() == file; });
+        assert(at != keptFiles.end() && "History: a step names a file nobody keeps");
+        document.files.AddFile(std::move(*at));
+        keptFiles.erase(at);
+    }
+
+    // Step 4: the records.
+    for (const State& state : states)
+        Load(*state.object, state.bytes, state.blocks);
+    document.Refresh();
+    document.UpdateAllViews(UpdateHint::All);
+}
+
+void History::MarkSaved()
+{
+    savedAt = long(position);
+    FollowSaved();
+}
+
+void History::FollowSaved() { document.SetModifiedFlag(savedAt != long(position)); }
+
+void History::Clear()
+{
+    steps.clear();
+    position = 0;
+    savedAt = 0;
+    Collect();
+}
+
+void History::SetBudget(size_t bytes)
+{
+    budget = bytes;
+    Trim();
+}
+
+size_t History::MemoryInUse() const
+{
+    size_t total = 0;
+    // Each block the steps hold, with how many of its holders are steps.
+    std::unordered_map<const void*, std::pair<const Archive::SharedBlock*, long>> blocks;
+    for (const auto& step : steps) {
+        total += step->Bytes();
+        for (const auto* states : {&step->beforeStates, &step->afterStates})
+            for (const State& state : *states)
+                for (const Archive::SharedBlock& shared : state.blocks)
+                    if (shared.block) {
+                        auto& entry = blocks[shared.block.get()];
+                        entry.first = &shared;
+                        ++entry.second;
+                    }
+    }
+    for (const auto& [address, entry] : blocks)
+        if (entry.first->block.use_count() == entry.second)
+            total += entry.first->bytes;
+    return total;
+}
+
+void History::Trim()
+{
+    bool dropped = false;
+    while (steps.size() > 1 && MemoryInUse() > budget) {
+        if (position > 0) {
+            steps.erase(steps.begin());
+            --position;
+            savedAt = savedAt > 0 ? savedAt - 1 : -1;
+        } else {
+            steps.pop_back();
+            if (savedAt > long(steps.size()))
+                savedAt = -1;
+        }
+        dropped = true;
+    }
+    if (dropped)
+        Collect();
+}
+
+void History::DropRedo()
+{
+    steps.resize(position);
+    if (savedAt > long(position))
+        savedAt = -1;
+}
+
+void History::Collect()
+{
+    std::unordered_set<const void*> held;
+    for (const auto& object : document.objects)
+        held.insert(object.get());
+    for (size_t i = 0; i < document.files.GetCount(); ++i)
+        held.insert(&document.files.GetAt(i));
+    for (const auto& step : steps) {
+        for (const Snapshot* s : {&step->before, &step->after}) {
+            for (const auto& entry : s->objects)
+                held.insert(entry.first);
+            for (const ColumnFile* file : s->files)
+                held.insert(file);
+        }
+    }
+    // Objects let go of are unlinked from each other first, so that none reaches a deleted one.
+    std::vector<std::unique_ptr<visibleobject>> doomed;
+    for (auto& object : keptObjects)
+        if (!held.count(object.get()))
+            doomed.push_back(std::move(object));
+    std::erase(keptObjects, nullptr);
+    for (const auto& object : doomed)
+        object->ForgetLinks();
+    doomed.clear();
+    std::erase_if(keptFiles, [&](const auto& file) { return !held.count(file.get()); });
+}

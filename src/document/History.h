@@ -1,0 +1,84 @@
+#pragma once
+// The undo history of one graph document. Each step is one command that changed the document:
+// the lists' membership before and after (objects with their ids, files) and the state records
+// (Archive state archives) of the objects and files it changed, before and after. Objects that
+// leave the document stay alive here, so they come back as the same objects with the same ids,
+// and bulk data (columns, a label's kept object) are shared with the document, never copied.
+//
+// Exact: a state record is the object's own Serialize, so every stored field goes back as it
+// was; undoing every step gives the bytes of the document as the history began.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Archive.h"
+#include "model/visibleobject.h"
+
+class AnzaDoc;
+class ColumnFile;
+
+class History {
+public:
+    // The budget of MemoryInUse when none is set: 512 MB.
+    static constexpr size_t DefaultBudgetBytes = size_t(512) << 20;
+
+    // document must outlive the history (it holds it).
+    explicit History(AnzaDoc& document);
+    ~History();
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
+
+    // Runs command as one step called label (what the Edit menu shows: "Undo label"). A command
+    // that changes nothing leaves no step. A command that fails or is stopped (any exception)
+    // leaves no step and no change: the document goes back to its state before the command, then
+    // the exception goes on. A command recorded inside another is part of the outer one.
+    void Record(const std::string& label, const std::function<void()>& command);
+
+    bool CanUndo() const { return position > 0; }
+    bool CanRedo() const { return position < steps.size(); }
+    // The label of the step Undo (Redo) would take back (do again); empty when there is none.
+    std::string UndoLabel() const;
+    std::string RedoLabel() const;
+    // Takes back the last step done, or does the next step again, and refreshes the views. A
+    // failure (memory) leaves the document and the history as they were and is raised.
+    void Undo();
+    void Redo();
+
+    // The document now is as stored (opened or saved): the modified flag is cleared in this state
+    // and set in every other the history reaches.
+    void MarkSaved();
+    // Forgets every step (the objects kept for them are deleted).
+    void Clear();
+
+    // The most MemoryInUse may hold: past it, the oldest steps go first (the newest always stays).
+    void SetBudget(size_t bytes);
+    // The bytes the steps' records hold, and the bulk data only the history still holds.
+    size_t MemoryInUse() const;
+
+private:
+    struct State;
+    struct Snapshot;
+    struct Step;
+
+    Snapshot Take() const;
+    // The document's membership becomes snapshot's and each state of states is loaded; the views
+    // are refreshed. On a failure the document goes back to what it was and the failure is raised.
+    void Apply(const Snapshot& membership, const std::vector<State>& states);
+    void ApplyOnce(const Snapshot& membership, const std::vector<State>& states);
+    void Trim();
+    void DropRedo();
+    // Deletes the kept objects and files no step and not the document holds.
+    void Collect();
+    void FollowSaved();
+
+    AnzaDoc& document;
+    std::vector<std::unique_ptr<Step>> steps;
+    size_t position = 0;      // steps done; steps[position] is the next to redo
+    long savedAt = 0;         // the position whose state is stored; -1: none the history reaches
+    size_t budget = DefaultBudgetBytes;
+    int depth = 0;            // Record nesting
+    std::vector<std::unique_ptr<visibleobject>> keptObjects;  // out of the document, for steps
+    std::vector<std::unique_ptr<ColumnFile>> keptFiles;
+};
