@@ -29,6 +29,11 @@ AnzaDoc::~AnzaDoc()
     objects.DeleteAll();
 }
 
+void AnzaDoc::RecordStep(const std::string& label, const std::function<void()>& command)
+{
+    history.Record(label, command);
+}
+
 void AnzaDoc::DiscardFile(std::unique_ptr<ColumnFile> removed)
 {
     if (removed && KeepsDiscarded())

@@ -33,6 +33,11 @@ public:
     // files, its axes in objects) hold by construction.
     void Refresh() override;
 
+    // Through history.
+    void RecordStep(const std::string& label, const std::function<void()>& command) override;
+    void BeginStep() override { history.Begin(); }
+    void EndStep(const std::string& label) override { history.End(label); }
+
     // Queries on objects, in list order; the containers do not own their elements.
     std::vector<Trace*> GetTraces() const;
     std::map<std::string, Trace*> GetTraceMap() const;

@@ -124,5 +124,5 @@ void SaveGraphFile(AnzaDoc& document, const std::string& path)
 {
     StagedFile(path, StoreGraph(document)).Commit();
     document.SetPathName(path);
-    document.SetModifiedFlag(false);
+    document.history.MarkSaved();
 }

@@ -102,56 +102,76 @@ History::Snapshot History::Take() const
 
 void History::Record(const std::string& label, const std::function<void()>& command)
 {
-    if (depth > 0) {
-        command();
-        return;
-    }
-    struct Depth {
-        History& history;
-        explicit Depth(History& h) : history(h) { ++history.depth; }
-        ~Depth()
-        {
-            --history.depth;
-            history.document.KeepDiscarded(false);
-        }
-    } nested(*this);
-
-    Snapshot before = Take();
-    // Room for what the command may discard, so that keeping it does not fail.
-    keptObjects.reserve(keptObjects.size() + document.objects.GetCount() + 16);
-    keptFiles.reserve(keptFiles.size() + document.files.GetCount() + 4);
-    document.KeepDiscarded(true);
-    const auto keepDiscarded = [this] {
-        for (auto& object : document.TakeDiscarded())
-            keptObjects.push_back(std::move(object));
-        for (auto& file : document.TakeDiscardedFiles())
-            keptFiles.push_back(std::move(file));
-    };
+    Begin();
     try {
         command();
     } catch (const std::exception&) {
-        keepDiscarded();
-        Apply(before, before.states);
-        Collect();
+        Abandon();
         throw;
     }
-    keepDiscarded();
+    End(label);
+}
 
+void History::Begin()
+{
+    if (depth++ > 0)
+        return;
+    try {
+        before = std::make_unique<Snapshot>(Take());
+        // Room for what the command may discard, so that keeping it does not fail.
+        keptObjects.reserve(keptObjects.size() + document.objects.GetCount() + 16);
+        keptFiles.reserve(keptFiles.size() + document.files.GetCount() + 4);
+    } catch (const std::bad_alloc&) {
+        depth = 0;
+        before.reset();
+        throw;
+    }
+    document.KeepDiscarded(true);
+}
+
+void History::KeepDiscarded()
+{
+    for (auto& object : document.TakeDiscarded())
+        keptObjects.push_back(std::move(object));
+    for (auto& file : document.TakeDiscardedFiles())
+        keptFiles.push_back(std::move(file));
+}
+
+void History::Abandon()
+{
+    KeepDiscarded();
+    if (before)
+        Apply(*before, before->states);
+    if (--depth == 0) {
+        document.KeepDiscarded(false);
+        before.reset();
+        Collect();
+    }
+}
+
+void History::End(const std::string& label)
+{
+    assert(depth > 0 && "History::End: Begin first");
+    if (--depth > 0)
+        return;
+    document.KeepDiscarded(false);
+    KeepDiscarded();
+    const std::unique_ptr<Snapshot> was = std::move(before);
     Snapshot after = Take();
     auto step = std::make_unique<Step>();
-    for (const State& state : before.states)
+    for (const State& state : was->states)
         if (const State* now = Find(after.states, state.object); !now || !(*now == state))
             step->beforeStates.push_back(state);
     for (const State& state : after.states)
-        if (const State* was = Find(before.states, state.object); !was || !(*was == state))
+        if (const State* old = Find(was->states, state.object); !old || !(*old == state))
             step->afterStates.push_back(state);
-    if (before.SameMembership(after) && step->beforeStates.empty() && step->afterStates.empty()) {
+    if (was->SameMembership(after) && step->beforeStates.empty() && step->afterStates.empty()) {
         Collect();
         return;
     }
     step->label = label;
-    step->before.objects = std::move(before.objects);
-    step->before.files = std::move(before.files);
+    step->before.objects = std::move(was->objects);
+    step->before.files = std::move(was->files);
     step->after.objects = std::move(after.objects);
     step->after.files = std::move(after.files);
     DropRedo();
@@ -168,7 +188,7 @@ std::string History::RedoLabel() const { return CanRedo() ? steps[position]->lab
 
 void History::Undo()
 {
-    if (!CanUndo())
+    if (!CanUndo() || depth > 0)
         return;
     const Step& step = *steps[position - 1];
     Apply(step.before, step.beforeStates);
@@ -178,7 +198,7 @@ void History::Undo()
 
 void History::Redo()
 {
-    if (!CanRedo())
+    if (!CanRedo() || depth > 0)
         return;
     const Step& step = *steps[position];
     Apply(step.after, step.afterStates);
@@ -269,12 +289,6 @@ void History::Clear()
     Collect();
 }
 
-void History::SetBudget(size_t bytes)
-{
-    budget = bytes;
-    Trim();
-}
-
 size_t History::MemoryInUse() const
 {
     size_t total = 0;
@@ -299,6 +313,7 @@ size_t History::MemoryInUse() const
 
 void History::Trim()
 {
+    const size_t budget = size_t(document.Program().settings.undoMemoryMB) << 20;
     bool dropped = false;
     while (steps.size() > 1 && MemoryInUse() > budget) {
         if (position > 0) {
@@ -330,8 +345,15 @@ void History::Collect()
         held.insert(object.get());
     for (size_t i = 0; i < document.files.GetCount(); ++i)
         held.insert(&document.files.GetAt(i));
+    std::vector<const Snapshot*> memberships;
+    if (before)
+        memberships.push_back(before.get());
     for (const auto& step : steps) {
-        for (const Snapshot* s : {&step->before, &step->after}) {
+        memberships.push_back(&step->before);
+        memberships.push_back(&step->after);
+    }
+    {
+        for (const Snapshot* s : memberships) {
             for (const auto& entry : s->objects)
                 held.insert(entry.first);
             for (const ColumnFile* file : s->files)

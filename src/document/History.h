@@ -21,9 +21,6 @@ class ColumnFile;
 
 class History {
 public:
-    // The budget of MemoryInUse when none is set: 512 MB.
-    static constexpr size_t DefaultBudgetBytes = size_t(512) << 20;
-
     // document must outlive the history (it holds it).
     explicit History(AnzaDoc& document);
     ~History();
@@ -32,9 +29,14 @@ public:
 
     // Runs command as one step called label (what the Edit menu shows: "Undo label"). A command
     // that changes nothing leaves no step. A command that fails or is stopped (any exception)
-    // leaves no step and no change: the document goes back to its state before the command, then
-    // the exception goes on. A command recorded inside another is part of the outer one.
+    // leaves no change: the document goes back to its state before the outermost step being
+    // recorded, then the exception goes on. A command recorded inside another is part of the
+    // outer one.
     void Record(const std::string& label, const std::function<void()>& command);
+    // A step spanning several events (a mouse drag): Begin as it starts, End as it ends; what
+    // changed in between is one step called label. They nest with Record.
+    void Begin();
+    void End(const std::string& label);
 
     bool CanUndo() const { return position > 0; }
     bool CanRedo() const { return position < steps.size(); }
@@ -51,9 +53,9 @@ public:
     void MarkSaved();
     // Forgets every step (the objects kept for them are deleted).
     void Clear();
+    // The history holds at most the settings' undoMemoryMB (MemoryInUse): past it, the oldest
+    // steps go first, the newest always stays.
 
-    // The most MemoryInUse may hold: past it, the oldest steps go first (the newest always stays).
-    void SetBudget(size_t bytes);
     // The bytes the steps' records hold, and the bulk data only the history still holds.
     size_t MemoryInUse() const;
 
@@ -63,6 +65,9 @@ private:
     struct Step;
 
     Snapshot Take() const;
+    // The command being recorded failed: back to the state before the outermost step.
+    void Abandon();
+    void KeepDiscarded();
     // The document's membership becomes snapshot's and each state of states is loaded; the views
     // are refreshed. On a failure the document goes back to what it was and the failure is raised.
     void Apply(const Snapshot& membership, const std::vector<State>& states);
@@ -77,8 +82,8 @@ private:
     std::vector<std::unique_ptr<Step>> steps;
     size_t position = 0;      // steps done; steps[position] is the next to redo
     long savedAt = 0;         // the position whose state is stored; -1: none the history reaches
-    size_t budget = DefaultBudgetBytes;
-    int depth = 0;            // Record nesting
+    int depth = 0;            // Begin nesting
+    std::unique_ptr<Snapshot> before;  // while depth > 0: the state the outermost Begin found
     std::vector<std::unique_ptr<visibleobject>> keptObjects;  // out of the document, for steps
     std::vector<std::unique_ptr<ColumnFile>> keptFiles;
 };

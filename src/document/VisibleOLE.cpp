@@ -203,13 +203,25 @@ void VisibleOLE::OnNotification(EmbeddedItem::Notification notification, const E
 {
     if (!document)
         return;
-    RunCommand(document->GetHost(), [&] {
+    const auto takeSize = [this] {
         Repaint();
         TakeNaturalSize();
         ComputeBounds();
         Repaint();
-        if (notification == EmbeddedItem::Notification::Saved)
-            document->SetModifiedFlag();
+    };
+    RunCommand(document->GetHost(), [&] {
+        if (notification == EmbeddedItem::Notification::Saved && item->BeforeLastSave()) {
+            // One history step from the object as it was to what the server saved.
+            const std::shared_ptr<const ObjectStream> saved = item->SharedKept();
+            item->Restore(item->BeforeLastSave());
+            document->RecordStep(LoadString(MessageId::StepLabelUpdate), [&] {
+                item->Restore(saved);
+                takeSize();
+                document->SetModifiedFlag();
+            });
+        } else {
+            takeSize();
+        }
         if (failure)
             ReportEmbeddingFailure(document->GetHost(), *failure, MessageId::ResourceError);
     });

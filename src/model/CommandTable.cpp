@@ -66,3 +66,18 @@ bool RouteCommand(std::span<const CommandTable* const> chain, int id)
     target->Run(id);
     return true;
 }
+
+std::string StepLabelOf(const std::string& menuText)
+{
+    std::string label;
+    for (size_t i = 0; i < menuText.size() && menuText[i] != '\t'; ++i) {
+        if (menuText[i] == '&' && i + 1 < menuText.size() && menuText[i + 1] != '&')
+            continue;
+        label += menuText[i];
+        if (menuText[i] == '&')
+            ++i;
+    }
+    while (!label.empty() && (label.back() == '.' || label.back() == ' '))
+        label.pop_back();
+    return label;
+}

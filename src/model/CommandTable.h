@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <string>
 
 class CommandTable {
 public:
@@ -40,6 +41,10 @@ private:
 // The first table of chain (view first; null entries are skipped) that has id, or null when
 // none has it: an item nobody handles is disabled.
 const CommandTable* FindCommandTarget(std::span<const CommandTable* const> chain, int id);
+
+// The name of the history step a menu item makes: its text without the mnemonic marks, the
+// accelerator after a tab and trailing dots ("&Format..." gives "Format").
+std::string StepLabelOf(const std::string& menuText);
 
 // Routing through chain: true when some target handles id and its rule enables it.
 bool IsCommandEnabled(std::span<const CommandTable* const> chain, int id);

@@ -43,6 +43,15 @@ enum class MessageId : int {
     ExportProgress = 136,
     PrintProgress = 137,
     ReadProgress = 138,    // %1 the data file's name
+    // Names of history steps made by the mouse and by the embedded objects' servers, as the Edit
+    // menu shows them after "Undo" and "Redo".
+    StepMove = 140,
+    StepResize = 141,
+    StepFormat = 142,
+    StepDelete = 143,
+    StepCut = 144,
+    StepPaste = 145,
+    StepLabelUpdate = 146,
     AppTitle = 57344,
     // Texts of the application framework itself; numbered in a range of their own.
     FailedToOpenDocument = 61440,

@@ -1,5 +1,6 @@
 #include "model/Settings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -69,6 +70,8 @@ void Settings::ReadSettings(const ProfileStore& profile)
     originY = ReadFloat(profile, "OriginY", defaults.originY);
     scale = ReadFloat(profile, "Scale", defaults.scale);
     commentPrefix = profile.ReadString(section, "CommentPrefix", defaults.commentPrefix);
+    // Below 1 MB the history could not keep one step of a label.
+    undoMemoryMB = std::max(1, profile.ReadInt(section, "UndoMemoryMB", defaults.undoMemoryMB));
 }
 
 void Settings::WriteSettings(ProfileStore& profile) const

@@ -27,6 +27,9 @@ struct Settings {
     // "Comment lines begin with": data file lines that begin with it are skipped as empty lines
     // are (DataTextPiece); empty, no line is a comment. The program's, never stored in a graph.
     std::string commentPrefix;
+    // The memory each graph's undo history may hold, megabytes (key "UndoMemoryMB"; read, never
+    // written, so a profile the program writes holds only the keys above).
+    int32_t undoMemoryMB = 512;
 
     // Reads every field; a missing key gives the field's default. Lengths and the scale are text
     // converted by strtod in the C locale (empty or non-numeric text reads 0; a magnitude beyond

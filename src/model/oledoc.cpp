@@ -43,6 +43,10 @@ oledoc::LayoutPass::~LayoutPass()
         document.LayoutPassEnded();
 }
 
+void oledoc::RecordStep(const std::string&, const std::function<void()>& command) { command(); }
+
+void oledoc::EndStep(const std::string&) {}
+
 void oledoc::Discard(std::unique_ptr<visibleobject> removed)
 {
     if (!removed)

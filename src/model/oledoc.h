@@ -1,5 +1,6 @@
 #pragma once
 // A document whose contents are page objects, shown by any number of page views.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -73,6 +74,13 @@ public:
     const Dialogs& GetDialogs() const { return dialogs; }
     // What the documents of this run of the program share.
     ProgramState& Program() const { return program; }
+
+    // The history seam: a command that changes the document runs inside RecordStep, or between
+    // BeginStep and EndStep when it spans several events (a drag), and so becomes one step of the
+    // document's history called label ("Move"). A document without a history just runs it.
+    virtual void RecordStep(const std::string& label, const std::function<void()>& command);
+    virtual void BeginStep() {}
+    virtual void EndStep(const std::string& label);
 
     // Takes an object that left objects for good (deleted): Unlink runs, then it is deleted, or
     // kept while KeepDiscarded is on, for the history recording the command to keep.

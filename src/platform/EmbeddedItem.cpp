@@ -116,6 +116,7 @@ void EmbeddedItem::OnChanged() { Notify(Notification::Changed, nullptr); }
 
 void EmbeddedItem::OnSaved(const std::vector<uint8_t>& nativeData, const Picture& picture, const Rect& bounds)
 {
+    beforeSave = kept;
     Keep(nativeData, picture, bounds);
     Notify(Notification::Saved, nullptr);
 }

@@ -33,6 +33,8 @@ public:
     const std::shared_ptr<const ObjectStream>& SharedKept() const { return kept; }
     // Keeps stream in place of what is kept (a state restored); an open server is told nothing.
     void Restore(std::shared_ptr<const ObjectStream> stream) { kept = std::move(stream); }
+    // What was kept before the server's last Saved event.
+    const std::shared_ptr<const ObjectStream>& BeforeLastSave() const { return beforeSave; }
     bool IsOpen() const { return conversation && conversation->IsOpen(); }
 
     // Starts a server for className and makes a new object in it; with a non-empty bounds
@@ -64,6 +66,7 @@ private:
     void Notify(Notification notification, const EmbeddingFailure* failure);
 
     std::shared_ptr<const ObjectStream> kept;  // never null
+    std::shared_ptr<const ObjectStream> beforeSave;
     // Kept after the server ended until the next start or the end of the item, so that it is
     // never destroyed inside its own event.
     std::unique_ptr<EmbeddingConversation> conversation;

@@ -221,6 +221,8 @@ void CMainFrame::UpdateMenu(QMenu* menu)
         const int id = action->data().toInt();
         if (id == CommandId::ObjectVerb)
             action->setText(ToQString(VerbMenuText()));
+        if (id == CommandId::EditUndo || id == CommandId::EditRedo)
+            action->setText(ToQString(HistoryMenuText(id, HistoryLabel(id))));
         action->setEnabled(IsCommandEnabled(chain, id));
         if (action->isCheckable())
             action->setChecked(IsCommandChecked(chain, id));
@@ -318,6 +320,15 @@ std::string CMainFrame::VerbMenuText()
     return text ? *text : CommandText(CommandId::ObjectVerb);
 }
 
+std::string CMainFrame::HistoryLabel(int id) const
+{
+    auto* graph = dynamic_cast<GraphFrame*>(mdiArea ? mdiArea->activeSubWindow() : nullptr);
+    if (!graph)
+        return {};
+    const History& history = graph->Document().Doc().history;
+    return id == CommandId::EditUndo ? history.UndoLabel() : history.RedoLabel();
+}
+
 std::vector<const CommandTable*> CMainFrame::CommandChain() const
 {
     QMdiSubWindow* active = mdiArea ? mdiArea->activeSubWindow() : nullptr;
@@ -332,7 +343,14 @@ std::vector<const CommandTable*> CMainFrame::CommandChain() const
 bool CMainFrame::ExecuteCommand(int id)
 {
     bool ran = false;
-    RunCommand(host, [&] { ran = RouteCommand(CommandChain(), id); });
+    auto* graph = dynamic_cast<GraphFrame*>(mdiArea ? mdiArea->activeSubWindow() : nullptr);
+    const std::string& step = StepLabel(id);
+    RunCommand(host, [&] {
+        if (graph && !step.empty())
+            graph->Document().Doc().RecordStep(step, [&] { ran = RouteCommand(CommandChain(), id); });
+        else
+            ran = RouteCommand(CommandChain(), id);
+    });
     UpdateCaption();
     UpdateCommandUi();
     return ran;

@@ -103,6 +103,8 @@ private:
     void UpdateMenu(QMenu* menu);
     // The verb menu item's text: the active graph view's, else its resource text ("&Object").
     std::string VerbMenuText();
+    // The step Undo (id EditUndo) or Redo would take in the active graph; empty when none.
+    std::string HistoryLabel(int id) const;
     void UpdateRecentFileActions();
     void UpdateWindowListActions();
     void UpdateCaption();

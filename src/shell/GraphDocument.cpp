@@ -82,6 +82,8 @@ void GraphDocument::AddCommands()
     commands.Add(CommandId::FileSave, [this] { Save(); });
     commands.Add(CommandId::FileSaveAs, [this] { SaveAs(); });
 
+    commands.Add(CommandId::EditUndo, [&doc] { doc.history.Undo(); }, [&doc] { return doc.history.CanUndo(); });
+    commands.Add(CommandId::EditRedo, [&doc] { doc.history.Redo(); }, [&doc] { return doc.history.CanRedo(); });
     commands.Add(CommandId::OpenDataFile, [this, &doc] {
         const ActiveViewState state = ActiveViewNow();
         doc.OnOpenDataFile(state.view, state.focusRect, state.anySelected);

@@ -1,8 +1,10 @@
 #include "shell/MenuResources.h"
 
+#include <cassert>
 #include <map>
 
 #include "model/CommandIds.h"
+#include "model/Messages.h"
 
 namespace {
 using namespace CommandId;
@@ -48,6 +50,7 @@ const std::map<int, CommandResource>& Commands()
         {Print, {"&Print...\tCtrl+P", "Print the active graph"}},
         {PrintPreview, {"Print Pre&view", "Show the printed page"}},
         {EditUndo, {"&Undo\tCtrl+Z", "Undo the last action"}},
+        {EditRedo, {"&Redo\tCtrl+Y", "Redo the previously undone action"}},
         {EditCut, {"Cu&t\tCtrl+X", "Cut the selection and put it on the clipboard"}},
         {EditCopy, {"&Copy\tCtrl+C", "Copy the selection and put it on the clipboard"}},
         {EditPaste, {"&Paste\tCtrl+V", "Insert the clipboard's contents"}},
@@ -109,7 +112,7 @@ const std::vector<MenuItem>& MenuBar(int menu)
          {Popup("&File", {Item(FileNew), Item(FileOpen), Item(FileClose), Item(FileSave), Item(FileSaveAs), Separator(),
                           Item(OpenDataFile), Item(Export), Separator(), Item(Print), Item(PrintPreview),
                           Item(PrintSetup), Separator(), {MenuResource::RecentFiles, {}, {}}, Separator(), Item(Exit)}),
-          Popup("&Edit", {Item(EditUndo), Separator(), Item(EditCut), Item(EditCopy), Item(EditPaste),
+          Popup("&Edit", {Item(EditUndo), Item(EditRedo), Separator(), Item(EditCut), Item(EditCopy), Item(EditPaste),
                           Item(EditPasteLink), Item(EditDelete), Separator(), Item(InsertObject), Item(InsertLabel),
                           Item(EditLinks), Item(ObjectVerb)}),
           ViewMenu(true),
@@ -123,8 +126,8 @@ const std::vector<MenuItem>& MenuBar(int menu)
          {Popup("&File", {Item(FileNew), Item(FileOpen), Item(LogClose), Item(FileSave), Item(FileSaveAs), Separator(),
                           Item(OpenDataFile), Separator(), Item(Print), Item(PrintSetup), Separator(),
                           {MenuResource::RecentFiles, {}, {}}, Separator(), Item(Exit)}),
-          Popup("&Edit", {Item(EditUndo), Separator(), Item(EditCut), Item(EditCopy), Item(EditPaste),
-                          Item(EditPasteLink), Item(EditDelete)}),
+          Popup("&Edit", {Item(EditUndo), Item(EditRedo), Separator(), Item(EditCut), Item(EditCopy),
+                          Item(EditPaste), Item(EditPasteLink), Item(EditDelete)}),
           ViewMenu(false), Popup("F&ormat", {Item(Defaults)}), WindowMenu(true), HelpMenu()}},
     };
     return menus.at(menu);
@@ -164,8 +167,36 @@ const std::vector<Accelerator>& Accelerators()
         {NextPane, QKeySequence(Qt::Key_F6)},                   {PreviousPane, QKeySequence(Qt::SHIFT | Qt::Key_F6)},
         {EditCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},    {EditPaste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
         {EditCut, QKeySequence(Qt::CTRL | Qt::Key_X)},          {EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {EditRedo, QKeySequence(Qt::CTRL | Qt::Key_Y)},         {EditRedo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
     };
     return table;
+}
+
+const std::string& StepLabel(int id)
+{
+    static const std::map<int, std::string> labels = {
+        {OpenDataFile, "Open Data File"}, {FileSettings, "File Settings"}, {FormatAxes, "Format Axes"},
+        {FormatObject, "Format Object"},  {RereadData, "Reread Data"},     {DataZoom, "Data Zoom"},
+        {DataUnzoom, "Data Unzoom"},      {ErrorBars, "Error Bars"},       {Smooth, "Smooth"},
+        {FitPolynomial, "Fit"},           {FitPower, "Fit"},               {FitExponential, "Fit"},
+        {FitGaussian, "Fit"},             {CenterPage, "Center Page"},     {EditCut, LoadString(MessageId::StepCut)},
+        {EditPaste, LoadString(MessageId::StepPaste)}, {EditPasteLink, "Paste Link"},
+        {EditDelete, LoadString(MessageId::StepDelete)}, {InsertObject, "Insert Object"},
+        {InsertLabel, "Insert Label"},
+    };
+    static const std::string none;
+    const auto it = labels.find(id);
+    return it == labels.end() ? none : it->second;
+}
+
+std::string HistoryMenuText(int id, const std::string& label)
+{
+    assert((id == EditUndo || id == EditRedo) && "HistoryMenuText: for Undo and Redo");
+    const std::string& text = CommandText(id);
+    if (label.empty())
+        return text;
+    const size_t tab = text.find('\t');
+    return text.substr(0, tab) + " " + label + text.substr(tab);
 }
 
 const std::vector<int>& ToolbarButtons()

@@ -40,6 +40,13 @@ struct Accelerator {
 };
 const std::vector<Accelerator>& Accelerators();
 
+// The name of the history step that command id makes of what it changes in a graph ("Fit"), or
+// empty for a command that is no step (it changes no graph, or closes one).
+const std::string& StepLabel(int id);
+// The text of EditUndo or EditRedo for the step label ("&Undo Fit\tCtrl+Z"); the plain text when
+// label is empty.
+std::string HistoryMenuText(int id, const std::string& label);
+
 // The toolbar's buttons in order; 0 is a gap.
 const std::vector<int>& ToolbarButtons();
 

@@ -16,7 +16,7 @@ OutDoc::OutDoc(Host& host) : host(host)
     commands.AddDisabled(CommandId::FileSave);
     commands.Add(CommandId::FileSaveAs, [this] { SaveAs(); });
     // The log's menu lists these; the log has no handler for them.
-    for (int id : {CommandId::EditUndo, CommandId::EditCut, CommandId::EditPaste, CommandId::EditPasteLink,
+    for (int id : {CommandId::EditUndo, CommandId::EditRedo, CommandId::EditCut, CommandId::EditPaste, CommandId::EditPasteLink,
                    CommandId::EditDelete, CommandId::OpenDataFile})
         commands.AddDisabled(id);
 }

@@ -47,6 +47,7 @@ olescr::olescr(oledoc& document, float initialScale, QWidget* parent)
 
 olescr::~olescr()
 {
+    EndDragStep(MessageId::StepMove);
     document.RemoveView(this);
     for (const auto& object : document.objects)
         if (object->owner == this)
@@ -382,5 +383,7 @@ void olescr::DeleteSelection()
     std::vector<visibleobject*> deleted = selection;
     // The view lets go of the objects before the document deletes them.
     ClearSelection();
-    RunCommand(document.GetHost(), [&] { DeleteObjects(std::move(deleted)); });
+    RunCommand(document.GetHost(), [&] {
+        document.RecordStep(LoadString(MessageId::StepDelete), [&] { DeleteObjects(std::move(deleted)); });
+    });
 }

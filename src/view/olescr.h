@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/CommandTable.h"
+#include "model/Messages.h"
 #include "model/PageView.h"
 #include "model/visibleobject.h"
 #include "view/BackBuffer.h"
@@ -143,7 +144,13 @@ private:
     void SelectByPoint(Point p);
     void SelectByEquality();
     void SelectByContainment();
-    void RunContextCommand(int command);
+    // Runs context-menu command on the object chosen among the hits, as one history step called
+    // label (the item's text without its mnemonic and dots).
+    void RunContextCommand(int command, const std::string& label);
+    // A drag that moves or resizes the selection is one history step, from the press that starts
+    // it to the release that ends it (or the view's end).
+    void BeginDragStep();
+    void EndDragStep(MessageId label);
 
     int hScroll = 0;  // 0 .. extent width
     int vScroll = 0;  // -extent height .. 0
@@ -151,6 +158,7 @@ private:
     Point bandAnchor;
     bool resizing = false;
     bool moving = false;
+    bool dragStepOpen = false;  // between BeginDragStep and EndDragStep
     bool banding = false;
     Point lastPoint;
     std::map<std::string, ObjectId> contextHits;  // the objects the open context menu is for

@@ -87,11 +87,13 @@ void olescr::LeftButtonDown(Point p)
             focusRect = object->bounds;
             document.UpdateAllViews(UpdateHint::All);
             resizing = true;
+            BeginDragStep();
             return;
         }
     }
     if (!selection.empty() && RectContains(focusRect, p)) {
         moving = true;
+        BeginDragStep();
         lastPoint = p;
         viewport()->setCursor(Qt::SizeAllCursor);
         return;
@@ -170,10 +172,12 @@ void olescr::LeftButtonUp(Point p)
             selection.front()->EndResize();
         document.UpdateAllViews(UpdateHint::All);
         document.SetModifiedFlag();
+        EndDragStep(MessageId::StepResize);
     } else if (moving) {
         moving = false;
         document.UpdateAllViews(UpdateHint::All);
         document.SetModifiedFlag();
+        EndDragStep(MessageId::StepMove);
     } else if (banding) {
         UpdateBand(p);
         banding = false;
@@ -258,34 +262,56 @@ void olescr::RightButtonDown(Point p, QPoint global)
         const QAction* chosen = menu.exec(global - QPoint(menu.sizeHint().width() / 2, 0));
         showPrompt({});
         if (chosen)
-            RunContextCommand(chosen->data().toInt());
+            RunContextCommand(chosen->data().toInt(), StepLabelOf(chosen->text().toStdString()));
         contextHits.clear();
         return;
     }
     RunCommand(document.GetHost(), [&] {
-        visibleobject* object = ChooseOne(hits);
-        if (object && object->EditProperties(document.GetDialogs())) {
-            document.SetModifiedFlag();
-            document.Refresh();
-        }
+        document.RecordStep(LoadString(MessageId::StepFormat), [&] {
+            visibleobject* object = ChooseOne(hits);
+            if (object && object->EditProperties(document.GetDialogs())) {
+                document.SetModifiedFlag();
+                document.Refresh();
+            }
+        });
     });
 }
 
-void olescr::RunContextCommand(int command)
+void olescr::RunContextCommand(int command, const std::string& label)
 {
     ForgetVanishedObjects();
     LayOut();
     RunCommand(document.GetHost(), [&] {
-        std::map<std::string, visibleobject*> hits;
-        for (const auto& [name, id] : contextHits)
-            hits.emplace(name, document.objects.Find(id));
-        visibleobject* object = ChooseOne(hits);
-        if (object && ObjectCommand(*object, command)) {
-            document.SetModifiedFlag();
-            document.Refresh();
-        }
+        document.RecordStep(label, [&] {
+            std::map<std::string, visibleobject*> hits;
+            for (const auto& [name, id] : contextHits)
+                hits.emplace(name, document.objects.Find(id));
+            visibleobject* object = ChooseOne(hits);
+            if (object && ObjectCommand(*object, command)) {
+                document.SetModifiedFlag();
+                document.Refresh();
+            }
+        });
     });
     contextHits.clear();
+}
+
+void olescr::BeginDragStep()
+{
+    if (dragStepOpen)
+        return;
+    RunCommand(document.GetHost(), [&] {
+        document.BeginStep();
+        dragStepOpen = true;
+    });
+}
+
+void olescr::EndDragStep(MessageId label)
+{
+    if (!dragStepOpen)
+        return;
+    dragStepOpen = false;
+    RunCommand(document.GetHost(), [&] { document.EndStep(LoadString(label)); });
 }
 
 bool olescr::ObjectCommand(visibleobject& object, int command)
