@@ -126,6 +126,7 @@ void History::Begin()
         before.reset();
         throw;
     }
+    wasModified = document.IsModified();
     document.KeepDiscarded(true);
 }
 
@@ -140,8 +141,10 @@ void History::KeepDiscarded()
 void History::Abandon()
 {
     KeepDiscarded();
-    if (before)
+    if (before) {
         Apply(*before, before->states);
+        document.SetModifiedFlag(wasModified);
+    }
     if (--depth == 0) {
         document.KeepDiscarded(false);
         before.reset();
@@ -166,6 +169,8 @@ void History::End(const std::string& label)
         if (const State* old = Find(was->states, state.object); !old || !(*old == state))
             step->afterStates.push_back(state);
     if (was->SameMembership(after) && step->beforeStates.empty() && step->afterStates.empty()) {
+        // Nothing changed, whatever the command said.
+        document.SetModifiedFlag(wasModified);
         Collect();
         return;
     }
@@ -291,23 +296,23 @@ void History::Clear()
 
 size_t History::MemoryInUse() const
 {
+    // Bulk data count where the document no longer holds them, each block once.
+    std::unordered_set<const void*> inDocument;
+    for (const State& state : Take().states)
+        for (const Archive::SharedBlock& shared : state.blocks)
+            inDocument.insert(shared.block.get());
+    std::unordered_map<const void*, size_t> heldHere;
     size_t total = 0;
-    // Each block the steps hold, with how many of its holders are steps.
-    std::unordered_map<const void*, std::pair<const Archive::SharedBlock*, long>> blocks;
     for (const auto& step : steps) {
         total += step->Bytes();
         for (const auto* states : {&step->beforeStates, &step->afterStates})
             for (const State& state : *states)
                 for (const Archive::SharedBlock& shared : state.blocks)
-                    if (shared.block) {
-                        auto& entry = blocks[shared.block.get()];
-                        entry.first = &shared;
-                        ++entry.second;
-                    }
+                    if (shared.block && !inDocument.count(shared.block.get()))
+                        heldHere[shared.block.get()] = shared.bytes;
     }
-    for (const auto& [address, entry] : blocks)
-        if (entry.first->block.use_count() == entry.second)
-            total += entry.first->bytes;
+    for (const auto& [block, bytes] : heldHere)
+        total += bytes;
     return total;
 }
 

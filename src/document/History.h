@@ -56,7 +56,7 @@ public:
     // The history holds at most the settings' undoMemoryMB (MemoryInUse): past it, the oldest
     // steps go first, the newest always stays.
 
-    // The bytes the steps' records hold, and the bulk data only the history still holds.
+    // The bytes the steps' records hold, and the bulk data they hold that the document does not.
     size_t MemoryInUse() const;
 
 private:
@@ -84,6 +84,7 @@ private:
     long savedAt = 0;         // the position whose state is stored; -1: none the history reaches
     int depth = 0;            // Begin nesting
     std::unique_ptr<Snapshot> before;  // while depth > 0: the state the outermost Begin found
+    bool wasModified = false;          // and the modified flag then
     std::vector<std::unique_ptr<visibleobject>> keptObjects;  // out of the document, for steps
     std::vector<std::unique_ptr<ColumnFile>> keptFiles;
 };

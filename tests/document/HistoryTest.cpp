@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "axes/Axis.h"
+#include "base/Failure.h"
 #include "axes/AxisDialogs.h"
 #include "axes/AxisTitle.h"
 #include "data/ColumnFile.h"
@@ -268,6 +269,135 @@ TEST_F(HistoryTest, UndoAndRedoOfRandomSequencesGiveTheStoredBytesOfEveryState)
         }
         ASSERT_FALSE(history.CanRedo()) << "seed " << seed;
     }
+}
+
+}
+
+namespace {
+
+// A memory failure inside an undo or a redo, at any allocation, leaves the document and the
+// history as they were; the run that completes does the step.
+TEST_F(HistoryTest, AnUndoOrRedoThatRunsOutOfMemoryChangesNothing)
+{
+    History& history = document->history;
+    const std::string states0 = Bytes();
+    std::mt19937 random(7);
+    history.Record("Delete", [&] { document->DeleteSelection({document->FirstTrace()}); });
+    history.Record("Fit", [&] { RandomCommand(random); });
+    history.Record("Move", [&] {
+        document->objects.OffsetAll(0.5f, 0.25f);
+        document->SetModifiedFlag();
+    });
+    const std::string done = Bytes();
+    // The failure the command boundary reports, whichever way the memory failure comes.
+    const auto asBadAlloc = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const Failure& failure) {
+            ASSERT_EQ(failure.Kind(), FailureKind::Memory);
+            throw std::bad_alloc();
+        }
+    };
+    const long undo = FailEveryAllocation([] {}, [&] { asBadAlloc([&] { history.Undo(); }); }, [&](long k) {
+        ASSERT_EQ(Bytes(), done) << "allocation " << k;
+        ASSERT_EQ(history.UndoLabel(), "Move") << "allocation " << k;
+        ASSERT_FALSE(history.CanRedo()) << "allocation " << k;
+    });
+    EXPECT_GT(undo, 0);
+    const std::string undone = Bytes();
+    EXPECT_NE(undone, done);
+    EXPECT_EQ(history.RedoLabel(), "Move");
+    FailEveryAllocation([] {}, [&] { asBadAlloc([&] { history.Redo(); }); }, [&](long k) {
+        ASSERT_EQ(Bytes(), undone) << "allocation " << k;
+        ASSERT_EQ(history.RedoLabel(), "Move") << "allocation " << k;
+    });
+    EXPECT_EQ(Bytes(), done);
+    history.Undo();
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ(Bytes(), states0);
+}
+
+}
+
+namespace {
+
+// A command that fails part-way or is stopped leaves no step and no change, also when the
+// failure was reported inside it (a nested recording that failed).
+TEST_F(HistoryTest, AFailedOrStoppedCommandLeavesNoStepAndNoChange)
+{
+    History& history = document->history;
+    const std::string before = Bytes();
+    EXPECT_THROW(history.Record("Delete", [&] {
+        document->DeleteSelection({document->FirstTrace()});
+        ThrowMemory("test");
+    }),
+                 Failure);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_EQ(document->GetTraces().size(), 4u);
+
+    history.Record("Cut", [&] {
+        EXPECT_THROW(history.Record("Delete", [&] {
+            document->DeleteSelection({document->GetTraces().back()});
+            throw WorkStopped();
+        }),
+                     WorkStopped);
+    });
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(history.CanUndo());
+    EXPECT_FALSE(document->IsModified());
+}
+
+// The menu names what Undo and Redo would take; steps done after an undo drop what could be
+// redone; the memory budget lets go of the oldest steps first.
+TEST_F(HistoryTest, LabelsRedoBranchAndBudget)
+{
+    History& history = document->history;
+    EXPECT_EQ(history.UndoLabel(), "");
+    history.Record("Center Page", [&] { document->CenterPage(); });
+    history.Record("Move", [&] {
+        document->objects.OffsetAll(1, 0);
+        document->SetModifiedFlag();
+    });
+    EXPECT_EQ(history.UndoLabel(), "Move");
+    history.Undo();
+    EXPECT_EQ(history.UndoLabel(), "Center Page");
+    EXPECT_EQ(history.RedoLabel(), "Move");
+    history.Record("Smooth", [&] { SmoothCommand(*document, *document->FirstTrace(), 3, host); });
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.UndoLabel(), "Smooth");
+
+    // A fit of 100000 points deleted again: its 1.6 MB are the history's alone, beyond a budget of
+    // 1 MB, so the older steps go and the newest stays.
+    programState.settings.undoMemoryMB = 1;
+    history.Record("Fit", [&] {
+        FitTrace(*document, *document->FirstTrace(), {FitModel::Polynomial, 1, FitSampling::EvenXValues, 100000, 1, 9},
+                 host, log);
+    });
+    EXPECT_EQ(history.UndoLabel(), "Fit");
+    EXPECT_LT(history.MemoryInUse(), size_t(1) << 20);
+    history.Record("Delete", [&] { document->DeleteSelection({document->GetTraces().back()}); });
+    EXPECT_GT(history.MemoryInUse(), size_t(1600000));
+    history.Undo();
+    EXPECT_FALSE(history.CanUndo());
+    // The saved state went with the oldest steps: no state the history reaches is unmodified.
+    EXPECT_TRUE(document->IsModified());
+}
+
+// Undone away, an object keeps its identity: the same object comes back with its id, so windows
+// and selections that keep ids find it again.
+TEST_F(HistoryTest, AnObjectUndoneBackIsTheSameObjectWithItsId)
+{
+    History& history = document->history;
+    Trace* trace = document->GetTraces().back();
+    const ObjectId id = trace->Id();
+    history.Record("Delete", [&] { document->DeleteSelection({trace}); });
+    EXPECT_EQ(document->objects.Find(id), nullptr);
+    history.Undo();
+    EXPECT_EQ(document->objects.Find(id), trace);
+    history.Redo();
+    EXPECT_EQ(document->objects.Find(id), nullptr);
 }
 
 }
