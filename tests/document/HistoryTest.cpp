@@ -47,6 +47,17 @@ std::string Rows(int rows, int k)
     return text;
 }
 
+// A polynomial fit of order through count points evenly spaced from x1 to x2.
+FitRequest Polynomial(int order, int count, double x1, double x2)
+{
+    FitRequest request;
+    request.order = order;
+    request.pointCount = count;
+    request.xStart = x1;
+    request.xEnd = x2;
+    return request;
+}
+
 class HistoryTest : public ::testing::Test {
 protected:
     HistoryTest() : dc(RecordingDC::ScreenCaps(10, 10), {960, 960}) { Rebuild(); }
@@ -87,7 +98,7 @@ protected:
         document->objects.AddIfAbsent(std::make_unique<AxisTitle>(view.get(), *first->xAxis));
         dialogs.errorBars = [](const ErrorBarChoice& initial, const ErrorBarChange&) { return std::optional(initial); };
         EditErrorBars(*first, *document);
-        FitTrace(*document, *document->FirstTrace(), {FitModel::Polynomial, 2, FitSampling::EvenXValues, 15, 1, 12},
+        FitTrace(*document, *document->FirstTrace(), Polynomial(2, 15, 1, 12),
                  host, log);
         ObjectStream stored;
         stored.className = "glyphlabel";
@@ -154,7 +165,7 @@ protected:
         case 3:
             if (trace)
                 FitTrace(*document, *trace,
-                         {FitModel::Polynomial, 1 + int(random() % 3), FitSampling::EvenXValues, 10, 1, 9}, host, log);
+                         Polynomial(1 + int(random() % 3), 10, 1, 9), host, log);
             break;
         case 4:
             if (trace)
@@ -372,7 +383,7 @@ TEST_F(HistoryTest, LabelsRedoBranchAndBudget)
     // 1 MB, so the older steps go and the newest stays.
     programState.settings.undoMemoryMB = 1;
     history.Record("Fit", [&] {
-        FitTrace(*document, *document->FirstTrace(), {FitModel::Polynomial, 1, FitSampling::EvenXValues, 100000, 1, 9},
+        FitTrace(*document, *document->FirstTrace(), Polynomial(1, 100000, 1, 9),
                  host, log);
     });
     EXPECT_EQ(history.UndoLabel(), "Fit");
