@@ -47,5 +47,10 @@ done
 "$plotanza" --fit polynomial:2 --use-x --log - --export ex1.pnz test.dat
 "$plotanza" --export ex2.pnz v20.dat v40.dat v60.dat
 
+# The README's log-log example: the volume of a cube whose edge grows by 1 cm/s.
+awk 'BEGIN {
+  print "Growing cube"; print "t (s), V (cubic centimetres)";
+  for (i = 1; i <= 20; i++) printf "%d, %d\n", i, i ^ 3 }' > cube.dat
+
 cd - > /dev/null
 cp "$work"/*.dat "$work"/*.pnz examples/

@@ -1,11 +1,10 @@
 #pragma once
-// The programs' icons as SVG images for the desktop's menus: the plotanza icon is the one its
-// windows show (a graph with three red points on a white page), the glyphora icon a page of
-// text with a subscript.
+// The programs' icons as SVG images for the desktop's menus: those of packaging/icons, which the
+// Debian package installs too.
 #include <string_view>
 
-// The SVG text of plotanza's icon, on a 16 x 16 canvas.
+// The SVG text of plotanza's icon.
 std::string_view PlotanzaIconSvg();
 
-// The SVG text of glyphora's icon, on a 16 x 16 canvas.
+// The SVG text of glyphora's icon.
 std::string_view GlyphoraIconSvg();
