@@ -31,6 +31,7 @@
 class ColumnFile;
 class DataColumn;
 class Host;
+struct DataFilePreview;
 struct DialogRefusal;
 struct LineFormat;
 struct TraceFormat;
@@ -105,7 +106,9 @@ public:
     // The data settings dialog (File Settings) on the trace itself, then ComputeBounds; Cancel
     // restores the trace from a backup (AssignTrace), keeping axes made or formatted meanwhile.
     // False without a file or when cancelled.
-    bool EditProperties(const Dialogs& dialogs) override;
+    bool EditProperties(const Dialogs& dialogs) override { return EditProperties(dialogs, nullptr); }
+    // The same, the dialog showing preview (how the file was read) when one is given.
+    bool EditProperties(const Dialogs& dialogs, const DataFilePreview* preview);
     // Its two axes.
     std::vector<visibleobject*> PlacedBy() const override;
     // False for the trace's own axes.

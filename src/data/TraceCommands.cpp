@@ -108,7 +108,7 @@ std::optional<std::string> Trace::AddNewAxis(const Dialogs& dialogs, bool xDirec
     return madeName;
 }
 
-bool Trace::EditProperties(const Dialogs& dialogs)
+bool Trace::EditProperties(const Dialogs& dialogs, const DataFilePreview* preview)
 {
     if (!file)
         return false;
@@ -121,6 +121,8 @@ bool Trace::EditProperties(const Dialogs& dialogs)
     initial.columnCount = file->GetColumnCount();
     initial.rowCount = file->GetPointCount();
     initial.axisNames = ListBoxNames(AxisMap(Document()));
+    if (preview)
+        initial.preview = *preview;
 
     FileSettingsActions actions;
     actions.columnRange = [this](int column) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/DataTextDescription.h"
 #include "model/Dialogs.h"
 #include "platform/Color.h"
 #include "platform/FontDescription.h"
@@ -34,6 +35,9 @@ struct FileSettingsInitial {
     int columnCount = 0;
     long rowCount = 0;
     std::vector<std::string> axisNames;  // every axis of the document (both lists hold all)
+    // Open Data File: how the file was read, shown beside the fields, and the names of its
+    // columns in the column lists ("2: voltage"); none otherwise.
+    std::optional<DataFilePreview> preview;
 };
 
 // What the controls of File Settings ask and do; those that act do so at once, and a later

@@ -11,6 +11,7 @@
 #include "axes/YAxis.h"
 #include "data/ColumnFile.h"
 #include "data/DataFileDialog.h"
+#include "data/DataTextDescription.h"
 #include "data/FileMessages.h"
 #include "data/Trace.h"
 #include "base/Archive.h"
@@ -194,6 +195,24 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
     return AddTrace(std::move(file), opened, view, focusRect, anySelected);
 }
 
+namespace {
+// How file was read: its first lines read again as the reader takes them, and its rows.
+DataFilePreview PreviewOf(const ColumnFile& file)
+{
+    DataFilePreview preview;
+    preview.rowCount = file.GetPointCount();
+    preview.stopLine = file.GetStopLine();
+    try {
+        preview.head = DescribeFileHead(file.GetFileName().GetPathName(), file.GetCommentPrefix());
+    } catch (const Failure& failure) {
+        if (failure.Kind() != FailureKind::File)
+            throw;
+        preview.unreadable = failure.Detail();
+    }
+    return preview;
+}
+}
+
 Trace* AnzaDoc::AddTraceForFile(ColumnFile* file, PageView* view, const Rect& focusRect, bool anySelected)
 {
     assert(file && files.Contains(file) && "AnzaDoc::AddTraceForFile: add the file to files first");
@@ -246,7 +265,8 @@ Trace* AnzaDoc::AddTrace(std::unique_ptr<ColumnFile> newFile, ColumnFile& file, 
             files.RemoveFile(addedFile);
     };
     try {
-        trace->EditProperties(GetDialogs());
+        const DataFilePreview preview = PreviewOf(file);
+        trace->EditProperties(GetDialogs(), &preview);
         Refresh();
     } catch (const Failure&) {
         takeBack();

@@ -9,6 +9,7 @@
 
 #include "analysis/WriteData.h"
 #include "data/ColumnFile.h"
+#include "data/DataTextDescription.h"
 #include "document/EditErrorBars.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
@@ -86,6 +87,8 @@ public:
     {
         if (options.thumbnail)
             return Thumbnail();
+        if (options.describe)
+            return Describe();
         log = std::make_unique<KeptLog>();
         log->digits = options.digits;
         ReadSettings();
@@ -120,6 +123,29 @@ private:
             host, [&] { StagedFile(request.output, PageThumbnailPng(*document, request.output, request.size)).Commit(); },
             request.output, MessageId::FailedToSaveDocument);
         return written ? 0 : 1;
+    }
+
+    // The report of how the data file is read, on standard output; 1 when it cannot be read.
+    int Describe()
+    {
+        ReadSettings();
+        const std::string path = std::filesystem::absolute(*options.describe).lexically_normal().string();
+        const bool described = RunCommand(host, [&] {
+            ColumnFile file(path);
+            file.SetCommentPrefix(program.settings.commentPrefix);
+            try {
+                if (!file.ReadData())
+                    ThrowFile(FileCause::Generic, path + ": " + file.GetOpenFailure().reason);
+            } catch (const Failure& failure) {
+                // A text without rows, or whose data stop early, is described as it is.
+                if (failure.Kind() != FailureKind::File || failure.GetFileCause() != FileCause::InvalidFile)
+                    throw;
+            }
+            const DataTextHead head = DescribeFileHead(path, program.settings.commentPrefix);
+            WriteToDescriptor(STDOUT_FILENO, DescriptionReport(head, file.GetPointCount(), file.GetStopLine()),
+                              "standard output");
+        }, path);
+        return described ? 0 : 1;
     }
 
     // Prepares bytes as the output path ("-": standard output).

@@ -199,6 +199,8 @@ std::optional<std::string> TakeValue(const std::string& option, const std::strin
         options.steps.push_back({Kind::Symbol, {}, FitModel::Polynomial, *code});
     } else if (option == "--log") {
         options.logPath = value;
+    } else if (option == "--describe") {
+        options.describe = value;
     } else if (option == "--comment") {
         options.commentPrefix = value;
     } else if (option == "--digits") {
@@ -217,6 +219,7 @@ const char* BatchUsage()
 {
     return "usage: plotanza [options] INPUT...\n"
            "       plotanza --thumbnail INPUT OUTPUT SIZE\n"
+           "       plotanza [--comment TEXT] --describe FILE\n"
            "       plotanza --help | -h | --version\n"
            "Options take their value as the next argument or after '=' (--log=out.txt).\n"
            "  INPUT                 a graph file (.pnz) or a data file; several data files go into one graph\n"
@@ -253,6 +256,9 @@ const char* BatchUsage()
            "  --yes                 answer every question Yes/OK instead of No/Cancel\n"
            "  --log OUT             where the log lines go (default -, standard output)\n"
            "  --digits N            significant digits of the numbers in the log (default 6, up to 17)\n"
+           "Data files:\n"
+           "  --describe FILE       print how FILE's first lines are read (rows, text, comment and empty\n"
+           "                        lines, where the data stop), its rows, columns and first line of data\n"
            "Thumbnails, for file managers (alone on the command line):\n"
            "  --thumbnail INPUT OUTPUT SIZE  a PNG of the graph INPUT's page, SIZE pixels (1 to 4096) on its\n"
            "                        longer side; its axes alone when its data files are missing\n"
@@ -337,7 +343,9 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
     }
     if (!unapplied.empty())
         return wrong(unapplied.front() + " applies to the --fit steps after it, and none follows");
-    if (options.inputs.empty())
+    if (options.describe && (!options.inputs.empty() || !options.steps.empty()))
+        return wrong("--describe FILE takes no input and no step");
+    if (options.inputs.empty() && !options.describe)
         return wrong("no input");
     return {Request::Run, options, {}};
 }

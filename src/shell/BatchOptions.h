@@ -60,6 +60,7 @@ struct BatchOptions {
     std::string logPath = "-";                          // the log lines; "-" standard output
     int digits = 6;                                     // significant digits of logged numbers
     std::optional<std::string> commentPrefix;           // data files' comment prefix; none: the profile's
+    std::optional<std::string> describe;                // the data file whose reading is described, alone
 };
 
 // The options of args (without the program name), or what else the command line asks for.

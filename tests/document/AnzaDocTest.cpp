@@ -13,6 +13,7 @@
 #include "axes/AxisTitle.h"
 #include "axes/XAxis.h"
 #include "data/ColumnFile.h"
+#include "data/DataTextDescription.h"
 #include "data/Trace.h"
 #include "document/GraphFile.h"
 #include "model/CommandBoundary.h"
@@ -108,6 +109,32 @@ TEST_F(AnzaDocTest, SameFileTwiceGivesTwoTracesOnOneFile)
     EXPECT_NE(first->name, second->name);
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"FileSettings", "FileSettings"}));
+}
+
+// The data settings of Open Data File show how the file was read, with the program's comment
+// prefix; a file that went meanwhile says why its lines are missing.
+TEST_F(AnzaDocTest, OpenDataFileShowsHowTheFileWasRead)
+{
+    programState.settings.commentPrefix = "#";
+    const std::string path = WriteFile("c.dat", "# 1992\n1 2\n3 4\na\nb\nc\nd\n5 6\n");
+    std::optional<DataFilePreview> shown;
+    dialogs.fileSettings = [&](const FileSettingsInitial& initial, const FileSettingsActions&) {
+        shown = initial.preview;
+        if (shown)
+            fs::remove(path);
+        return std::optional(initial.values);
+    };
+    ASSERT_TRUE(Open(path));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->rowCount, 2);
+    EXPECT_EQ(shown->stopLine, 7);
+    ASSERT_EQ(shown->head.lines.size(), 7u);
+    EXPECT_EQ(shown->head.lines[0].kind, DescribedLine::Kind::Comment);
+    EXPECT_EQ(DataSummary(shown->head, shown->rowCount, shown->stopLine),
+              "rows: 2, columns: 2, first line of data: 2, the data stop at line 7");
+    // The same file again: its first lines cannot be read any more.
+    ASSERT_TRUE(Open(path));
+    EXPECT_EQ(shown->unreadable, path + ": No such file or directory");
 }
 
 // The name counters belong to the program: its documents count on together, another program's

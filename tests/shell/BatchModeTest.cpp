@@ -229,4 +229,24 @@ TEST_F(BatchModeTest, CommentLinesFollowTheProfileAndTheCommandLine)
     EXPECT_EQ(Read(Path("out.dat")), "1  2\r\n3  4\r\n");
 }
 
+// --describe prints how the file is read and plots nothing; a file that is not there fails.
+TEST_F(BatchModeTest, DescribeReportsHowADataFileIsRead)
+{
+    const std::string data = Write("d.dat", "# 1992\nt v\n1 2\n3 volt 4\n");
+    const std::string out = Path("report.txt");
+    const Outcome outcome = Run("--comment='#' --describe " + data + " > " + out);
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(Read(out), "     1  comment line, skipped  |# 1992\n"
+                         "     2  title or comment line  |t v\n"
+                         "     3  row 1: 1, 2  |1 2\n"
+                         "     4  row 2: 3, 4 (words skipped, numbers moved left)  |3 volt 4\n"
+                         "rows: 2, columns: 2, first line of data: 3\n");
+    EXPECT_EQ(Run("--describe " + Write("w.dat", "a\nb\nc\nd\n") + " > " + out).status, 0);
+    EXPECT_NE(Read(out).find("\nno row of numbers\n"), std::string::npos) << Read(out);
+    const Outcome missing = Run("--describe " + Path("none.dat") + " > " + out);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.errors.find("none.dat: No such file or directory"), std::string::npos) << missing.errors;
+    EXPECT_EQ(Read(out), "");
+}
+
 }  // namespace

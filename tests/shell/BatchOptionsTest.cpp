@@ -209,6 +209,8 @@ TEST(BatchOptionsTest, WrongCommandLinesAreRefusedWithAReason)
         {"--symbol 31 a.dat", "--symbol takes a character code of the symbol font from 32 to 255"},
         {"--symbol 256 a.dat", "--symbol takes a character code of the symbol font from 32 to 255"},
         {"--symbol o a.dat", "--symbol takes a character code of the symbol font from 32 to 255"},
+        {"--describe a.dat b.dat", "--describe FILE takes no input and no step"},
+        {"--describe a.dat --smooth 3", "--describe FILE takes no input and no step"},
     };
     for (const auto& c : cases) {
         const ParsedBatch parsed = Parse(c.line);

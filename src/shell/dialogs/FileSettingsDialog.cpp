@@ -6,7 +6,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QFontDatabase>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "model/ListBoxOrder.h"
@@ -30,6 +33,37 @@ QPushButton* AddButton(QWidget* parent, int control, const char* text)
     button->setObjectName(QString::number(control));
     return button;
 }
+
+// The first lines of the file beside what the reader made of each, and the summary under them.
+QGroupBox* AddPreview(QWidget* parent, const DataFilePreview& preview)
+{
+    auto* box = new QGroupBox("How the file was read", parent);
+    auto* layout = new QVBoxLayout(box);
+    auto* summary = new QLabel(box);
+    summary->setObjectName("previewSummary");
+    if (!preview.unreadable.empty()) {
+        summary->setText(PathToQString("The file's first lines cannot be read again: " + preview.unreadable));
+        layout->addWidget(summary);
+        return box;
+    }
+    auto* lines = new QTreeWidget(box);
+    lines->setObjectName("preview");
+    lines->setRootIsDecorated(false);
+    lines->setHeaderLabels({"Line", "Read as", "Text"});
+    lines->setSelectionMode(QAbstractItemView::NoSelection);
+    lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    for (const DescribedLine& line : preview.head.lines) {
+        auto* item = new QTreeWidgetItem(lines, {QString::number(line.number), QString::fromStdString(LineReading(line)),
+                                                 PathToQString(line.text)});
+        item->setTextAlignment(0, Qt::AlignRight);
+    }
+    lines->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    lines->setMinimumSize(560, 200);
+    layout->addWidget(lines);
+    summary->setText(QString::fromStdString(DataSummary(preview.head, preview.rowCount, preview.stopLine)));
+    layout->addWidget(summary);
+    return box;
+}
 }
 
 FileSettingsDialog::FileSettingsDialog(const FileSettingsInitial& initial, const FileSettingsActions& actions,
@@ -46,8 +80,10 @@ FileSettingsDialog::FileSettingsDialog(const FileSettingsInitial& initial, const
     xColumn = AddList(this, 1101);
     yColumn = AddList(this, 1103);
     for (int column = 0; column <= initial.columnCount; ++column) {
-        xColumn->addItem(QString::number(column));
-        yColumn->addItem(QString::number(column));
+        const QString text = initial.preview ? QString::fromStdString(ColumnChoiceText(initial.preview->head, column))
+                                             : QString::number(column);
+        xColumn->addItem(text);
+        yColumn->addItem(text);
     }
     grid->addWidget(new QLabel("X Column:", this), 1, 0);
     grid->addWidget(xColumn, 1, 1);
@@ -109,6 +145,8 @@ FileSettingsDialog::FileSettingsDialog(const FileSettingsInitial& initial, const
     buttons = AddOkCancel(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
+    if (initial.preview)
+        layout->addWidget(AddPreview(this, *initial.preview));
     layout->addWidget(buttons);
 
     const TraceFormat& values = initial.values;

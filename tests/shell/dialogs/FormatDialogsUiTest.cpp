@@ -9,10 +9,12 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
+#include "data/DataTextDescription.h"
 #include "document/VisibleOLE.h"
 #include "model/ProgramState.h"
 #include "shell/PlotanzaDialogs.h"
@@ -284,6 +286,42 @@ TEST_F(FormatDialogsTest, FileSettingsOffersEveryColumnRefusesAUsedNameAndOkTake
     EXPECT_NE(trace.xAxis, xAxis);
     EXPECT_NEAR(trace.x, 2.0f, 1e-5);
     EXPECT_EQ(trace.sortOnX, 1);
+}
+
+// Opened for a data file just read, File Settings shows how its first lines were read and names
+// the columns after the words above the first row.
+TEST_F(FormatDialogsTest, FileSettingsOfOpenDataFileShowsHowTheFileWasRead)
+{
+    Trace& trace = AddTrace();
+    const std::string text = "# run\nt u v\n2 10 5\n5 volt 40 6\n9 20 7\n";
+    DataFilePreview preview;
+    preview.head = DescribeDataHead([&](uint64_t offset, char* bytes, size_t count) { text.copy(bytes, count, offset); },
+                                    text.size(), "#");
+    preview.rowCount = 3;
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        auto* lines = dialog.findChild<QTreeWidget*>("preview");
+        ASSERT_NE(lines, nullptr);
+        ASSERT_EQ(lines->topLevelItemCount(), 5);
+        EXPECT_EQ(lines->topLevelItem(0)->text(1), "comment line, skipped");
+        EXPECT_EQ(lines->topLevelItem(1)->text(2), "t u v");
+        EXPECT_EQ(lines->topLevelItem(3)->text(0), "4");
+        EXPECT_EQ(lines->topLevelItem(3)->text(1), "row 2: 5, 40, 6 (words skipped, numbers moved left)");
+        EXPECT_EQ(dialog.findChild<QLabel*>("previewSummary")->text(), "rows: 3, columns: 3, first line of data: 3");
+        QComboBox& yColumn = Control<QComboBox>(dialog, 1103);
+        EXPECT_EQ(yColumn.itemText(0), "0");
+        EXPECT_EQ(yColumn.itemText(2), "2: u");
+        yColumn.setCurrentIndex(3);
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(trace.EditProperties(program, &preview));
+    EXPECT_EQ(trace.yColumnNumber, 3);
+    // Without a preview the dialog is as it always was.
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QTreeWidget*>("preview"), nullptr);
+        EXPECT_EQ(Control<QComboBox>(dialog, 1103).itemText(2), "2");
+        Press(dialog, 2);
+    });
+    EXPECT_FALSE(trace.EditProperties(program));
 }
 
 TEST_F(FormatDialogsTest, FileSettingsCancelAfterNewKeepsTheAxisButTheTraceOnItsOldOne)
