@@ -2,6 +2,9 @@
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 #include "data/Trace.h"
@@ -168,7 +171,42 @@ void AnzaWindow::OnDataReadout()
 {
     auto* window = new DataCursorWindow(*this);
     readouts.push_back(window);
+    window->adjustSize();
+    window->move(ReadoutPlace(window->size()));
     window->show();
+}
+
+// Beside the union of the objects shown, never over them: to its right, below, left or above it
+// (sliding along that side), the first place where the whole window with its frame lies on the
+// screen; without such a place, right of the objects as far as the screen allows.
+QPoint AnzaWindow::ReadoutPlace(QSize size)
+{
+    LayOut();
+    QRect shown;
+    for (const auto& object : graph.objects) {
+        const Rect& b = object->bounds;
+        shown |= QRect(QPoint(b.left, b.top), QPoint(b.right - 1, b.bottom - 1));
+    }
+    shown &= viewport()->rect();
+    const QRect screen = this->screen()->availableGeometry();
+    // The frame the window manager adds is not known before the window is shown: a title bar
+    // and thin borders are allowed for, and a gap kept.
+    constexpr int border = 4, gap = 8;
+    const QSize outer = size + QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    if (shown.isEmpty())
+        return screen.topLeft();
+    const QRect objects(viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    const auto slide = [](int at, int length, int low, int high) { return std::clamp(at, low, std::max(low, high - length)); };
+    const QPoint candidates[] = {
+        {objects.right() + 1 + gap, slide(objects.top(), outer.height(), screen.top(), screen.bottom() + 1)},
+        {slide(objects.left(), outer.width(), screen.left(), screen.right() + 1), objects.bottom() + 1 + gap},
+        {objects.left() - gap - outer.width(), slide(objects.top(), outer.height(), screen.top(), screen.bottom() + 1)},
+        {slide(objects.left(), outer.width(), screen.left(), screen.right() + 1), objects.top() - gap - outer.height()},
+    };
+    for (const QPoint& corner : candidates)
+        if (screen.contains(QRect(corner, outer)))
+            return corner;
+    return {slide(candidates[0].x(), outer.width(), screen.left(), screen.right() + 1), candidates[0].y()};
 }
 
 void AnzaWindow::OnDataZoom()

@@ -85,6 +85,9 @@ private:
     void SetUpGraphCommands();
     // A readout window tells the view it closed.
     void ReadoutClosed(DataCursorWindow* window);
+    // Where a readout window of size (without its frame) opens on the screen, its frame's
+    // top-left corner.
+    QPoint ReadoutPlace(QSize size);
     // Opens object in its server for editing (the primary verb); failures shown.
     void Activate(VisibleOLE& object);
     // Takes note of a Copy or Cut of objects placed from corner (cornerX, cornerY) inches that put

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -119,6 +120,27 @@ TEST_F(ReadoutTest, EveryWayOfClosingTheWindowClosesIt)
         EXPECT_EQ(view->Picture(), before) << c.way;
         view.reset();
     }
+}
+
+// The window opens beside the page objects, never over them.
+TEST_F(ReadoutTest, TheWindowOpensWhereItCoversNoPageObject)
+{
+    OpenData(700, 500, "1 10\n2 20\n3 30\n");
+    view->RefreshLayout();
+    QRect objects;
+    for (const auto& object : document->objects) {
+        const Rect& b = object->bounds;
+        objects |= QRect(QPoint(b.left, b.top), QPoint(b.right - 1, b.bottom - 1));
+    }
+    objects = QRect(Client()->mapToGlobal(objects.topLeft()), objects.size());
+    DataCursorWindow* window = OpenReadout();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_FALSE(window->frameGeometry().intersects(objects))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " over " << objects.x()
+        << "," << objects.y() << " " << objects.width() << "x" << objects.height();
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
 }
 
 TEST_F(ReadoutTest, TwoWindowsBothFollowTheMouse)
