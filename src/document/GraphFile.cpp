@@ -10,6 +10,7 @@
 #include "base/Archive.h"
 #include "base/ClassRegistry.h"
 #include "base/Failure.h"
+#include "platform/FileBytes.h"
 #include "model/scaleableobject.h"
 #include "platform/FileBytes.h"
 
@@ -126,3 +127,5 @@ void SaveGraphFile(AnzaDoc& document, const std::string& path)
     document.SetPathName(path);
     document.history.MarkSaved();
 }
+
+bool IsGraphFile(const std::string& path) { return LowercaseExtension(path) == ".pnz"; }

@@ -51,3 +51,6 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& path, const Dialogs& d
 // Writes the graph to path as one whole file (StagedFile), so a failure keeps the previous file.
 // Sets the document's path and clears its modified flag on success.
 void SaveGraphFile(AnzaDoc& document, const std::string& path);
+
+// True when path names a graph file: its extension is .pnz in any case.
+bool IsGraphFile(const std::string& path);

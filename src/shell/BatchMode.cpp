@@ -36,8 +36,6 @@ namespace {
 // on it.
 constexpr int LayoutDpi = 96;
 
-bool IsGraphFile(const std::string& path) { return LowercaseExtension(path) == ".pnz"; }
-
 // The log lines of a run, kept for the log (a file or standard output), which is one of the
 // run's outputs. Lines are document text (trace names in the code page); the run writes them in
 // UTF-8, as text on this system is read.

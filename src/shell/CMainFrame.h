@@ -87,7 +87,11 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Local regular files are accepted, anything else is refused before the drop; a graph file
+    // dropped opens as File > Open does, any other file is plotted as Open Data File does, in
+    // the active graph or a new one.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -119,6 +123,7 @@ private:
     bool SaveAllModified();
     void DestroyLog();
     void OpenRecentFile(int index);
+    void OpenDropped(const std::vector<std::string>& paths);
     // OpenDocumentFile; stopped is set when a null result is the person's stop.
     GraphDocument* OpenDocumentFile(const std::string& path, bool& stopped);
 

@@ -45,6 +45,21 @@ std::string AbsolutePath(const std::string& path)
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.string();
 }
+
+// The local regular files among what is dragged, in its order.
+std::vector<std::string> DroppedFiles(const QMimeData& data)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const std::string path = PathFromQString(url.toLocalFile());
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error))
+            paths.push_back(path);
+    }
+    return paths;
+}
 }
 
 std::vector<GraphDocument*> CMainFrame::Documents() const
@@ -335,18 +350,42 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) {
-            event->acceptProposedAction();
-            return;
-        }
+    if (!DroppedFiles(*event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!DroppedFiles(*event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
+    const std::vector<std::string> paths = DroppedFiles(*event->mimeData());
+    if (paths.empty()) {
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
-    for (const QUrl& url : urls)
-        if (url.isLocalFile())
-            OpenDocumentFile(PathFromQString(url.toLocalFile()));
+    // Opened once the drop is over: the dialogs of a data file must not hold the drag's source.
+    QMetaObject::invokeMethod(this, [this, paths] { OpenDropped(paths); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::OpenDropped(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        if (IsGraphFile(path)) {
+            OpenDocumentFile(path);
+            continue;
+        }
+        // The child that is active in the frame, also while the drag's source has the focus.
+        auto* current = dynamic_cast<GraphFrame*>(mdiArea->currentSubWindow());
+        GraphDocument* graph = current ? &current->Document() : &NewDocument();
+        RunCommand(host, [&] { graph->OpenDataFile(AbsolutePath(path)); });
+    }
+    UpdateCaption();
+    UpdateCommandUi();
 }

@@ -75,6 +75,12 @@ bool GraphDocument::SaveModified()
     }
 }
 
+void GraphDocument::OpenDataFile(const std::string& path)
+{
+    const ActiveViewState state = ActiveViewNow();
+    document->OpenDataFile(path, state.view, state.focusRect, state.anySelected);
+}
+
 void GraphDocument::AddCommands()
 {
     AnzaDoc& doc = *document;

@@ -48,6 +48,10 @@ public:
     // Cancel); true when it may close (saved, not modified, or No).
     bool SaveModified();
 
+    // Plots the data file at path in the active view as Open Data File does once the file is
+    // chosen (its File Settings dialog included).
+    void OpenDataFile(const std::string& path);
+
     const CommandTable& Commands() const { return commands; }
 
 private:

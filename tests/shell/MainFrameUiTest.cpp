@@ -443,20 +443,79 @@ TEST(MainFrameTest, LinesAppendedBeforeTheLogExistsMakeItHiddenAndLogWindowShows
     EXPECT_EQ(frame.LogDocument()->Lines().size(), 3u);
 }
 
-TEST(MainFrameTest, FilesDroppedOnTheWindowOpenAsGraphs)
+namespace {
+// Drags urls over the frame; whether the frame takes them, after the drop (when it took them)
+// has been handled.
+bool DropOn(CMainFrame& frame, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(QPoint(12, 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(12, 12), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QUrl LocalUrl(const std::string& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
+}
+
+// A graph file dropped opens as File > Open does; a data file is plotted as Open Data File does
+// (its File Settings dialog shown) in the active graph, or in a new one when none is open.
+TEST(MainFrameTest, FilesDroppedOnTheWindowOpenAsGraphsOrArePlotted)
 {
     ShellFixture shell;
     shell.Start({"-e"});
     CMainFrame& frame = shell.Frame();
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Example("damped.pnz")))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&frame, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&frame, &drop);
+    ASSERT_TRUE(DropOn(frame, {LocalUrl(Example("damped.pnz"))}));
     ASSERT_EQ(frame.Documents().size(), 1u);
     EXPECT_EQ(frame.Documents()[0]->Title(), "damped.pnz");
+    EXPECT_EQ(frame.RecentFiles().Files().front(), Example("damped.pnz"));
+
+    AnzaDoc& graph = frame.Documents()[0]->Doc();
+    const size_t traces = graph.GetTraceMap().size();
+    shell.dialogs.opened.clear();
+    ASSERT_TRUE(DropOn(frame, {LocalUrl(Example("test.dat"))}));
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    EXPECT_EQ(graph.GetTraceMap().size(), traces + 1);
+    EXPECT_EQ(shell.dialogs.opened, std::vector<std::string>{"FileSettings"});
+    EXPECT_TRUE(shell.host.messages.empty());
+
+    shell.host.answers.push_back(MessageAnswer::No);  // to the save prompt
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileClose));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame.Documents().empty());
+    ASSERT_TRUE(DropOn(frame, {LocalUrl(Example("test.dat"))}));
+    ASSERT_EQ(frame.Documents().size(), 1u);
+    EXPECT_EQ(frame.Documents()[0]->Doc().GetTraceMap().size(), 1u);
+}
+
+TEST(MainFrameTest, WhatIsNotALocalFileIsRefusedBeforeTheDrop)
+{
+    ShellFixture shell;
+    shell.Start({"-e"});
+    CMainFrame& frame = shell.Frame();
+    const struct {
+        const char* what;
+        QList<QUrl> urls;
+    } cases[] = {
+        {"a folder", {LocalUrl(PLOTANZA_EXAMPLES)}},
+        {"a missing file", {LocalUrl(shell.scratch.Path() + "/gone.pnz")}},
+        {"a web page", {QUrl("https://example.org/damped.pnz")}},
+        {"no urls", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(DropOn(frame, c.urls)) << c.what;
+        EXPECT_TRUE(frame.Documents().empty()) << c.what;
+    }
+    EXPECT_TRUE(shell.host.messages.empty());
 }
 
 TEST(MainFrameTest, ExportWritesThePageInTheChosenFormat)
