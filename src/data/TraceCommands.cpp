@@ -34,10 +34,22 @@ int ChooserPixelsPerInchY(const DeviceContext& dc)
     return int(float(dc.GetDeviceCaps(DeviceCap::VertRes)) * 25.4f / float(size));
 }
 
-// The symbol font of a trace without one: the SymbolSize and SymbolFace settings.
-FontDescription DefaultSymbolFont(const Settings& settings)
+// The record the symbol font chooser starts from for a trace without a symbol font: the
+// SymbolSize and SymbolFace settings, the height in 1/1000 inch.
+FontDescription ChooserStartFont(const Settings& settings)
 {
     return FontDescription::Make(int16_t(-(settings.symbolSize * 1000) / 72), settings.symbolFace);
+}
+
+// The default symbol font of Line Settings: SymbolSize points as whole screen pixels at ppiY
+// (truncated towards 0, so 10 pt at 96 ppi is -13 pixels), kept in 1/1000 inch (-135, rounded),
+// in the symbol character set with the SymbolFace setting.
+FontDescription DefaultSymbolFont(const Settings& settings, int ppiY)
+{
+    const int pixels = settings.symbolSize * ppiY / -72;
+    FontDescription font = FontDescription::Make(ClampToInt16(MulDiv(pixels, 1000, ppiY)), settings.symbolFace);
+    font.SetCharSet(FontDescription::SymbolCharSet);
+    return font;
 }
 
 std::map<std::string, Axis*> AxisMap(const oledoc* document)
@@ -179,7 +191,9 @@ LineFormat Trace::LineShown() const
     shown.width = pen ? lineWidth : 0.0f;
     shown.thin = !(shown.width > 0.0f);
     const Settings& settings = SettingsOf(owner);
-    shown.symbolFont = symbolFont.value_or(DefaultSymbolFont(settings));
+    // Line Settings converts heights with the screen's logical pixels per inch, as font choosers do.
+    const int ppiY = owner->MeasuringDC().GetDeviceCaps(DeviceCap::LogPixelsY);
+    shown.symbolFont = symbolFont.value_or(DefaultSymbolFont(settings, ppiY));
     shown.symbolPointSize = symbolFont ? symbolPointSize : int16_t(settings.symbolSize * 10);
     shown.symbolColor = symbolFont ? symbolColor : 0;
     shown.symbolChar = symbolChar;
@@ -261,7 +275,7 @@ bool Trace::ChooseSymbolFont(Host& host)
     if (!owner)
         return false;
     const int ppiY = ChooserPixelsPerInchY(owner->MeasuringDC());
-    FontDescription record = symbolFont.value_or(DefaultSymbolFont(SettingsOf(owner)));
+    FontDescription record = symbolFont.value_or(ChooserStartFont(SettingsOf(owner)));
     record.SetHeight(int16_t(MulDiv(record.Height(), ppiY, 1000)));
 
     const std::optional<FontChoice> chosen = host.ChooseFont({record, symbolPointSize, symbolColor});

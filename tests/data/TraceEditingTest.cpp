@@ -120,6 +120,32 @@ TEST_F(TraceEditingTest, OkAppliesTheValuesAndRefusesANameInUse)
     EXPECT_EQ(trace.sortOnX, 1);
 }
 
+// A trace without symbols shows, and on OK keeps, the default symbol font: SymbolSize points as
+// whole screen pixels (96 per inch here), back in 1/1000 inch, in the symbol character set.
+TEST_F(TraceEditingTest, LineSettingsDefaultSymbolFontIsInScreenPixelsAndTheSymbolSet)
+{
+    struct Case {
+        int16_t size;
+        int16_t height;  // 1/1000 inch: round(trunc(size * 96 / -72) * 1000 / 96)
+    };
+    for (const Case c : {Case{10, -135}, {12, -167}, {7, -94}, {1, -10}}) {
+        programState.settings.symbolSize = c.size;
+        Trace& trace = ThreeColumns();
+        const LineFormat shown = trace.LineShown();
+        EXPECT_EQ(shown.symbolFont.Height(), c.height) << c.size;
+        EXPECT_EQ(shown.symbolFont.CharSet(), FontDescription::SymbolCharSet) << c.size;
+        EXPECT_EQ(shown.symbolFont.FaceName(), programState.settings.symbolFace);
+        EXPECT_EQ(shown.symbolPointSize, c.size * 10);
+        LineFormat values = shown;
+        values.draws = LineFormat::Draws::Symbols;
+        values.symbolChar = 108;
+        trace.ApplyLine(values);
+        ASSERT_TRUE(trace.symbolFont.has_value());
+        EXPECT_EQ(trace.symbolFont->Height(), c.height) << c.size;
+        EXPECT_EQ(trace.symbolFont->CharSet(), FontDescription::SymbolCharSet) << c.size;
+    }
+}
+
 TEST_F(TraceEditingTest, LineSettingsAppliesLineSymbolsOrBoth)
 {
     struct Case {

@@ -76,6 +76,9 @@ TEST_F(BatchFormatTest, LogLogGraphWithTitlesInTheGraphFileAndThePng)
     EXPECT_EQ(trace->pen->GetColor(), MakeColor(255, 0, 0));
     EXPECT_FLOAT_EQ(trace->lineWidth, 0.02f);
     ASSERT_TRUE(trace->symbolFont);
+    // The default symbol font: 10 pt as 13 pixels at 96 per inch, in the symbol character set.
+    EXPECT_EQ(trace->symbolFont->Height(), -135);
+    EXPECT_EQ(trace->symbolFont->CharSet(), FontDescription::SymbolCharSet);
     EXPECT_EQ(trace->symbolChar, 108);
     EXPECT_EQ(trace->symbolColor, MakeColor(255, 0, 0));
 
