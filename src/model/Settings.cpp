@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -13,25 +14,34 @@
 namespace {
 constexpr const char* section = "Settings";
 
-// strtod's reading in the C locale, whatever locale the program runs in.
-double CTextToDouble(const std::string& text)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return strtod_l(text.c_str(), nullptr, cLocale);
-}
-
-float ReadFloat(const ProfileStore& profile, const char* key, float defaultValue)
+// The leading number of the entry's text as strtod reads it in the C locale, when a float can
+// hold it; nothing for a missing entry, text without a leading number, NaN or a magnitude
+// beyond float.
+std::optional<double> FloatEntry(const ProfileStore& profile, const char* key)
 {
     const std::optional<std::string> text = profile.Find(section, key);
     if (!text)
+        return std::nullopt;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    char* end = nullptr;
+    const double value = strtod_l(text->c_str(), &end, cLocale);
+    if (end == text->c_str() || !(std::fabs(value) <= std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return value;
+}
+
+// A length in inches, taken when range holds it as the Defaults dialog shows it in units. The
+// range's ends are widened by what writing with six decimals may have cut, so that what the
+// dialog accepted reads back.
+float ReadLength(const ProfileStore& profile, const char* key, SettingRange range, int16_t units, float defaultValue)
+{
+    const std::optional<double> value = FloatEntry(profile, key);
+    if (!value)
         return defaultValue;
-    const double value = CTextToDouble(*text);
-    constexpr float infinity = std::numeric_limits<float>::infinity();
-    if (value > std::numeric_limits<float>::max())
-        return infinity;
-    if (value < -std::numeric_limits<float>::max())
-        return -infinity;
-    return static_cast<float>(value);
+    const double factor = units == 1 ? CentimetresPerInch : 1.0;
+    const double slack = 0.5e-6 * factor;
+    const double shown = *value * factor;
+    return shown >= range.minimum - slack && shown <= range.maximum + slack ? float(*value) : defaultValue;
 }
 
 // "%f" of value in the C locale: std::to_chars with fixed notation and precision 6 is defined
@@ -44,31 +54,37 @@ std::string FloatText(float value)
     return std::string(buffer.data(), result.ptr);
 }
 
-int16_t ReadInt16(const ProfileStore& profile, const char* key, int16_t defaultValue)
+// The profile's integer reading of the entry, when range holds it.
+int ReadInteger(const ProfileStore& profile, const char* key, SettingRange range, int defaultValue)
 {
-    return static_cast<int16_t>(profile.ReadInt(section, key, defaultValue));
+    const int value = profile.ReadInt(section, key, defaultValue);
+    return range.Holds(value) ? value : defaultValue;
 }
 }
 
 void Settings::ReadSettings(const ProfileStore& profile)
 {
+    using namespace SettingRanges;
     const Settings defaults;
-    xAxisLength = ReadFloat(profile, "XAxisLength", defaults.xAxisLength);
-    yAxisLength = ReadFloat(profile, "YAxisLength", defaults.yAxisLength);
-    labelSize = ReadInt16(profile, "LabelSize", defaults.labelSize);
+    // The unit first: the lengths' ranges hold in the unit the dialog shows them in.
+    units = int16_t(ReadInteger(profile, "Units", Choice, defaults.units));
+    xAxisLength = ReadLength(profile, "XAxisLength", AxisLength, units, defaults.xAxisLength);
+    yAxisLength = ReadLength(profile, "YAxisLength", AxisLength, units, defaults.yAxisLength);
+    labelSize = int16_t(ReadInteger(profile, "LabelSize", FontSize, defaults.labelSize));
     labelFace = profile.ReadString(section, "LabelFace", defaults.labelFace);
-    labelSpacing = ReadFloat(profile, "LabelSpacing", defaults.labelSpacing);
-    titleSize = ReadInt16(profile, "TitleSize", defaults.titleSize);
+    labelSpacing = ReadLength(profile, "LabelSpacing", LabelSpacing, units, defaults.labelSpacing);
+    titleSize = int16_t(ReadInteger(profile, "TitleSize", FontSize, defaults.titleSize));
     titleFace = profile.ReadString(section, "TitleFace", defaults.titleFace);
-    symbolChar = static_cast<uint16_t>(profile.ReadInt(section, "SymbolChar", defaults.symbolChar));
+    symbolChar = uint16_t(ReadInteger(profile, "SymbolChar", SymbolChar, defaults.symbolChar));
     symbolFace = profile.ReadString(section, "SymbolFace", defaults.symbolFace);
-    symbolSize = ReadInt16(profile, "SymbolSize", defaults.symbolSize);
-    titleSpacing = ReadFloat(profile, "TitleSpacing", defaults.titleSpacing);
-    tickDir = ReadInt16(profile, "TickDir", defaults.tickDir);
-    units = ReadInt16(profile, "Units", defaults.units);
-    originX = ReadFloat(profile, "OriginX", defaults.originX);
-    originY = ReadFloat(profile, "OriginY", defaults.originY);
-    scale = ReadFloat(profile, "Scale", defaults.scale);
+    symbolSize = int16_t(ReadInteger(profile, "SymbolSize", FontSize, defaults.symbolSize));
+    constexpr float anyLength = std::numeric_limits<float>::max();
+    titleSpacing = ReadLength(profile, "TitleSpacing", {-anyLength, anyLength}, units, defaults.titleSpacing);
+    tickDir = int16_t(ReadInteger(profile, "TickDir", Choice, defaults.tickDir));
+    originX = ReadLength(profile, "OriginX", Origin, units, defaults.originX);
+    originY = ReadLength(profile, "OriginY", Origin, units, defaults.originY);
+    const std::optional<double> shownScale = FloatEntry(profile, "Scale");
+    scale = shownScale && Scale.Holds(*shownScale) ? float(*shownScale) : defaults.scale;
     commentPrefix = profile.ReadString(section, "CommentPrefix", defaults.commentPrefix);
     // Below 1 MB the history could not keep one step of a label.
     undoMemoryMB = std::max(1, profile.ReadInt(section, "UndoMemoryMB", defaults.undoMemoryMB));

@@ -7,6 +7,24 @@
 
 class ProfileStore;
 
+// What the Defaults dialog accepts for a setting, both ends included; the six lengths in the unit
+// the dialog shows them in (centimetres when "Units" is 1).
+struct SettingRange {
+    double minimum, maximum;
+    bool Holds(double value) const { return value >= minimum && value <= maximum; }
+};
+namespace SettingRanges {
+inline constexpr SettingRange AxisLength{0.01, 300.0};
+inline constexpr SettingRange LabelSpacing{-100.0, 100.0};
+inline constexpr SettingRange Origin{-32.0, 32.0};
+inline constexpr SettingRange Scale{0.1, 10.0};
+inline constexpr SettingRange FontSize{1.0, 32767.0};    // points
+inline constexpr SettingRange SymbolChar{32.0, 255.0};  // the codes Line Settings lists
+inline constexpr SettingRange Choice{0.0, 1.0};         // TickDir and Units
+}
+// Centimetres per inch: the factor between the lengths stored and those shown in centimetres.
+inline constexpr double CentimetresPerInch = 2.54;
+
 struct Settings {
     float xAxisLength = 6.0f;        // length of a new X axis, inches
     float yAxisLength = 4.0f;        // length of a new Y axis, inches
@@ -31,9 +49,11 @@ struct Settings {
     // written, so a profile the program writes holds only the keys above).
     int32_t undoMemoryMB = 512;
 
-    // Reads every field; a missing key gives the field's default. Lengths and the scale are text
-    // converted by strtod in the C locale (empty or non-numeric text reads 0; a magnitude beyond
-    // float reads as an infinity); integers are the profile's integer reading, taken modulo 2^16.
+    // Reads every field; a missing key gives the field's default, and so does a value the
+    // Defaults dialog would refuse: text that does not start with a number, a number outside
+    // its SettingRanges (a length in the unit "Units" shows it in; TitleSpacing any finite
+    // number). Lengths and the scale are read by strtod in the C locale ("6", "6.0", "6.000000"
+    // and "6in" read 6), integers by the profile's integer reading.
     void ReadSettings(const ProfileStore& profile);
 
     // Writes every key: floats as "%f" in the C locale (6.0 as "6.000000"), integers in decimal,

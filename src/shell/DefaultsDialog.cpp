@@ -19,20 +19,20 @@
 
 #include "model/Messages.h"
 #include "platform/qt/CodePage.h"
+#include "shell/dialogs/FormFields.h"
 
 namespace {
-constexpr double CentimetresPerInch = 2.54;
-
-// The six lengths with their controls and checks (in the shown unit).
+// The six lengths with their controls and checks (in the shown unit; none for the title
+// spacing, which takes any number).
 struct LengthField {
     int control;
     float Settings::*field;
-    double minimum, maximum;
+    std::optional<SettingRange> range;
 };
-constexpr LengthField Lengths[] = {
-    {143, &Settings::xAxisLength, 0.01, 300.0}, {144, &Settings::yAxisLength, 0.01, 300.0},
-    {151, &Settings::labelSpacing, -100.0, 100.0}, {156, &Settings::titleSpacing, 1.0, 0.0},
-    {165, &Settings::originX, -32.0, 32.0},       {164, &Settings::originY, -32.0, 32.0},
+const LengthField Lengths[] = {
+    {143, &Settings::xAxisLength, SettingRanges::AxisLength},  {144, &Settings::yAxisLength, SettingRanges::AxisLength},
+    {151, &Settings::labelSpacing, SettingRanges::LabelSpacing}, {156, &Settings::titleSpacing, std::nullopt},
+    {165, &Settings::originX, SettingRanges::Origin},           {164, &Settings::originY, SettingRanges::Origin},
 };
 
 // A number as the field check reads it: blanks around it, nothing else after it; the C locale.
@@ -176,47 +176,50 @@ void DefaultsDialog::Refuse(QLineEdit* field, const std::string& message)
 
 bool DefaultsDialog::ReadFields()
 {
-    const auto number = [this](int control, double minimum, double maximum) -> std::optional<double> {
+    const auto number = [this](int control, std::optional<SettingRange> range) -> std::optional<double> {
         QLineEdit* field = fields[control];
         const std::optional<double> value = ParseNumber(FromQString(field->text()));
         if (!value) {
             Refuse(field, LoadString(MessageId::EnterNumber));
             return std::nullopt;
         }
-        if (minimum <= maximum && (*value < minimum || *value > maximum)) {
-            std::string text = LoadString(MessageId::EnterNumberBetween);
-            text.replace(text.find("%1"), 2, GeneralNumber(minimum));
-            text.replace(text.find("%2"), 2, GeneralNumber(maximum));
-            Refuse(field, text);
+        if (range && !range->Holds(*value)) {
+            Refuse(field, NumberBetween(range->minimum, range->maximum));
             return std::nullopt;
         }
         return value;
     };
-    const auto integer = [this](int control, long minimum, long maximum, MessageId message) -> std::optional<long> {
+    // An integer in range; text that is none (or, for an unsigned field, a negative one) is
+    // refused with unreadable.
+    const auto integer = [this](int control, SettingRange range, MessageId unreadable) -> std::optional<long> {
         QLineEdit* field = fields[control];
         const std::optional<long> value = ParseInteger(FromQString(field->text()));
-        if (!value || *value < minimum || *value > maximum) {
-            Refuse(field, LoadString(message));
+        if (!value || (unreadable == MessageId::EnterPositiveInteger && *value < 0)) {
+            Refuse(field, LoadString(unreadable));
+            return std::nullopt;
+        }
+        if (!range.Holds(double(*value))) {
+            Refuse(field, NumberBetween(range.minimum, range.maximum));
             return std::nullopt;
         }
         return value;
     };
     Settings read = working;
     for (const LengthField& length : Lengths) {
-        const std::optional<double> value = number(length.control, length.minimum, length.maximum);
+        const std::optional<double> value = number(length.control, length.range);
         if (!value)
             return false;
         read.*length.field = float(*value);
     }
-    const std::optional<double> scale = number(172, 0.1, 10.0);
+    const std::optional<double> scale = number(172, SettingRanges::Scale);
     if (!scale)
         return false;
     read.scale = float(*scale);
-    const auto size = [&](int control) { return integer(control, INT16_MIN, INT16_MAX, MessageId::EnterInteger); };
+    const auto size = [&](int control) { return integer(control, SettingRanges::FontSize, MessageId::EnterInteger); };
     const std::optional<long> labelSize = size(145), titleSize = labelSize ? size(147) : std::nullopt;
     const std::optional<long> symbolSize = titleSize ? size(152) : std::nullopt;
     const std::optional<long> symbolChar =
-        symbolSize ? integer(155, 0, UINT16_MAX, MessageId::EnterPositiveInteger) : std::nullopt;
+        symbolSize ? integer(155, SettingRanges::SymbolChar, MessageId::EnterPositiveInteger) : std::nullopt;
     if (!symbolChar)
         return false;
     read.labelSize = int16_t(*labelSize);

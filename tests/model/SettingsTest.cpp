@@ -66,16 +66,70 @@ TEST_F(SettingsFile, NoProfileFileGivesTheDefaults)
     EXPECT_FALSE(fs::exists(PlotanzaProfilePath())) << "reading creates no file";
 }
 
-TEST(Settings, FloatsReadAsTheCLibraryConvertsText)
+// Numbers are read as strtod reads their leading part; text without one, and a number the
+// Defaults dialog would refuse, give the default (6 inches for XAxisLength).
+TEST(Settings, FloatsReadAsTheCLibraryConvertsTextWithinTheDialogsRange)
 {
     const std::pair<const char*, float> cases[] = {
-        {"6", 6.0f}, {"6.0", 6.0f}, {"6.000000", 6.0f}, {"15.24", 15.24f}, {"-0.5", -0.5f}, {"1e1", 10.0f},
-        {"6,5", 6.0f}, {"7in", 7.0f}, {"", 0.0f}, {"abc", 0.0f}, {"1e300", INFINITY},
+        {"6", 6.0f},     {"6.0", 6.0f},   {"6.000000", 6.0f}, {"15.24", 15.24f}, {"1e1", 10.0f},   {"6,5", 6.0f},
+        {"7in", 7.0f},   {"0.01", 0.01f}, {"300", 300.0f},    {"", 6.0f},        {"abc", 6.0f},    {"0", 6.0f},
+        {"-0.5", 6.0f},  {"0.009", 6.0f}, {"300.5", 6.0f},    {"1e300", 6.0f},   {"nan", 6.0f},    {"inf", 6.0f},
     };
     for (const auto& [text, expected] : cases) {
         Settings settings;
         settings.ReadSettings(WithEntry("XAxisLength", text));
         EXPECT_EQ(settings.xAxisLength, expected) << text;
+    }
+}
+
+// Every ranged setting: a value the Defaults dialog takes is read, one it refuses gives the
+// default; the six lengths are ranged in the unit the dialog shows them in.
+TEST(Settings, ValuesTheDefaultsDialogRefusesReadAsTheDefaults)
+{
+    using Field = double (*)(const Settings&);
+    const struct {
+        const char* key;
+        const char* text;
+        const char* units;  // the "Units" entry, or none
+        Field field;
+        double expected;
+    } cases[] = {
+        {"Scale", "", nullptr, [](const Settings& s) -> double { return s.scale; }, 1.0},
+        {"Scale", "0", nullptr, [](const Settings& s) -> double { return s.scale; }, 1.0},
+        {"Scale", "0.05", nullptr, [](const Settings& s) -> double { return s.scale; }, 1.0},
+        {"Scale", "10", nullptr, [](const Settings& s) -> double { return s.scale; }, 10.0},
+        {"Scale", "2.5", "1", [](const Settings& s) -> double { return s.scale; }, 2.5},
+        {"YAxisLength", "garbage", nullptr, [](const Settings& s) -> double { return s.yAxisLength; }, 4.0},
+        {"YAxisLength", "200", nullptr, [](const Settings& s) -> double { return s.yAxisLength; }, 200.0},
+        {"YAxisLength", "200", "1", [](const Settings& s) -> double { return s.yAxisLength; }, 4.0},  // 508 cm
+        {"YAxisLength", "100", "1", [](const Settings& s) -> double { return s.yAxisLength; }, 100.0},
+        // 0.01 cm as the dialog writes it in inches: 0.0039370 cut to six decimals.
+        {"YAxisLength", "0.003937", "1", [](const Settings& s) -> double { return s.yAxisLength; }, float(0.003937)},
+        {"LabelSpacing", "-100", nullptr, [](const Settings& s) -> double { return s.labelSpacing; }, -100.0},
+        {"LabelSpacing", "101", nullptr, [](const Settings& s) -> double { return s.labelSpacing; }, float(0.1)},
+        {"OriginX", "32", nullptr, [](const Settings& s) -> double { return s.originX; }, 32.0},
+        {"OriginX", "20", "1", [](const Settings& s) -> double { return s.originX; }, 1.0},  // 50.8 cm
+        {"OriginY", "-33", nullptr, [](const Settings& s) -> double { return s.originY; }, 1.0},
+        {"TitleSpacing", "-7", nullptr, [](const Settings& s) -> double { return s.titleSpacing; }, -7.0},
+        {"TitleSpacing", "x", nullptr, [](const Settings& s) -> double { return s.titleSpacing; }, float(0.4)},
+        {"LabelSize", "0", nullptr, [](const Settings& s) -> double { return s.labelSize; }, 12},
+        {"TitleSize", "-2", nullptr, [](const Settings& s) -> double { return s.titleSize; }, 18},
+        {"SymbolSize", "32768", nullptr, [](const Settings& s) -> double { return s.symbolSize; }, 10},
+        {"SymbolSize", "32767", nullptr, [](const Settings& s) -> double { return s.symbolSize; }, 32767},
+        {"SymbolChar", "31", nullptr, [](const Settings& s) -> double { return s.symbolChar; }, 108},
+        {"SymbolChar", "300", nullptr, [](const Settings& s) -> double { return s.symbolChar; }, 108},
+        {"SymbolChar", "32", nullptr, [](const Settings& s) -> double { return s.symbolChar; }, 32},
+        {"TickDir", "1", nullptr, [](const Settings& s) -> double { return s.tickDir; }, 1},
+        {"TickDir", "2", nullptr, [](const Settings& s) -> double { return s.tickDir; }, 0},
+        {"Units", "3", nullptr, [](const Settings& s) -> double { return s.units; }, 0},
+    };
+    for (const auto& c : cases) {
+        MemoryProfile profile = WithEntry(c.key, c.text);
+        if (c.units)
+            profile.WriteString("Settings", "Units", c.units);
+        Settings settings;
+        settings.ReadSettings(profile);
+        EXPECT_EQ(c.field(settings), c.expected) << c.key << "=" << c.text << (c.units ? " in cm" : "");
     }
 }
 
@@ -87,9 +141,9 @@ TEST(Settings, IntegersReadAsTheProfileReadsThem)
     const Field symbolChar = [](const Settings& s) -> int { return s.symbolChar; };
     const std::tuple<const char*, const char*, Field, int> cases[] = {
         {"LabelSize", "14", labelSize, 14},       {"LabelSize", "14pt", labelSize, 14},
-        {"LabelSize", "x", labelSize, 0},         {"LabelSize", "", labelSize, 0},
-        {"TitleSize", "-2", titleSize, -2},       {"TitleSize", "65537", titleSize, 1},
-        {"SymbolChar", "254", symbolChar, 254},   {"SymbolChar", "-1", symbolChar, 65535},
+        {"LabelSize", "x", labelSize, 12},        {"LabelSize", "", labelSize, 12},
+        {"TitleSize", "+20", titleSize, 20},      {"TitleSize", "65537", titleSize, 18},
+        {"SymbolChar", "254", symbolChar, 254},   {"SymbolChar", "-1", symbolChar, 108},
     };
     for (const auto& [key, text, field, expected] : cases) {
         Settings settings;

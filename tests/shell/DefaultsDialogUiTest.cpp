@@ -68,6 +68,12 @@ TEST(DefaultsDialogTest, AFieldOutsideItsRangeOrNotANumberIsRefusedAndTheDialogS
         {151, "abc", "Please enter a number."},
         {145, "12pt", "Please enter an integer."},
         {155, "-1", "Please enter a positive integer."},
+        // Font sizes above 0 only; symbol characters that Line Settings lists (300 would wrap).
+        {145, "0", "Please enter a number between 1 and 32767."},
+        {147, "-4", "Please enter a number between 1 and 32767."},
+        {152, "40000", "Please enter a number between 1 and 32767."},
+        {155, "300", "Please enter a number between 32 and 255."},
+        {155, "31", "Please enter a number between 32 and 255."},
     };
     for (const Case& c : cases) {
         DefaultsDialog dialog(Settings{});

@@ -17,7 +17,6 @@
 #include "shell/DefaultsDialog.h"
 
 namespace {
-constexpr double CentimetresPerInch = 2.54;
 // Texts are read up to 19 characters (20 with the terminator).
 constexpr qsizetype ReadLimit = 19;
 
