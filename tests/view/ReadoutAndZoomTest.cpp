@@ -122,10 +122,15 @@ TEST_F(ReadoutTest, EveryWayOfClosingTheWindowClosesIt)
     }
 }
 
-// The window opens beside the page objects, never over them.
+// The window opens beside the page objects, never over them: a small graph in a short view
+// leaves room below it on every test screen (400 x 400 at 200 %).
 TEST_F(ReadoutTest, TheWindowOpensWhereItCoversNoPageObject)
 {
-    OpenData(700, 500, "1 10\n2 20\n3 30\n");
+    programState.settings.xAxisLength = 1.5f;
+    programState.settings.yAxisLength = 1.0f;
+    programState.settings.originX = 0.3f;
+    programState.settings.originY = 0.3f;
+    OpenData(300, 150, "1 10\n2 20\n3 30\n");
     view->RefreshLayout();
     QRect objects;
     for (const auto& object : document->objects) {
@@ -136,11 +141,11 @@ TEST_F(ReadoutTest, TheWindowOpensWhereItCoversNoPageObject)
     DataCursorWindow* window = OpenReadout();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_FALSE(window->frameGeometry().intersects(objects))
-        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
-        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " over " << objects.x()
-        << "," << objects.y() << " " << objects.width() << "x" << objects.height();
-    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+    const QRect placed = window->frameGeometry();
+    EXPECT_FALSE(placed.intersects(objects)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                             << placed.height() << " over " << objects.x() << "," << objects.y()
+                                             << " " << objects.width() << "x" << objects.height();
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(placed));
 }
 
 TEST_F(ReadoutTest, TwoWindowsBothFollowTheMouse)
