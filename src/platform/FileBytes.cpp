@@ -190,6 +190,30 @@ void WriteToDescriptor(int fd, std::string_view bytes, const std::string& name)
     }
 }
 
+bool WriteIntoEmptyFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != 0)
+        return false;
+    try {
+        WriteToDescriptor(fd, bytes, path.string());
+        if (::fsync(fd) != 0)
+            ThrowSystem("cannot write", path, errno);
+    } catch (const Failure&) {
+        const int kept = ::ftruncate(fd, 0);
+        static_cast<void>(kept);  // the write's failure is the one reported
+        throw;
+    }
+    return true;
+}
+
 StagedFile::StagedFile(const std::filesystem::path& path, std::string content) : target(FollowLinks(path))
 {
     struct stat status {};

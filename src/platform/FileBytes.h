@@ -80,6 +80,13 @@ private:
 // program's own stores under the configuration folder).
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// When path is an empty regular file, as a program that asks for an output creates it and then
+// reads it through its own descriptor (thumbnail daemons), writes bytes into that file in place:
+// it keeps its inode, owner and mode, a file renamed over it would not be seen. Synced; a failed
+// write truncates it to empty again, as it was, and raises FileCause::Generic. False, touching
+// nothing, when path is missing, not a regular file or not empty.
+bool WriteIntoEmptyFile(const std::filesystem::path& path, std::string_view bytes);
+
 // Writes bytes to the open file descriptor fd (standard output for "-"), checking every write;
 // name is the name shown in a failure.
 void WriteToDescriptor(int fd, std::string_view bytes, const std::string& name);

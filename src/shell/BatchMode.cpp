@@ -112,13 +112,19 @@ public:
 private:
     // The thumbnail's input is a graph whatever its name (file managers choose by content); a
     // data file it cannot find drops its traces. Nothing is written unless the page is drawn.
+    // An empty output file is the file manager's own, filled in place; another is replaced whole.
     int Thumbnail()
     {
         const ThumbnailRequest& request = *options.thumbnail;
         if (!LoadInputs())
             return 1;
         const bool written = RunCommand(
-            host, [&] { StagedFile(request.output, PageThumbnailPng(*document, request.output, request.size)).Commit(); },
+            host,
+            [&] {
+                std::string png = PageThumbnailPng(*document, request.output, request.size);
+                if (!WriteIntoEmptyFile(request.output, png))
+                    StagedFile(request.output, std::move(png)).Commit();
+            },
             request.output, MessageId::FailedToSaveDocument);
         return written ? 0 : 1;
     }

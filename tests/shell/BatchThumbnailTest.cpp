@@ -5,6 +5,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "support/BatchProgram.h"
@@ -100,12 +104,45 @@ TEST_F(BatchThumbnailTest, AFileThatIsNotAGraphWritesNothing)
         EXPECT_EQ(none.status, 1) << none.errors;
         EXPECT_NE(none.errors, "");
         EXPECT_FALSE(fs::exists(Path("new.png")));
-        // A file already there is kept as it was.
-        Write("old.png", "old");
-        EXPECT_EQ(Run("--thumbnail " + c.input + " " + Path("old.png") + " 128").status, 1);
-        EXPECT_EQ(Read(Path("old.png")), "old");
+        // A file already there is kept as it was, an empty one too.
+        for (const std::string& old : {std::string("old"), std::string()}) {
+            Write("old.png", old);
+            EXPECT_EQ(Run("--thumbnail " + c.input + " " + Path("old.png") + " 128").status, 1);
+            EXPECT_EQ(Read(Path("old.png")), old);
+        }
     }
     for (const auto& entry : fs::directory_iterator(directory))
         EXPECT_EQ(entry.path().filename().string().find(".plotanza-"), std::string::npos) << entry.path();
+}
+TEST_F(BatchThumbnailTest, AnEmptyOutputFileIsFilledInPlace)
+{
+    // A thumbnail daemon creates the output, keeps it open and reads the picture from it.
+    const std::string graph = RedGraph();
+    const std::string out = Write("placeholder.png", "");
+    chmod(out.c_str(), 0600);
+    struct stat before {};
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+    const int reader = open(out.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    const Outcome outcome = Run("--thumbnail " + graph + " " + out + " 128");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, size_t(n));
+    close(reader);
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(seen.data()), int(seen.size()), "PNG");
+    EXPECT_EQ(image.width(), 128);
+    struct stat after {};
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0600u);
+
+    // A write that fails part-way leaves the file empty, as it was.
+    const std::string cut = Write("cut.png", "");
+    const Outcome failed = Run("--thumbnail " + graph + " " + cut + " 1024", "trap '' XFSZ; ulimit -f 1;");
+    EXPECT_EQ(failed.status, 1) << failed.errors;
+    EXPECT_NE(failed.errors.find("File too large"), std::string::npos) << failed.errors;
+    EXPECT_EQ(Read(cut), "");
 }
 }  // namespace
