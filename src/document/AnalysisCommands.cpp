@@ -2,7 +2,6 @@
 
 #include "analysis/Smooth.h"
 #include "data/DataColumn.h"
-#include "data/ErrorTrace.h"
 #include "data/MemTrace.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
@@ -38,9 +37,7 @@ MemTrace* RunFitCommand(AnzaDoc& document, FitModel model, const Rect& focusRect
     Trace* trace = ChooseTrace(document, dialogs);
     if (!trace)
         return nullptr;
-    trace->BindColumns();
-    const auto* errorTrace = dynamic_cast<const ErrorTrace*>(trace);
-    const bool errorBars = errorTrace && errorTrace->errorColumn;
+    const bool errorBars = HasErrorValues(*trace);
     const std::optional<FitRequest> request =
         dialogs.document.Fit(InitialFitRequest(*trace, model, focusRect), errorBars);
     if (!request)

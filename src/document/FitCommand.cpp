@@ -127,10 +127,9 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
     const FitOptions& options = request.options;
     const DataColumn* errors = nullptr;
     if (options.weights) {
-        const auto* errorTrace = dynamic_cast<const ErrorTrace*>(&trace);
-        errors = errorTrace ? errorTrace->errorColumn : nullptr;
-        if (!errors)
+        if (!HasErrorValues(trace))
             return {nullptr, FitRefusal::NoErrorBars};
+        errors = static_cast<const ErrorTrace&>(trace).errorColumn;
     }
 
     int order = request.order;
@@ -285,6 +284,13 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
     return {added, FitRefusal::None, notConverged};
 }
 
+}
+
+bool HasErrorValues(Trace& trace)
+{
+    trace.BindColumns();
+    const auto* errorTrace = dynamic_cast<const ErrorTrace*>(&trace);
+    return errorTrace && errorTrace->errorColumn;
 }
 
 FitOutcome FitTrace(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log)

@@ -38,6 +38,10 @@ struct FitRequest {
     FitOptions options;
 };
 
+// Whether trace has error values to weight a fit by: an ErrorTrace whose error column binds.
+// Binds the trace's columns.
+bool HasErrorValues(Trace& trace);
+
 // Fits trace, an object of document, over the points with X start <= x <= X end (the ends
 // swapped when reversed):
 // 1. The polynomial order is lowered to the trace's point count when that is below 65536 and

@@ -48,7 +48,7 @@ std::string FitRefusalText(FitRefusal refusal, const FitRequest& request)
 }
 
 void RunFit(AnzaDoc& document, Trace& trace, const BatchStep& step, const BatchOptions& options, Host& host,
-            LogSink& log)
+            LogSink& log, std::optional<std::string>& refusal)
 {
     FitRequest request = InitialFitRequest(trace, step.model, {});
     request.order = step.number;
@@ -60,8 +60,12 @@ void RunFit(AnzaDoc& document, Trace& trace, const BatchStep& step, const BatchO
     }
     request.options = step.fitOptions;
     const FitOutcome outcome = FitTrace(document, trace, request, host, log);
-    if (!outcome.trace)
-        ThrowUsage("no fit of " + NameOf(trace) + ": " + FitRefusalText(outcome.refusal, request));
+    if (!outcome.trace) {
+        const std::string refused = "no fit of " + NameOf(trace) + ": " + FitRefusalText(outcome.refusal, request);
+        if (outcome.refusal == FitRefusal::NoErrorBars)
+            refusal = refused;
+        ThrowUsage(refused);
+    }
     if (outcome.notConverged)
         ThrowUsage("no fit of " + NameOf(trace) + ": least squares on y did not converge");
 }

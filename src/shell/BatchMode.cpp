@@ -256,7 +256,7 @@ private:
             traceName = Utf8ToCodePage(step.text);
             CurrentTrace();
             break;
-        case Kind::Fit: RunFit(*document, CurrentTrace(), step, options, host, *log); break;
+        case Kind::Fit: RunFit(*document, CurrentTrace(), step, options, host, *log, dialogs.refusal); break;
         case Kind::Interpolate:
             view->PrepareDC(*measuring);
             RunInterpolate(CurrentTrace(), step.a, step.number, *measuring, *log);

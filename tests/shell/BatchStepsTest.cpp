@@ -103,8 +103,6 @@ TEST_F(BatchStepsTest, AStepThatMakesNothingFails)
         {"--integrate 1:3 " + noY, "no integration of 1-nan.dat from X = 1 to 3: the data there give no finite area"},
         {"--error-bars 5 " + squares, "no error bars from column 5: the error file sq.dat has 2 columns"},
         {"--columns 1,5 " + squares, squares + ": the file has 2 columns, --columns asks for column 5"},
-        {"--weights --fit polynomial:1 " + squares,
-         "no fit of 1-sq.dat: the trace has no error bars to weight by (--weights)"},
         // a x^n is infinite at x = 0 for the n < 0 of these points.
         {"--yes --least-squares --fit power " + Write("falling.dat", "0 5\n1 1\n2 0.25\n3 0.11\n4 0.0625\n"),
          "no fit of 1-falling.dat: least squares on y did not converge"},
@@ -132,6 +130,16 @@ TEST_F(BatchStepsTest, FitOptionsLogAndAddWhatTheyAdd)
     EXPECT_EQ(log.find("errors scaled"), std::string::npos) << log;
     const std::string residuals = Read(Path("res.txt"));
     EXPECT_EQ(std::count(residuals.begin(), residuals.end(), '\n'), 4) << residuals;
+
+    // As the dialog's weights box is disabled for a trace without error bars, --weights is
+    // refused there like a value a dialog refuses.
+    fs::remove(Path("log.txt"));
+    const Outcome refused = Run("--weights --fit polynomial:1 --log " + Path("log.txt") + " " + Squares());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.errors.find("no fit of 1-sq.dat: the trace has no error bars to weight by (--weights)"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_FALSE(fs::exists(Path("log.txt")));
 }
 
 TEST_F(BatchStepsTest, StepsThatGiveAResultSucceed)
