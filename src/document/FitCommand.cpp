@@ -113,6 +113,45 @@ struct ExtraTraces {
     std::unique_ptr<MemTrace> high;
 };
 
+// The residuals y - fit at the points (x, y) where finite, on a new Y axis at the right end of
+// the X axis, clear of the data's Y axis.
+void AddResiduals(ExtraTraces& extra, const Trace& source, const ModelFit& fit, std::span<const double> x,
+                  std::span<const double> y)
+{
+    std::vector<double> xs;
+    std::vector<double> residuals;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double r = y[i] - ModelValue(fit, x[i]);
+        if (!std::isfinite(r))
+            continue;
+        xs.push_back(x[i]);
+        residuals.push_back(r);
+    }
+    if (residuals.empty())
+        return;
+    extra.residuals = std::make_unique<MemTrace>(source, xs, residuals);
+    extra.residuals->name = source.name + " (res)";
+    extra.residualAxis = extra.residuals->MakeYAxis();
+    if (source.xAxis)
+        extra.residualAxis->x = source.xAxis->x + source.xAxis->length;
+    extra.residuals->yAxis = extra.residualAxis.get();
+}
+
+// The bounds fit -/+ t(0.975, degrees of freedom) times the curve's standard error at xs.
+void AddBand(ExtraTraces& extra, const Trace& source, const ModelFit& fit, const FitStatistics& statistics,
+             std::span<const double> xs)
+{
+    const double t = StudentQuantile975(statistics.degreesOfFreedom);
+    const auto bound = [&](double sign) {
+        return [&, sign](double x) { return ModelValue(fit, x) + sign * t * CurveStandardError(fit, statistics, x); };
+    };
+    extra.low = MakeCurveTrace(source, " (lo95)", xs, bound(-1.0));
+    extra.high = MakeCurveTrace(source, " (hi95)", xs, bound(1.0));
+    for (MemTrace* made : {extra.low.get(), extra.high.get()})
+        if (made)
+            DrawAsBand(*made);
+}
+
 FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Host& host, LogSink& log)
 {
     trace.BindColumns();
@@ -194,7 +233,6 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
                    AffinityCoreCount(), *progress, fittedSigma);
     if (!outcome)
         return {nullptr, FitRefusal::Stopped};
-    const ModelFit linearised = *outcome;
     ModelFit& fit = *outcome;
     points.y = std::vector<double>();
     lnX = std::vector<double>();
@@ -228,40 +266,13 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
     }
 
     ExtraTraces extra;
-    if (options.residuals) {
-        std::vector<double> xs;
-        std::vector<double> residuals;
-        for (size_t i = 0; i < points.x.size(); ++i) {
-            const double r = y[i] - ModelValue(fit, points.x[i]);
-            if (!std::isfinite(r))
-                continue;
-            xs.push_back(points.x[i]);
-            residuals.push_back(r);
-        }
-        if (!residuals.empty()) {
-            extra.residuals = std::make_unique<MemTrace>(trace, xs, residuals);
-            extra.residuals->name = trace.name + " (res)";
-            // At the right end of the X axis, clear of the data's Y axis.
-            extra.residualAxis = extra.residuals->MakeYAxis();
-            if (trace.xAxis)
-                extra.residualAxis->x = trace.xAxis->x + trace.xAxis->length;
-            extra.residuals->yAxis = extra.residualAxis.get();
-        }
-    }
+    if (options.residuals)
+        AddResiduals(extra, trace, fit, points.x, y);
     std::vector<double> xs = request.sampling == FitSampling::UseXData
                                  ? std::move(points.x)
                                  : EvenXValues(xStart, xEnd, request.pointCount);
-    if (options.bands) {
-        const double t = StudentQuantile975(statistics.degreesOfFreedom);
-        const auto band = [&](double sign) {
-            return [&, sign](double x) { return ModelValue(fit, x) + sign * t * CurveStandardError(fit, statistics, x); };
-        };
-        extra.low = MakeCurveTrace(trace, " (lo95)", xs, band(-1.0));
-        extra.high = MakeCurveTrace(trace, " (hi95)", xs, band(1.0));
-        for (MemTrace* bound : {extra.low.get(), extra.high.get()})
-            if (bound)
-                DrawAsBand(*bound);
-    }
+    if (options.bands)
+        AddBand(extra, trace, fit, statistics, xs);
     std::unique_ptr<MemTrace> fitted = MakeFittedTrace(trace, fit, std::move(xs));
 
     // 5. Log, append, refresh.
