@@ -124,26 +124,34 @@ TEST(RefineOnYTest, AgreesWithAnIndependentSolverOnNoisyData)
         const char* what;
         FitModel model;
         std::vector<double> truth;
-        std::vector<double> start;  // as a fit of the logarithms might leave it
         double low, high, noise;
     };
     const Case cases[] = {
-        {"power", FitModel::Power, {2.5, 1.3}, {2.0, 1.5}, 0.5, 10.0, 1.0},
-        {"exponential", FitModel::Exponential, {1.5, 0.7}, {1.2, 0.8}, 0.0, 4.0, 0.8},
-        {"Gaussian", FitModel::Gaussian, {3.0, 0.8, 1.0}, {0.67, 0.3, 1.4}, -3.0, 5.0, 0.3},
+        {"power", FitModel::Power, {2.5, 1.3}, 0.5, 10.0, 1.0},
+        {"exponential", FitModel::Exponential, {1.5, 0.7}, 0.0, 4.0, 0.8},
+        {"Gaussian", FitModel::Gaussian, {3.0, 0.8, 1.0}, -3.0, 5.0, 0.3},
     };
     for (const Case& c : cases) {
         const Data data = MakeData(c.model, c.truth, c.low, c.high, 101, c.noise);
+        // The start: the fit of ln |y| (a 0 taken as 1e-3), as the fit command leaves it for
+        // data below 0 once the person agreed to absolute values.
+        std::vector<double> u = data.x;
+        if (c.model == FitModel::Power)
+            Logarithmise(u, 1e-3);
+        std::vector<double> lnY = data.y;
+        Logarithmise(lnY, 1e-3);
+        const std::vector<double> start = FitModelTo(c.model, 0, u, lnY).value().parameters;
         for (const bool weighted : {false, true}) {
             const std::string what = std::string(c.what) + (weighted ? " weighted" : "");
             const Refinement refined =
-                RefineOnY(c.model, c.start, data.x, data.y, weighted ? data.sigma : std::vector<double>());
+                RefineOnY(c.model, start, data.x, data.y, weighted ? data.sigma : std::vector<double>());
             ASSERT_EQ(refined.status, Refinement::Status::Converged) << what;
             ModelFit fit{c.model, {}, refined.parameters, refined.fit};
             const FitStatistics statistics = StatisticsOf(fit, weighted);
             EXPECT_EQ(statistics.degreesOfFreedom, 101 - int64_t(c.truth.size())) << what;
-            const GslSolution gsl = SolveWithGsl(c.model, c.start, data, weighted);
+            const GslSolution gsl = SolveWithGsl(c.model, start, data, weighted);
             for (size_t j = 0; j < c.truth.size(); ++j) {
+                EXPECT_NEAR(refined.parameters[j], c.truth[j], 0.2 * std::fabs(c.truth[j])) << what << " near the truth";
                 ExpectSixDigits(refined.parameters[j], gsl.parameters[j], what + " parameter " + std::to_string(j));
                 ExpectSixDigits(statistics.standardErrors[j], gsl.errors[j], what + " error " + std::to_string(j));
             }
