@@ -70,6 +70,12 @@ void Archive::RequireReferences(size_t count) const
         ThrowArchive(ArchiveCause::EndOfFile, "list count beyond the end of the stream");
 }
 
+void Archive::RequireWordCount(size_t count)
+{
+    if (count > 0xFFFF)
+        ThrowNotSupported("a list of " + std::to_string(count) + " objects; an archive holds at most 65535");
+}
+
 // Primitives are copied as held in memory (little-endian, IEEE 754).
 template <class T>
 void Archive::Primitive(T& v)

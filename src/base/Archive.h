@@ -122,7 +122,7 @@ public:
     {
         uint16_t count = 0;
         if (IsStoring()) {
-            assert(list.size() <= 0xFFFF && "Archive::OwnedList: a stored list holds at most 65535 objects");
+            RequireWordCount(list.size());
             count = uint16_t(list.size());
             Word(count);
             for (auto& element : list) {
@@ -149,7 +149,7 @@ public:
     {
         uint16_t count = 0;
         if (IsStoring()) {
-            assert(array.size() <= 0xFFFF && "Archive::ReferenceArray: a stored array holds at most 65535 objects");
+            RequireWordCount(array.size());
             count = uint16_t(array.size());
             Word(count);
             for (T* p : array)
@@ -192,6 +192,9 @@ private:
     void Write(const void* data, size_t size);
     void Read(void* data, size_t size);  // raises end of file when cut short
     void RequireReferences(size_t count) const;
+    // Storing: raises FailureKind::NotSupported naming the limit for a list of more elements than
+    // its WORD count holds (65535).
+    static void RequireWordCount(size_t count);
 
     void StateReference(CObject*& object);
     void SharedItem(std::shared_ptr<const void>& block, size_t bytes);

@@ -171,6 +171,27 @@ TEST(ArchiveTest, AStringLongerThanTheWordLengthIsRefusedWhenStored)
     EXPECT_TRUE(out.empty()) << "no wrapped length is written";
 }
 
+TEST(ArchiveTest, AListLongerThanTheWordCountIsRefusedWhenStored)
+{
+    std::vector<std::unique_ptr<CObject>> owned(65536);
+    std::vector<CObject*> referenced(65536, nullptr);
+    for (const bool owning : {true, false}) {
+        Bytes out;
+        Archive ar(out);
+        try {
+            if (owning)
+                ar.OwnedList(owned);
+            else
+                ar.ReferenceArray(referenced);
+            ADD_FAILURE() << "stored a list of 65536 objects";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.Kind(), FailureKind::NotSupported);
+            EXPECT_EQ(failure.Detail(), "a list of 65536 objects; an archive holds at most 65535");
+        }
+        EXPECT_TRUE(out.empty()) << "no wrapped count is written";
+    }
+}
+
 TEST(ArchiveTest, PrefixByte0xFFAlwaysMeansWordLength)
 {
     // A short string written with the long form still reads.
