@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 
 #include "base/Failure.h"
+#include "base/Progress.h"
 #include "support/ScriptedHost.h"
 
 namespace {
@@ -59,6 +61,36 @@ TEST(CommandBoundary, AnAllocationFailureIsAMemoryFailureAndSuccessShowsNothing)
     EXPECT_TRUE(RunCommand(host, [&] { ran = true; }));
     EXPECT_TRUE(ran);
     EXPECT_EQ(host.messages.size(), 1u);
+}
+
+// A command with one message of its own (Cut's) shows it for every failure, the reason beneath.
+TEST(CommandBoundary, RunCommandShowingGivesEveryFailureTheCommandsTextAndTheReason)
+{
+    struct Case {
+        const char* label;
+        std::function<void()> fail;
+        const char* detail;
+    } const cases[] = {
+        {"archive", [] { throw Failure(ArchiveCause::Generic, "a selection of 5 bytes"); }, "a selection of 5 bytes"},
+        {"not supported", [] { throw Failure(FailureKind::NotSupported, "a text of 70000 characters"); },
+         "a text of 70000 characters"},
+        {"memory without a detail: the kind's text", [] { throw Failure(FailureKind::Memory); }, "Memory error!"},
+        {"allocation", [] { throw std::bad_alloc(); }, "Memory error!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedHost host;
+        EXPECT_FALSE(RunCommandShowing(host, MessageId::ErrorCutting, c.fail));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, "Error cutting to clipboard!");
+        EXPECT_EQ(host.messages[0].caption, "");
+        EXPECT_EQ(host.messages[0].detail, c.detail);
+        EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+    }
+    ScriptedHost host;
+    EXPECT_FALSE(RunCommandShowing(host, MessageId::ErrorCutting, [] { throw WorkStopped(); }));
+    EXPECT_TRUE(RunCommandShowing(host, MessageId::ErrorCutting, [] {}));
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST(CommandBoundary, FailuresKeepTheirTypedCause)
