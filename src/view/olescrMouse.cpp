@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
 #include <QStatusTipEvent>
 #include <cstdint>
 
@@ -175,6 +176,15 @@ void olescr::LeftButtonUp(Point p)
         EndDragStep(MessageId::StepResize);
     } else if (moving) {
         moving = false;
+        // What the moved objects place and that did not move with them (another trace on a
+        // moved trace's axes) takes its place from them again; it was drawn there meanwhile.
+        const std::vector<visibleobject*> moved = WithWhatPlacesThem(selection);
+        for (const auto& object : document.objects) {
+            const std::vector<visibleobject*> placing = object->PlacedBy();
+            const auto isMoved = [&](const visibleobject* p) { return std::ranges::find(moved, p) != moved.end(); };
+            if (!isMoved(object.get()) && std::ranges::any_of(placing, isMoved))
+                object->Recalculate();
+        }
         document.UpdateAllViews(UpdateHint::All);
         document.SetModifiedFlag();
         EndDragStep(MessageId::StepMove);

@@ -99,6 +99,11 @@ TEST_F(MouseToolsTest, MovingASelectionBy96PixelsRightAddsOneInch)
     EXPECT_EQ(xAxis->bounds.left, before.left + 96);
     EXPECT_EQ(view->FocusRect().left, before.left + 96);
     EXPECT_TRUE(document->IsModified());
+    // The trace drawn at the axes' origin takes it from them again, its bounds too.
+    EXPECT_FLOAT_EQ(trace->x, 2.0f);
+    EXPECT_EQ(trace->bounds.left, before.left + 96);
+    Click({trace->bounds.right - 4, 400});
+    EXPECT_EQ(Selected(), std::vector<visibleobject*>{trace});
 }
 
 // A trace is drawn at its axes' origin: dragged alone, it takes them along (as moving its origin
