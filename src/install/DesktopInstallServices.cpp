@@ -35,21 +35,16 @@ std::string DesktopInstallServices::RunProgram(const std::string& path)
         ended = true;
         loop.quit();
     });
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            loop.quit();
-    });
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     process.start();
-    if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart) {
-        if (limit)
-            timer.start(*limit);
-        loop.exec();
-    }
-    if (process.error() == QProcess::FailedToStart)
+    if (!process.waitForStarted(-1))
         return "cannot start " + path + ": " + process.errorString().toStdString();
+    if (limit)
+        timer.start(*limit);
+    if (!ended)
+        loop.exec();
     if (!ended) {
         process.kill();
         process.waitForFinished(-1);

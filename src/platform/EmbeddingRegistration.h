@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> RegisteredServer(const RegistrationStore& s
 // stands next to the running client, in a build or an installed suite) is a file this user may
 // run, beside after registering it as the server registers itself (RegisterEmbeddingServer with
 // readableName), so that the insert dialog and the verb find it too. Nothing when neither.
-// Raises as the store does.
+// Raises as RegisterEmbeddingServer does.
 std::optional<std::filesystem::path> RegisteredServerOr(RegistrationStore& store, const std::string& className,
                                                         const std::string& readableName,
                                                         const std::filesystem::path& beside);
@@ -45,5 +45,5 @@ std::vector<EmbeddableClass> EmbeddableClasses(const RegistrationStore& store);
 
 // The text of the verb menu item for an object of className: "<primary verb> <readable name>
 // &Object" ("Edit Glyphora Label &Object"; the verb's own "&" dropped), without the verb when
-// none is registered and with the class name when the class has no readable name. Raises as the store's queries do.
+// none is registered and with the class name when the class has no readable name.
 std::string VerbMenuText(const RegistrationStore& store, const std::string& className);
