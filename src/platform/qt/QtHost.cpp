@@ -10,8 +10,8 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFormLayout>
-#include <QLineEdit>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
