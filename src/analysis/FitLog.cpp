@@ -54,7 +54,8 @@ std::vector<std::string> FitLogLines(const std::string& name, const ModelFit& fi
     }
     case FitModel::Power: return {name + "-- fit to y = a x^n", ParameterLine(fit, digits), chiSquare};
     case FitModel::Exponential: return {name + "-- fit to y = a exp(bx)", ParameterLine(fit, digits), chiSquare};
-    case FitModel::Gaussian: return {name + "-- fit to y = a exp(-b^2 (x-xo)^2)", ParameterLine(fit, digits), chiSquare};
+    case FitModel::Gaussian:
+        return {name + "-- fit to y = a exp(-b^2 (x-xo)^2)", ParameterLine(fit, digits), chiSquare};
     }
     return {};
 }
@@ -62,7 +63,7 @@ std::vector<std::string> FitLogLines(const std::string& name, const ModelFit& fi
 std::string WeightLogLine(int64_t leftOut)
 {
     return "weighted by 1/error^2, " + std::to_string(leftOut) + (leftOut == 1 ? " point" : " points") +
-           " left out (error not above 0)";
+           " left out (error not a finite number above 0)";
 }
 
 std::vector<std::string> OnYLogLines(const ModelFit& refined, int digits)

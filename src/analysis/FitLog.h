@@ -16,7 +16,8 @@ struct ModelFit;
 // Lines are not cut to a length, so that no number is lost at 17 digits.
 std::vector<std::string> FitLogLines(const std::string& name, const ModelFit& fit, int digits);
 
-// A fit weighted by the error bars: "weighted by 1/error^2, N points left out (error not above 0)".
+// A fit weighted by the error bars:
+// "weighted by 1/error^2, N points left out (error not a finite number above 0)".
 std::string WeightLogLine(int64_t leftOut);
 
 // Least squares on y, converged: "least squares on y: converged in K iterations", then the

@@ -68,7 +68,8 @@ FitStatistics StatisticsOf(const ModelFit& fit, bool weighted)
     const int64_t points = fit.onY ? fit.onY->pointCount : fit.series.pointCount;
     const double totalSquares = fit.onY ? fit.onY->totalSquares : fit.series.totalSquares;
     statistics.degreesOfFreedom = points - root.Columns();
-    statistics.reducedChiSquare = statistics.degreesOfFreedom > 0 ? chiSquare / double(statistics.degreesOfFreedom) : NaN;
+    const int64_t dof = statistics.degreesOfFreedom;
+    statistics.reducedChiSquare = dof > 0 ? chiSquare / double(dof) : NaN;
     statistics.rSquared = 1.0 - chiSquare / totalSquares;
     statistics.scaled = !weighted;
 

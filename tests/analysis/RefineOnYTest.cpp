@@ -151,7 +151,8 @@ TEST(RefineOnYTest, AgreesWithAnIndependentSolverOnNoisyData)
             EXPECT_EQ(statistics.degreesOfFreedom, 101 - int64_t(c.truth.size())) << what;
             const GslSolution gsl = SolveWithGsl(c.model, start, data, weighted);
             for (size_t j = 0; j < c.truth.size(); ++j) {
-                EXPECT_NEAR(refined.parameters[j], c.truth[j], 0.2 * std::fabs(c.truth[j])) << what << " near the truth";
+                EXPECT_NEAR(refined.parameters[j], c.truth[j], 0.2 * std::fabs(c.truth[j]))
+                    << what << " near the truth";
                 ExpectSixDigits(refined.parameters[j], gsl.parameters[j], what + " parameter " + std::to_string(j));
                 ExpectSixDigits(statistics.standardErrors[j], gsl.errors[j], what + " error " + std::to_string(j));
             }

@@ -91,7 +91,8 @@ TEST_F(FitOptionsTest, WeightsComeFromTheErrorBars)
     Trace& trace = AddRows({{{1, 1, 2}, {2, 3, 2}, {3, 2, 2}, {3.5, 100, 0}}}, true);
     ASSERT_NE(Fit(trace, FitModel::Polynomial, 1, 3.5, options).trace, nullptr);
     EXPECT_EQ(log.lines, (Lines{"1-RUN1.DAT-- polynomial fit of order 1", "chi square = 0.375", "c[0] = 1",
-                                "c[1] = 0.5", "weighted by 1/error^2, 1 point left out (error not above 0)",
+                                "c[1] = 0.5",
+                                "weighted by 1/error^2, 1 point left out (error not a finite number above 0)",
                                 "s(c[0]) = 3.05505", "s(c[1]) = 1.41421", "degrees of freedom = 1",
                                 "reduced chi square = 0.375", "R squared = 0.25"}));
 

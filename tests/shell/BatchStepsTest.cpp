@@ -124,8 +124,9 @@ TEST_F(BatchStepsTest, FitOptionsLogAndAddWhatTheyAdd)
                                 Path("log.txt") + " " + rows);
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
     const std::string log = Read(Path("log.txt"));
-    for (const char* line : {"weighted by 1/error^2, 0 points left out (error not above 0)\n", "s(c[0]) = ",
-                             "s(c[1]) = ", "degrees of freedom = 2\n", "reduced chi square = ", "R squared = "})
+    for (const char* line : {"weighted by 1/error^2, 0 points left out (error not a finite number above 0)\n",
+                             "s(c[0]) = ", "s(c[1]) = ", "degrees of freedom = 2\n", "reduced chi square = ",
+                             "R squared = "})
         EXPECT_NE(log.find(line), std::string::npos) << line << " in " << log;
     EXPECT_EQ(log.find("errors scaled"), std::string::npos) << log;
     const std::string residuals = Read(Path("res.txt"));
