@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "label/doc/LabelHistory.h"
 #include "label/doc/linelist.h"
 #include "label/doc/saveablefont.h"
 #include "label/doc/visiblelist.h"
@@ -72,6 +73,21 @@ public:
 
     std::string pathName;   // empty until saved or opened
     bool modified = false;
+    LabelHistory history;
+
+    // The label is as stored now (saved, or sent to its client): not modified, and the state the
+    // history calls saved.
+    void MarkStored()
+    {
+        modified = false;
+        history.MarkSaved();
+    }
+    // A label newly made or loaded: not modified, no history.
+    void MarkFresh()
+    {
+        modified = false;
+        history.Clear();
+    }
 };
 
 // The storable classes of a label stream.

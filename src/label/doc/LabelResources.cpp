@@ -21,6 +21,14 @@ const std::map<LabelString, std::string>& Strings()
         {LabelString::PromptFont, "Select font"},
         {LabelString::PromptAngle, "Specify the angle of text written into client application"},
         {LabelString::PromptShift, "Sets subscripting or superscripting"},
+        {LabelString::StepTyping, "Typing"},
+        {LabelString::StepDelete, "Delete"},
+        {LabelString::StepEnter, "New Line"},
+        {LabelString::StepCut, "Cut"},
+        {LabelString::StepFont, "Font"},
+        {LabelString::StepAngle, "Angle"},
+        {LabelString::StepShift, "Sub/superscript"},
+        {LabelString::StepFailed, "The label could not be put back as it was."},
         {LabelString::FailedToOpenDocument, "Failed to open document."},
         {LabelString::FailedToSaveDocument, "Failed to save document."},
         {LabelString::AskToSave, "Save changes to %1?"},
@@ -47,6 +55,8 @@ const std::map<LabelCommand, std::string>& Menus()
         {LabelCommand::Copy, "&Copy\tCtrl+C"},
         {LabelCommand::Cut, "Cu&t\tCtrl+X"},
         {LabelCommand::Paste, "&Paste\tCtrl+V"},
+        {LabelCommand::Undo, "&Undo\tCtrl+Z"},
+        {LabelCommand::Redo, "&Redo\tCtrl+Y"},
         {LabelCommand::About, "&About GLYPHORA..."},
         {LabelCommand::Exit, "E&xit"},
     };
@@ -94,6 +104,15 @@ const std::string& MenuText(LabelCommand command)
     static const std::string none;
     auto at = Menus().find(command);
     return at == Menus().end() ? none : at->second;
+}
+
+std::string HistoryMenuText(LabelCommand command, const std::string& step)
+{
+    const std::string& text = MenuText(command);
+    if (step.empty())
+        return text;
+    const size_t tab = text.find('\t');
+    return text.substr(0, tab) + " " + step + text.substr(tab);
 }
 
 std::string ProgramTitle() { return TemplatePart(0); }

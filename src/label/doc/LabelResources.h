@@ -15,6 +15,15 @@ enum class LabelString {
     PromptFont = 32769,
     PromptAngle = 32770,
     PromptShift = 32772,
+    // Names of history steps, as Undo and Redo show them.
+    StepTyping = 32800,
+    StepDelete = 32801,
+    StepEnter = 32802,
+    StepCut = 32803,
+    StepFont = 32804,
+    StepAngle = 32805,
+    StepShift = 32806,
+    StepFailed = 32807,
     // Texts of the application framework itself.
     FailedToOpenDocument = 61440,
     FailedToSaveDocument = 61441,
@@ -39,6 +48,7 @@ enum class LabelCommand {
     Cut = 57635,
     Paste = 57637,
     Undo = 57643,
+    Redo = 57644,
     About = 57664,
     Exit = 57665,
     NextPane = 57680,
@@ -51,6 +61,8 @@ const std::string& LoadLabelString(LabelString id);
 std::string FormatLabelString(LabelString id, const std::string& first, const std::string& second = {});
 // The menu text of a command ("&Font", "Cu&t\tCtrl+X"); empty for commands without a menu item.
 const std::string& MenuText(LabelCommand command);
+// The text of Undo or Redo naming step ("&Undo Typing\tCtrl+Z"); the plain text for an empty one.
+std::string HistoryMenuText(LabelCommand command, const std::string& step);
 
 // The program's title, default document name and document type, from DocumentTemplate.
 std::string ProgramTitle();

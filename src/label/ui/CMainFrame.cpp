@@ -35,9 +35,16 @@ CMainFrame::CMainFrame() : document(std::make_unique<GlyphDoc>()), host(this)
     AddCommand(nullptr, LabelCommand::Open, {QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { OnFileOpen(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    AddCommand(edit, LabelCommand::Undo,
+               {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)},
+               [this] { Step(&LabelHistory::Undo); });
+    AddCommand(edit, LabelCommand::Redo,
+               {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+               [this] { Step(&LabelHistory::Redo); });
+    edit->addSeparator();
     AddCommand(edit, LabelCommand::Cut,
                {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
-               [this] { Window().OnCut(); });
+               [this] { Edit(LabelString::StepCut, [this] { Window().OnCut(); }); });
     AddCommand(edit, LabelCommand::Copy,
                {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)},
                [this] { Window().OnCopy(); });
@@ -46,16 +53,16 @@ CMainFrame::CMainFrame() : document(std::make_unique<GlyphDoc>()), host(this)
                {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}, {});
 
     QMenu* format = menuBar()->addMenu(QStringLiteral("Forma&t"));
-    AddCommand(format, LabelCommand::Font, {}, [this] { Window().OnFont(host); });
-    AddCommand(format, LabelCommand::Angle, {}, [this] { Window().OnAngle(host); });
-    AddCommand(format, LabelCommand::Shift, {}, [this] { Window().OnShift(host); });
+    AddCommand(format, LabelCommand::Font, {}, [this] { Edit(LabelString::StepFont, [this] { Window().OnFont(host); }); });
+    AddCommand(format, LabelCommand::Angle, {},
+               [this] { Edit(LabelString::StepAngle, [this] { Window().OnAngle(host); }); });
+    AddCommand(format, LabelCommand::Shift, {},
+               [this] { Edit(LabelString::StepShift, [this] { Window().OnShift(host); }); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     AddCommand(help, LabelCommand::About, {}, [this] { ShowAbout(); });
 
-    // Undo and the pane keys have no handler: accelerators of disabled commands.
-    AddCommand(nullptr, LabelCommand::Undo,
-               {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}, {});
+    // The pane keys have no handler: accelerators of disabled commands.
     AddCommand(nullptr, LabelCommand::NextPane, {QKeySequence(Qt::Key_F6)}, {});
     AddCommand(nullptr, LabelCommand::PreviousPane, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}, {});
     QList<QKeySequence> keys;
@@ -92,6 +99,18 @@ QAction* CMainFrame::AddCommand(QMenu* menu, LabelCommand command, const QList<Q
         addAction(action);
     commands[command] = action;
     return action;
+}
+
+void CMainFrame::Edit(LabelString step, const std::function<void()>& edit)
+{
+    document->history.Record(Window(), LoadLabelString(step), false, edit);
+}
+
+void CMainFrame::Step(bool (LabelHistory::*step)(GlyphWindow&))
+{
+    RunLabelCommand(host, LabelString::StepFailed, [&] {
+        document->modified = !(document->history.*step)(Window());
+    });
 }
 
 QAction* CMainFrame::Action(LabelCommand command) const
@@ -149,6 +168,11 @@ void CMainFrame::UpdateState()
     const bool selection = Window().CanCutOrCopy();
     Action(LabelCommand::Cut)->setEnabled(selection);
     Action(LabelCommand::Copy)->setEnabled(selection);
+    const LabelHistory& history = document->history;
+    Action(LabelCommand::Undo)->setEnabled(history.CanUndo());
+    Action(LabelCommand::Undo)->setText(ToQString(HistoryMenuText(LabelCommand::Undo, history.UndoLabel())));
+    Action(LabelCommand::Redo)->setEnabled(history.CanRedo());
+    Action(LabelCommand::Redo)->setText(ToQString(HistoryMenuText(LabelCommand::Redo, history.RedoLabel())));
 }
 
 bool CMainFrame::AskToSave()
@@ -170,7 +194,7 @@ bool CMainFrame::OnFileNew()
         return false;
     Window().NewLabel();
     document->pathName.clear();
-    document->modified = false;
+    document->MarkFresh();
     UpdateState();
     return true;
 }
@@ -200,7 +224,7 @@ bool CMainFrame::OpenFile(const std::string& path)
     });
     if (opened) {
         document->pathName = path;
-        document->modified = false;
+        document->MarkFresh();
     }
     UpdateState();
     return opened;
@@ -235,7 +259,7 @@ bool CMainFrame::SaveFile(const std::string& path)
     });
     if (saved) {
         document->pathName = path;
-        document->modified = false;
+        document->MarkStored();
     }
     UpdateState();
     return saved;

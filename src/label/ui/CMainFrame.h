@@ -65,6 +65,10 @@ private:
     QAction* AddCommand(QMenu* menu, LabelCommand command, const QList<QKeySequence>& keys,
                         std::function<void()> run);
     void UpdateState();
+    // Runs edit as one history step called step.
+    void Edit(LabelString step, const std::function<void()>& edit);
+    // Undo or Redo (step), the modified mark following the history.
+    void Step(bool (LabelHistory::*step)(GlyphWindow&));
     void ShowAbout();
 
     std::unique_ptr<GlyphDoc> document;

@@ -1,5 +1,8 @@
 #include "label/ui/GlyphView.h"
 
+#include "label/doc/GlyphDoc.h"
+#include "label/doc/LabelResources.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -31,7 +34,8 @@ DeviceCaps ScreenCaps()
 }
 
 GlyphView::GlyphView(GlyphDoc& document, QWidget* parent)
-    : QAbstractScrollArea(parent), screen(std::make_unique<QtDeviceContext>(Size{1, 1}, ScreenCaps()))
+    : QAbstractScrollArea(parent), document(document),
+      screen(std::make_unique<QtDeviceContext>(Size{1, 1}, ScreenCaps()))
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::ArrowCursor);
@@ -187,14 +191,18 @@ void GlyphView::keyPressEvent(QKeyEvent* event)
     if (accelerators.contains(QKeySequence(event->keyCombination())))
         return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const auto arrow = [&](ArrowKey key) {
+        document.history.Break();
+        window->OnArrowKey(key, shift);
+    };
     switch (event->key()) {
-    case Qt::Key_Left: window->OnArrowKey(ArrowKey::Left, shift); break;
-    case Qt::Key_Right: window->OnArrowKey(ArrowKey::Right, shift); break;
-    case Qt::Key_Up: window->OnArrowKey(ArrowKey::Up, shift); break;
-    case Qt::Key_Down: window->OnArrowKey(ArrowKey::Down, shift); break;
+    case Qt::Key_Left: arrow(ArrowKey::Left); break;
+    case Qt::Key_Right: arrow(ArrowKey::Right); break;
+    case Qt::Key_Up: arrow(ArrowKey::Up); break;
+    case Qt::Key_Down: arrow(ArrowKey::Down); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: window->OnChar(13); break;
-    case Qt::Key_Backspace: window->OnChar(8); break;
+    case Qt::Key_Enter: Char(13); break;
+    case Qt::Key_Backspace: Char(8); break;
     default: {
         // Alt with a key is a menu's mnemonic, not a character (Ctrl with a key gives its control code).
         const bool menuKey = (event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier);
@@ -204,10 +212,19 @@ void GlyphView::keyPressEvent(QKeyEvent* event)
             return;
         }
         for (char c : text)
-            window->OnChar(uint8_t(c));
+            Char(uint8_t(c));
     }
     }
     emit Changed();
+}
+
+void GlyphView::Char(uint8_t code)
+{
+    const LabelString step = code == 13  ? LabelString::StepEnter
+                             : code == 8 ? LabelString::StepDelete
+                                         : LabelString::StepTyping;
+    document.history.Record(*window, LoadLabelString(step), step == LabelString::StepTyping,
+                            [&] { window->OnChar(code); });
 }
 
 void GlyphView::UpdateCursor(Point point)
@@ -223,6 +240,7 @@ void GlyphView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
     const Point point{int(event->position().x()), int(event->position().y())};
+    document.history.Break();
     window->OnLButtonDown(point);
     emit Changed();
 }

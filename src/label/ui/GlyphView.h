@@ -63,7 +63,10 @@ protected:
 private:
     void OnScrollAction(ScrollBar bar, int action);
     void UpdateCursor(Point point);
+    // A character message to the core as one history step (typed characters run on in one).
+    void Char(uint8_t code);
 
+    GlyphDoc& document;
     std::unique_ptr<QtDeviceContext> screen;      // measuring only
     std::unique_ptr<QtDeviceContext> backBuffer;  // the client area's picture
     std::unique_ptr<GlyphWindow> window;

@@ -132,7 +132,7 @@ void LabelServer::Create(const std::string& className)
     frame.InitialUpdate();
     frame.Window().NewLabel();
     frame.Document().pathName.clear();
-    frame.Document().modified = false;
+    frame.Document().MarkFresh();
 }
 
 // A label that does not read is refused; the label shown stays as it was.
@@ -142,7 +142,7 @@ void LabelServer::Edit(const std::string& className, const std::vector<uint8_t>&
     frame.InitialUpdate();
     frame.Window().Load(nativeData);
     frame.Document().pathName.clear();
-    frame.Document().modified = false;
+    frame.Document().MarkFresh();
 }
 
 void LabelServer::SetBounds(const Rect& bounds) { frame.Document().itemBounds = bounds; }
@@ -206,7 +206,7 @@ bool LabelServer::SendToClient(bool extentFirst)
         },
         MessageIcon::Stop);
     if (sent)
-        frame.Document().modified = false;
+        frame.Document().MarkStored();
     return sent;
 }
 

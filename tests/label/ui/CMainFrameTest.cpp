@@ -127,8 +127,9 @@ TEST_F(CMainFrameTest, TheMenusAreThoseOfTheResources)
     EXPECT_EQ(menus[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(MenuTexts(menus[0]->menu()),
               (QStringList{QStringLiteral("&Save\tCtrl+S"), QStringLiteral("Save &As..."), QStringLiteral("E&xit")}));
-    EXPECT_EQ(MenuTexts(menus[1]->menu()), (QStringList{QStringLiteral("Cu&t\tCtrl+X"), QStringLiteral("&Copy\tCtrl+C"),
-                                                        QStringLiteral("&Paste\tCtrl+V")}));
+    EXPECT_EQ(MenuTexts(menus[1]->menu()),
+              (QStringList{QStringLiteral("&Undo\tCtrl+Z"), QStringLiteral("&Redo\tCtrl+Y"), QStringLiteral("Cu&t\tCtrl+X"),
+                           QStringLiteral("&Copy\tCtrl+C"), QStringLiteral("&Paste\tCtrl+V")}));
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Forma&t"));
     EXPECT_EQ(MenuTexts(menus[2]->menu()),
               (QStringList{QStringLiteral("&Font"), QStringLiteral("&Angle"), QStringLiteral("&Sub/superscript")}));
@@ -200,10 +201,10 @@ TEST_F(CMainFrameTest, AcceleratorsReachTheirCommandsBeforeTheLabel)
     // Alt with a letter opens a menu; it is no character of the label.
     QTest::keyClick(&frame.View(), Qt::Key_Q, Qt::AltModifier);
     EXPECT_EQ(LineText(frame.Document(), 0), "ab");
-    // The keys of disabled commands are not typed either: Paste, Undo, and Copy without a
-    // selection.
+    // The keys of disabled commands are not typed either: Paste, Redo with nothing undone, and
+    // Copy without a selection.
     QTest::keyClick(&frame.View(), Qt::Key_Right);
-    for (const auto& [key, modifiers] : {std::pair{Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},
                                          {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_F6, Qt::NoModifier}})
         QTest::keyClick(&frame.View(), key, modifiers);
     EXPECT_EQ(LineText(frame.Document(), 0), "ab");
@@ -260,4 +261,51 @@ TEST_F(CMainFrameTest, TheFontDialogConvertsAChangedSizeOnly)
     EXPECT_EQ(chosen.FaceName(), "Times New Roman");
     EXPECT_EQ(chosen.Weight(), 0);
     EXPECT_NEAR(chosen.Height(), -500, 1);  // 36 points: 48 pixels at 96 per inch, 500 thousandths
+}
+
+// Typing, Enter, Delete and the Format commands are steps of the label's history; characters
+// typed one after another on a line are one step until the caret moves. Undo back to the saved
+// label clears the modified mark, and the menu names the steps.
+TEST_F(CMainFrameTest, UndoAndRedoTakeBackAndRedoEditingSteps)
+{
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const std::vector<uint8_t> empty = frame.Window().NativeData();
+    ScratchDirectory folder;
+    ASSERT_TRUE(frame.SaveFile(folder.Path() + "/steps.gly"));
+    QAction* undo = frame.Action(LabelCommand::Undo);
+    QAction* redo = frame.Action(LabelCommand::Redo);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo\tCtrl+Z"));
+
+    QTest::keyClicks(&frame.View(), "abc");
+    const std::vector<uint8_t> typed = frame.Window().NativeData();
+    QTest::keyClick(&frame.View(), Qt::Key_Left);
+    QTest::keyClicks(&frame.View(), "X");
+    QTest::keyClick(&frame.View(), Qt::Key_Return);
+    QTest::keyClicks(&frame.View(), "d");
+    QTest::keyClick(&frame.View(), Qt::Key_Backspace);
+    const std::vector<uint8_t> done = frame.Window().NativeData();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Delete\tCtrl+Z"));
+
+    // Delete, "d", New Line, "X": four steps back to the three characters typed as one.
+    for (const char* step : {"Delete", "Typing", "New Line", "Typing"}) {
+        EXPECT_EQ(undo->text(), QStringLiteral("&Undo %1\tCtrl+Z").arg(step));
+        QTest::keyClick(&frame.View(), Qt::Key_Z, Qt::ControlModifier);
+    }
+    EXPECT_EQ(frame.Window().NativeData(), typed);
+    EXPECT_TRUE(frame.Document().modified);
+    QTest::keyClick(&frame.View(), Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(frame.Window().NativeData(), empty);
+    EXPECT_FALSE(frame.Document().modified);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo Typing\tCtrl+Y"));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&frame.View(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(frame.Window().NativeData(), done);
+    EXPECT_TRUE(frame.Document().modified);
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(LineText(frame.Document(), 0), "abX");
+    EXPECT_EQ(LineText(frame.Document(), 1), "c");
 }
