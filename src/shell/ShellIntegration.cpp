@@ -89,8 +89,8 @@ bool HandToRunningProgram(const std::string& path)
     const std::string request = "[open(" + QuoteExecuteArgument(error ? path : absolute.string()) + ")]";
     try {
         return SendExecuteString(OpenService, OpenTopic, request, RequestTimeout) == ExecuteReply::Accepted;
-    } catch (const Failure& failure) {
-        WarnNoHandOver(failure);
+    } catch (const Failure&) {
+        // No program can serve here: none to hand to. ServeOpenRequests says why, once.
         return false;
     }
 }

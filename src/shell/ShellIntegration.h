@@ -27,7 +27,7 @@ std::string InstallDesktopIntegration(const std::string& programPath);
 
 // Hands path (made absolute) to a running plotanza; true when it took the request, so this
 // process can end. False when none took it, also when the channel cannot be used here (an
-// unusable runtime folder: it then says why on standard error).
+// unusable runtime folder; ServeOpenRequests then says why).
 bool HandToRunningProgram(const std::string& path);
 
 // Serves the open requests of later "plotanza FILE" starts: each [open("FILE")] opens FILE in

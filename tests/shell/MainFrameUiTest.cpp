@@ -781,12 +781,10 @@ TEST(MainFrameTest, AnUnusableRuntimeFolderMeansNoProgramToHandTo)
                                 " is not a private directory of this user\n";
     testing::internal::CaptureStderr();
     EXPECT_FALSE(HandToRunningProgram(Example("damped.pnz")));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), warning);
-
-    testing::internal::CaptureStderr();
     shell.Start({Example("damped.pnz")});
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(warning), std::string::npos) << said;
+    EXPECT_EQ(said.find(warning), said.rfind(warning)) << "said once: " << said;
     EXPECT_TRUE(shell.host.messages.empty()) << shell.host.messages.front().text;
     ASSERT_EQ(shell.Frame().Documents().size(), 1u);
     EXPECT_EQ(shell.Frame().Documents()[0]->Title(), "damped.pnz");
