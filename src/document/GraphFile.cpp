@@ -78,7 +78,7 @@ std::unique_ptr<AnzaDoc> OpenGraphFile(const std::string& given, const Dialogs& 
         explicit OpenedPath(const std::string& path) { openedPath = path; }
         ~OpenedPath() { openedPath.clear(); }
     } opened(path);
-    const std::optional<std::string> bytes = ReadFileBytes(path);
+    const std::optional<std::string> bytes = ReadFileBytes(path, GraphFileLimit);
     if (!bytes)
         ThrowFile(FileCause::NotFound, "cannot read " + path + ": " + ReasonNotReadable(path));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes->data());

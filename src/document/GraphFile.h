@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileBytes.h"
+
 class AnzaDoc;
 class CObject;
 class ClassRegistry;
@@ -15,6 +17,10 @@ struct ProgramState;
 
 // The classes a graph file may hold, by their stored names.
 const ClassRegistry& GraphClasses();
+
+// A graph file is one archive, and an archive is carried with a 32-bit length (the clipboard's
+// DWORD): at most 4 GiB - 1 bytes; a larger file is refused before it is read.
+inline constexpr FileSizeLimit GraphFileLimit{0xFFFFFFFF, "a graph file"};
 
 // Objects that a record referred to but no list owned (in a file written by another program, or
 // everything a pasted object refers to): data files join files, page objects join objects, the

@@ -138,7 +138,7 @@ std::string MimeTypeXml(std::string_view mimeType, std::string_view comment, std
 
 bool RefreshFile(const std::filesystem::path& path, std::string_view text)
 {
-    const std::optional<std::string> current = ReadFileBytes(path);
+    const std::optional<std::string> current = ReadFileBytes(path, {SmallFileMaxBytes, "a desktop entry"});
     if (current && *current == text)
         return false;
     WriteFileAtomically(path, text);

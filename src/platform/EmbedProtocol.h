@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileBytes.h"
 #include "platform/Geometry.h"
 #include "platform/Picture.h"
 
@@ -65,6 +66,10 @@ struct EmbedMessage {
 
     bool operator==(const EmbedMessage&) const = default;
 };
+
+// A label file holds a label's stored form, which a graph embeds as native data: at most
+// MaxDataBytes; a larger file is refused before it is read.
+inline constexpr FileSizeLimit LabelFileLimit{EmbedMessage::MaxDataBytes, "a label file"};
 
 // True for the messages a client sends.
 bool IsRequest(EmbedMessageKind kind);

@@ -136,7 +136,17 @@ std::string LowercaseExtension(const std::filesystem::path& path)
     return extension;
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
+namespace {
+[[noreturn]] void ThrowTooLarge(const std::filesystem::path& path, uint64_t bytes, const FileSizeLimit& limit)
+{
+    constexpr uint64_t Megabyte = uint64_t(1) << 20;
+    const auto megabytes = [](uint64_t n) { return std::to_string((n + Megabyte - 1) / Megabyte) + " MB"; };
+    ThrowFile(FileCause::InvalidFile, "cannot read " + path.string() + ": too large for " + limit.kind + ": " +
+                                          megabytes(bytes) + ", at most " + megabytes(limit.maxBytes));
+}
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, const FileSizeLimit& limit)
 {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -150,6 +160,8 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
         ThrowSystem("cannot open", path, errno);
     if (!S_ISREG(status.st_mode))
         ThrowFile(FileCause::InvalidFile, "cannot read " + path.string() + ": not a regular file");
+    if (uint64_t(status.st_size) > limit.maxBytes)
+        ThrowTooLarge(path, uint64_t(status.st_size), limit);
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -161,6 +173,9 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
         if (n == 0)
             break;
         bytes.append(buffer, static_cast<size_t>(n));
+        // A file that grows while it is read, or one whose size the system does not know.
+        if (bytes.size() > limit.maxBytes)
+            ThrowTooLarge(path, bytes.size(), limit);
     }
     return bytes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reading and crash-safe writing. Failures raise FailureKind::File whose detail names
 // the path and gives the system's reason ("No space left on device").
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,11 +11,21 @@
 // The extension of path with its dot, in lower case ("Graph.PNZ" gives ".pnz"); empty without one.
 std::string LowercaseExtension(const std::filesystem::path& path);
 
+// The most bytes a reader takes from one file, and what such a file is, for the refusal.
+struct FileSizeLimit {
+    uint64_t maxBytes = 0;
+    const char* kind = "";  // "a graph file"
+};
+// The text files the programs keep for themselves (settings, stores, desktop entries) hold a
+// few kilobytes; 4 MiB is far beyond any of them and harmless to hold in memory.
+inline constexpr uint64_t SmallFileMaxBytes = uint64_t(4) << 20;
+
 // The bytes of the regular file at path, or nothing when it does not exist (or a directory on
 // its path does not). Raises FileCause::Generic when it exists but cannot be read, and
 // FileCause::InvalidFile when it is not a regular file (a FIFO, a device, a directory: reading
-// those could block or never end).
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// those could block or never end) or holds more than limit allows, refused before it is read
+// ("too large for a graph file: 10240 MB, at most 4096 MB").
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, const FileSizeLimit& limit);
 
 // Why the file at path cannot be opened for reading as a regular file: the system's error text
 // ("No such file or directory", "Permission denied") or "not a regular file" (a FIFO, a device,

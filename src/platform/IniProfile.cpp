@@ -67,7 +67,7 @@ Reading Read(std::string_view line)
 
 IniProfile::IniProfile(std::filesystem::path path) : path(std::move(path))
 {
-    Parse(ReadFileBytes(this->path).value_or(std::string()));
+    Parse(ReadFileBytes(this->path, {SmallFileMaxBytes, "a settings file"}).value_or(std::string()));
 }
 
 IniProfile IniProfile::FromText(std::string_view text)

@@ -202,7 +202,7 @@ RegistrationKeys RegistrationStore::Read(bool raise) const
                   std::to_string(MaxStoreBytes >> 20) + " MiB); it is not read";
     else
         try {
-            bytes = ReadFileBytes(path);
+            bytes = ReadFileBytes(path, {MaxStoreBytes, "a registration store"});
         } catch (const Failure& failure) {
             problem = failure.Detail();
         }

@@ -20,6 +20,7 @@
 #include "document/GraphFile.h"
 #include "model/HeadlessPageView.h"
 #include "platform/EmbeddingRegistration.h"
+#include "platform/EmbedProtocol.h"
 #include "platform/FileBytes.h"
 #include "platform/IniProfile.h"
 #include "platform/LogSink.h"
@@ -299,7 +300,7 @@ private:
     // The stored label through a label server, as the window's insertion makes it.
     void EmbedLabel(const BatchStep& step)
     {
-        const std::optional<std::string> bytes = ReadFileBytes(step.text);
+        const std::optional<std::string> bytes = ReadFileBytes(step.text, LabelFileLimit);
         if (!bytes)
             ThrowFile(FileCause::NotFound, "cannot read " + step.text + ": " + ReasonNotReadable(step.text));
         if (!launcher)

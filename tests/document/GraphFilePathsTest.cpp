@@ -43,7 +43,7 @@ TEST_F(GraphFilePathsTest, NamesAreStoredInTheCodePageAndPathsAsTheFileSystemsBy
     const std::string graph = (directory / NonAsciiFolder / "\xE5\x9B\xBE\xC3\xA9.pnz").string();
     SaveGraphFile(document, graph);
 
-    std::optional<std::string> stored = ReadFileBytes(graph);
+    std::optional<std::string> stored = ReadFileBytes(graph, GraphFileLimit);
     ASSERT_TRUE(stored);
     const struct {
         const char* what;
@@ -87,7 +87,7 @@ TEST_F(GraphFilePathsTest, ADataFileNamedInAnotherEncodingIsFoundAgain)
     ASSERT_NE(trace, nullptr);
     const std::string graph = (directory / "g.pnz").string();
     SaveGraphFile(document, graph);
-    const std::optional<std::string> stored = ReadFileBytes(graph);
+    const std::optional<std::string> stored = ReadFileBytes(graph, GraphFileLimit);
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->find(Record(latin1)), std::string::npos);
 
@@ -158,7 +158,7 @@ TEST_F(GraphFilePathsTest, AFileNameWithABackslashIsPlottedAndFoundAgain)
     EXPECT_EQ(trace->file->GetFileName().GetDirectory(), (directory / "with").string());
     const std::string graph = (directory / "with" / "g.pnz").string();
     SaveGraphFile(document, graph);
-    const std::optional<std::string> stored = ReadFileBytes(graph);
+    const std::optional<std::string> stored = ReadFileBytes(graph, GraphFileLimit);
     ASSERT_TRUE(stored);
     EXPECT_NE(stored->find(Record(name)), std::string::npos);
 

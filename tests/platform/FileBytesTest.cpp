@@ -1,5 +1,6 @@
-// Staged outputs: a save that is killed before it commits leaves nothing in the folder; one that
-// commits leaves exactly its target.
+// Whole files: one larger than its kind may be is refused before it is read. Staged outputs: a
+// save that is killed before it commits leaves nothing in the folder; one that commits leaves
+// exactly its target.
 #include "platform/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
+#include "base/Failure.h"
+#include "platform/EmbedProtocol.h"
 #include "support/ScratchDirectory.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +34,40 @@ std::string Read(const fs::path& path)
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// Sparse files of any size cost nothing to make; reading one whole would take its size in memory.
+TEST(ReadFileBytes, AFileLargerThanItsKindIsRefusedBeforeItIsRead)
+{
+    const struct {
+        FileSizeLimit limit;
+        uint64_t size;
+        const char* refusal;  // empty: read
+    } cases[] = {
+        {LabelFileLimit, uint64_t(10) << 30, "too large for a label file: 10240 MB, at most 16 MB"},
+        {LabelFileLimit, EmbedMessage::MaxDataBytes + 1, "too large for a label file: 17 MB, at most 16 MB"},
+        {LabelFileLimit, EmbedMessage::MaxDataBytes, ""},
+        {{SmallFileMaxBytes, "a settings file"}, SmallFileMaxBytes + 1, "too large for a settings file: 5 MB, at most 4 MB"},
+        {{SmallFileMaxBytes, "a settings file"}, 1000, ""},
+        {{0, "an empty file"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.limit.kind) + " of " + std::to_string(c.size) + " bytes");
+        const ScratchDirectory scratch;
+        const std::string path = scratch.Write("file", "");
+        ASSERT_EQ(::truncate(path.c_str(), off_t(c.size)), 0);
+        if (!*c.refusal) {
+            EXPECT_EQ(ReadFileBytes(path, c.limit)->size(), c.size);
+            continue;
+        }
+        try {
+            ReadFileBytes(path, c.limit);
+            ADD_FAILURE() << "read";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.GetFileCause(), FileCause::InvalidFile);
+            EXPECT_EQ(failure.Detail(), "cannot read " + path + ": " + c.refusal);
+        }
+    }
 }
 
 // A process that stages a file and ends without committing it or running a destructor, as a

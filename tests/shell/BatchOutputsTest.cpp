@@ -174,6 +174,33 @@ TEST_F(BatchOutputsTest, AKillDuringAnExportLeavesTheOldFileOrTheNewOne)
     }
 }
 
+// Sparse files: a graph or label larger than its format holds, or settings of more than a few MB,
+// are refused before they are read, with the reason.
+TEST_F(BatchOutputsTest, InputsLargerThanTheirFormatAreRefusedBeforeTheyAreRead)
+{
+    const std::string data = Write("line.dat", LineData());
+    const struct {
+        const char* file;
+        uint64_t size;
+        std::string args;
+        const char* reason;
+    } cases[] = {
+        {"big.pnz", uint64_t(10) << 30, "--export " + Path("out.png"), "too large for a graph file: 10240 MB, at most 4096 MB"},
+        {"big.gly", uint64_t(17) << 20, data + " --export " + Path("out.png") + " --label " + Path("big.gly") + "@1,1",
+         "too large for a label file: 17 MB, at most 16 MB"},
+        {"PLOTANZA.INI", uint64_t(10) << 30, data + " --export " + Path("out.png"),
+         "too large for a settings file: 10240 MB, at most 4 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = Write(c.file, "");
+        ASSERT_EQ(::truncate(path.c_str(), off_t(c.size)), 0);
+        const Outcome outcome = Run((std::string(c.file) == "big.pnz" ? path + " " : std::string()) + c.args);
+        EXPECT_NE(outcome.errors.find(path + ": " + c.reason), std::string::npos) << outcome.errors;
+        fs::remove(path);
+    }
+}
+
 TEST_F(BatchOutputsTest, InputsThatNeverEndAreRefused)
 {
     ASSERT_EQ(::mkfifo(Path("graph.pnz").c_str(), 0600), 0);

@@ -70,7 +70,7 @@ TEST(LogWindowTest, LinesGrowLongestLineAndTheFileIsEveryLineWithCrLf)
     EXPECT_EQ(host.fileRequests[0].defaultExtension, "TXT");
     EXPECT_EQ(host.fileRequests[0].initialFile, "Output.txt");
     EXPECT_TRUE(host.fileRequests[0].options & FileDialogOption::OverwritePrompt);
-    EXPECT_EQ(ReadFileBytes(path).value(), std::string("a\r\nbc\r\n\r\n"));
+    EXPECT_EQ(ReadFileBytes(path, {SmallFileMaxBytes, "a log"}).value(), std::string("a\r\nbc\r\n\r\n"));
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -214,7 +214,7 @@ TEST(LogWindowTest, PrintingPutsTheLinesOnAsManyPagesAsTheyNeed)
         const std::string path = folder.Path() + "/log" + std::to_string(printed.size()) + ".pdf";
         printer.setOutputFileName(QString::fromStdString(path));
         PrintLines(printed, printer);
-        const std::string pdf = ReadFileBytes(path).value_or("");
+        const std::string pdf = ReadFileBytes(path, {SmallFileMaxBytes, "a log"}).value_or("");
         int count = 0;
         for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1))
             ++count;

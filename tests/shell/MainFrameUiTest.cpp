@@ -23,6 +23,7 @@
 #include "model/CommandIds.h"
 #include "model/ListBoxOrder.h"
 #include "platform/EmbeddingRegistration.h"
+#include "document/GraphFile.h"
 #include "platform/FileBytes.h"
 #include "platform/RegistrationStore.h"
 #include "shell/DesktopProgram.h"
@@ -527,7 +528,7 @@ TEST(MainFrameTest, ExportWritesThePageInTheChosenFormat)
         const std::string path = shell.scratch.Path() + "/" + name;
         shell.host.files.push_back(path);
         ASSERT_TRUE(frame.ExecuteCommand(CommandId::Export));
-        const std::optional<std::string> bytes = ReadFileBytes(path);
+        const std::optional<std::string> bytes = ReadFileBytes(path, {SmallFileMaxBytes, "an export"});
         ASSERT_TRUE(bytes.has_value()) << name;
         EXPECT_GT(bytes->size(), 100u) << name;
     }
@@ -827,7 +828,7 @@ TEST(MainFrameTest, AGraphInAFolderOfNonAsciiNamesShowsItsNamesAndSavesBack)
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
     shell.host.files.push_back(graph);
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileSaveAs));
-    const std::optional<std::string> saved = ReadFileBytes(graph);
+    const std::optional<std::string> saved = ReadFileBytes(graph, GraphFileLimit);
     ASSERT_TRUE(saved);
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileClose));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -867,5 +868,5 @@ TEST(MainFrameTest, AGraphInAFolderOfNonAsciiNamesShowsItsNamesAndSavesBack)
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::FileClose));
     ASSERT_EQ(shell.host.messages.size(), 1u);
     EXPECT_EQ(shell.host.messages[0].text, "Save changes to " + graphName + "?");
-    EXPECT_EQ(ReadFileBytes(graph), saved);
+    EXPECT_EQ(ReadFileBytes(graph, GraphFileLimit), saved);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "base/Failure.h"
+#include "platform/EmbedProtocol.h"
 #include "platform/FileBytes.h"
 #include "platform/qt/CodePage.h"
 #include "platform/qt/ScreenPlacement.h"
@@ -215,7 +216,7 @@ bool CMainFrame::OnFileOpen()
 bool CMainFrame::OpenFile(const std::string& path)
 {
     const bool opened = RunLabelCommand(host, LabelString::FailedToOpenDocument, [&] {
-        const std::optional<std::string> bytes = ReadFileBytes(path);
+        const std::optional<std::string> bytes = ReadFileBytes(path, LabelFileLimit);
         if (!bytes)
             ThrowFile(FileCause::NotFound, path);
         LoadedLabel loaded = GlyphDoc::Read(

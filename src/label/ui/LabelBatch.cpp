@@ -15,6 +15,7 @@
 #include "label/doc/LabelPicture.h"
 #include "label/doc/LabelResources.h"
 #include "label/ui/BatchSurface.h"
+#include "platform/EmbedProtocol.h"
 #include "platform/FileBytes.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtFonts.h"
@@ -155,7 +156,7 @@ int RunLabelBatch(const LabelBatchOptions& options)
     LoadedLabel loaded;
     std::string stored;
     try {
-        std::optional<std::string> bytes = ReadFileBytes(options.input);
+        std::optional<std::string> bytes = ReadFileBytes(options.input, LabelFileLimit);
         if (!bytes)
             ThrowFile(FileCause::NotFound, options.input + ": no such file");
         loaded = GlyphDoc::Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));

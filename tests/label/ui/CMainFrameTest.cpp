@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "label/ui/CMainFrame.h"
+#include "platform/EmbedProtocol.h"
 #include "platform/FileBytes.h"
 #include "support/ScratchDirectory.h"
 #include "support/StoredLabel.h"
@@ -160,7 +161,7 @@ TEST_F(CMainFrameTest, ASavedLabelOpensAgainWithTheSameBytes)
     ASSERT_TRUE(frame.SaveFile(path));
     EXPECT_FALSE(frame.Document().modified);
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("Glyphora - label.gly"));
-    const std::optional<std::string> saved = ReadFileBytes(path);
+    const std::optional<std::string> saved = ReadFileBytes(path, LabelFileLimit);
     ASSERT_TRUE(saved);
     const std::vector<uint8_t> stored = frame.Window().NativeData();
     EXPECT_EQ(*saved, std::string(stored.begin(), stored.end()));

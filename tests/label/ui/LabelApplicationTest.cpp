@@ -18,8 +18,8 @@ TEST(LabelApplicationTest, LabelFilesGetTheirTypeAndOpenInTheEditor)
     environment.Set("XDG_DATA_DIRS", (scratch.Path() + "/system").c_str());  // no package's files
     environment.Set("XDG_CONFIG_HOME", scratch.Path().c_str());
     label::InstallLabelDesktopIntegration("/opt/suite/glyphora");
-    const std::optional<std::string> entry = ReadFileBytes(scratch.Folder() / "applications" / "glyphora.desktop");
-    const std::optional<std::string> mime = ReadFileBytes(scratch.Folder() / "mime" / "packages" / "glyphora.xml");
+    const std::optional<std::string> entry = ReadFileBytes(scratch.Folder() / "applications" / "glyphora.desktop", {SmallFileMaxBytes, "a desktop entry"});
+    const std::optional<std::string> mime = ReadFileBytes(scratch.Folder() / "mime" / "packages" / "glyphora.xml", {SmallFileMaxBytes, "a desktop entry"});
     ASSERT_TRUE(entry);
     ASSERT_TRUE(mime);
     EXPECT_NE(entry->find("MimeType=application/x-glyphora-label;"), std::string::npos) << *entry;
