@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/qt/PathText.h"
 
@@ -96,7 +97,7 @@ void ServerProcess::Close()
 {
     Request(EmbedMessageKind::Close, EmbedMessageKind::Ok);
     open = false;
-    pendingEvents.clear();
+    DropPendingEvents();
     process.closeWriteChannel();
     if (!process.waitForFinished(int(limit.count()))) {
         process.kill();
@@ -163,22 +164,42 @@ void ServerProcess::Pump()
         return;
     const QByteArray bytes = process.readAllStandardOutput();
     reader.Append(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+    // Every frame read is taken, also after Closed: an answer that follows it ends the wait.
     try {
-        while (std::optional<EmbedMessage> message = reader.Next()) {
+        for (size_t before = reader.Pending(); std::optional<EmbedMessage> message = reader.Next();
+             before = reader.Pending()) {
             if (IsRequest(message->kind) && message->kind != EmbedMessageKind::Hello)
                 ThrowArchive(ArchiveCause::Generic, "embedding message: a request from the server");
-            if (IsEvent(message->kind))
+            if (IsEvent(message->kind)) {
+                // Changed says nothing a Changed before it has not said.
+                if (message->kind == EmbedMessageKind::Changed && !pendingEvents.empty() &&
+                    pendingEvents.back().kind == EmbedMessageKind::Changed)
+                    continue;
                 pendingEvents.push_back(std::move(*message));
-            else if (waiting && answers.empty())
+                pendingBytes += before - reader.Pending();
+                if (pendingEvents.size() > MaxPendingEvents || pendingBytes > MaxPendingBytes) {
+                    DropPendingEvents();
+                    End(EmbeddingCause::Garbage, "the server sent more than " + std::to_string(MaxPendingEvents) +
+                                                     " events, or " + std::to_string(MaxPendingBytes >> 20) +
+                                                     " MB of them, before they could be taken");
+                    return;
+                }
+            } else if (waiting && answers.empty()) {
                 answers.push_back(std::move(*message));
-            else
+            } else {
                 ThrowArchive(ArchiveCause::Generic, "embedding message: an answer nobody asked for");
-            if (!pendingEvents.empty() && pendingEvents.back().kind == EmbedMessageKind::Closed)
-                break;
+            }
         }
     } catch (const Failure& failure) {
+        DropPendingEvents();
         End(EmbeddingCause::Garbage, failure.Detail());
     }
+}
+
+void ServerProcess::DropPendingEvents()
+{
+    pendingEvents.clear();
+    pendingBytes = 0;
 }
 
 void ServerProcess::End(EmbeddingCause cause, const std::string& detail)
@@ -219,7 +240,8 @@ void ServerProcess::OnFinished()
     if (waiting || !open)
         return;
     Pump();
-    const bool closed = !pendingEvents.empty() && pendingEvents.back().kind == EmbedMessageKind::Closed;
+    const bool closed = std::any_of(pendingEvents.begin(), pendingEvents.end(),
+                                    [](const EmbedMessage& event) { return event.kind == EmbedMessageKind::Closed; });
     if (open && !closed)
         End(EmbeddingCause::Ended, ExitDetail());
     ScheduleDelivery();
@@ -242,12 +264,14 @@ void ServerProcess::DeliverEvents()
     while (alive && !waiting && !pendingEvents.empty()) {
         const EmbedMessage event = std::move(pendingEvents.front());
         pendingEvents.pop_front();
+        if (pendingEvents.empty())
+            pendingBytes = 0;
         switch (event.kind) {
         case EmbedMessageKind::Changed: events.OnChanged(); break;
         case EmbedMessageKind::Saved: events.OnSaved(event.data, event.picture, event.bounds); break;
         case EmbedMessageKind::Closed:
             open = false;
-            pendingEvents.clear();
+            DropPendingEvents();
             process.closeWriteChannel();
             events.OnClosed();
             return;

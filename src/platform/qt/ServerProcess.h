@@ -35,12 +35,19 @@ public:
 
     // The switch a server is started with.
     static constexpr const char* EmbeddingSwitch = "-Embedding";
+    // Most events, and most bytes of their frames, waiting to be delivered (a Changed right after
+    // a Changed is not kept): a server that sends more (a flood while a request waits) is ended
+    // as misbehaving, its waiting events dropped; the client keeps the data it had. Two whole
+    // Saved frames of the largest label fit.
+    static constexpr size_t MaxPendingEvents = 256;
+    static constexpr size_t MaxPendingBytes = 2 * EmbedMessage::MaxFrameBytes;
 
 private:
     EmbedMessage Request(EmbedMessage request, EmbedMessageKind answer);
     EmbedMessage Request(EmbedMessageKind kind, EmbedMessageKind answer);
     // Reads what the server wrote into the queues; garbage ends the conversation.
     void Pump();
+    void DropPendingEvents();
     // Ends the conversation (the process is ended) and remembers why.
     void End(EmbeddingCause cause, const std::string& detail);
     [[noreturn]] void Fail();
@@ -56,6 +63,7 @@ private:
     FrameReader reader;
     std::deque<EmbedMessage> answers;
     std::deque<EmbedMessage> pendingEvents;
+    size_t pendingBytes = 0;  // of the frames of pendingEvents
     std::optional<EmbeddingFailure> ending;  // why the conversation ended, until reported
     bool open = false;
     bool waiting = false;

@@ -6,6 +6,10 @@
 //   die      ends with exit code 3 when asked for the picture
 //   closes   after Show, sends Saved and Closed and ends, as when the user closes the window
 //   killed   after answering Show, is killed by a signal while the client waits for nothing
+//   floods   sends 100000 Changed and 100000 Saved events before it answers GetPicture
+//   chatters sends 100000 Changed events before it answers GetPicture
+//   closes-then-answers  answers GetText with Closed and the answer in one write, then waits
+//            for its input to end
 // Without a mode, Show sends Changed and then Saved with the text followed by "!".
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,6 +18,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/qt/StdioServer.h"
@@ -48,9 +54,38 @@ public:
             std::this_thread::sleep_for(std::chrono::hours(1));
         if (mode == "die")
             std::_Exit(3);
+        for (int i = 0; mode == "chatters" && i < 100000 && server->Session().SendChanged(); ++i) {
+        }
+        for (int i = 0; mode == "floods" && i < 100000 && server->Session().SendChanged() &&
+                        server->Session().SendSaved(GetNativeData(), Draw(), bounds);
+             ++i) {
+        }
         return Draw();
     }
-    std::string GetText() override { return text + "\n"; }
+    std::string GetText() override
+    {
+        if (mode == "closes-then-answers") {
+            EmbedMessage closed;
+            closed.kind = EmbedMessageKind::Closed;
+            EmbedMessage answer;
+            answer.kind = EmbedMessageKind::Text;
+            answer.data = {'b', 'y', 'e'};
+            std::vector<uint8_t> frames = EncodeFrame(closed);
+            const std::vector<uint8_t> second = EncodeFrame(answer);
+            frames.insert(frames.end(), second.begin(), second.end());
+            [[maybe_unused]] const ssize_t n = ::write(rawOutput, frames.data(), frames.size());
+            // The input may be non-blocking: wait for each byte until it ends.
+            for (;;) {
+                pollfd input{STDIN_FILENO, POLLIN, 0};
+                ::poll(&input, 1, -1);
+                char c = 0;
+                const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                    std::_Exit(0);
+            }
+        }
+        return text + "\n";
+    }
     Rect GetBounds() override { return bounds; }
     void Show() override
     {

@@ -124,6 +124,44 @@ TEST_F(ServerProcessTest, ServerThatClosesItsObjectSendsItsLastData)
     EXPECT_FALSE(server->IsOpen());
 }
 
+// A server that floods events while a request waits is ended as misbehaving; nothing of the
+// flood is delivered.
+TEST_F(ServerProcessTest, ServerThatFloodsEventsIsEnded)
+{
+    auto server = Start("floods");
+    server->Create("testtext");
+    ExpectFailure([&] { server->GetPicture(); }, EmbeddingCause::Garbage);
+    EXPECT_FALSE(server->IsOpen());
+    Spin([] { return false; }, 200);
+    EXPECT_TRUE(events.log.empty()) << events.log.size() << " events";
+}
+
+// Changed events in a row are one: a chatty server is not a misbehaving one.
+TEST_F(ServerProcessTest, ChangedEventsInARowAreDeliveredOnce)
+{
+    auto server = Start("chatters");
+    server->Create("testtext");
+    EXPECT_EQ(TextOf(server->GetPicture()), "new");
+    ASSERT_TRUE(Spin([&] { return !events.log.empty(); }));
+    Spin([] { return false; }, 200);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"changed"}));
+    EXPECT_TRUE(server->IsOpen());
+}
+
+// Closed and the answer arrive in one read: the answer is taken at once, then Closed delivered.
+TEST_F(ServerProcessTest, AnAnswerAfterClosedEndsTheWaitAtOnce)
+{
+    auto server = Start("closes-then-answers");
+    server->Create("testtext");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(server->GetText(), "bye");
+    EXPECT_LT(timer.elapsed(), 1000);
+    ASSERT_TRUE(Spin([&] { return !events.log.empty(); }));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"closed"}));
+    EXPECT_FALSE(server->IsOpen());
+}
+
 TEST_F(ServerProcessTest, ServerKilledInTheMiddleEndsTheConversation)
 {
     auto server = Start("die");
