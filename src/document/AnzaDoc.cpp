@@ -162,10 +162,11 @@ std::string AnzaDoc::DocumentDirectory() const
     return std::filesystem::path(path).parent_path().string();
 }
 
-Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect& focusRect, bool anySelected)
+Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect& focusRect, bool anySelected,
+                             PageLayout layout)
 {
     if (ColumnFile* known = files.FindFile(path))
-        return AddTraceForFile(known, view, focusRect, anySelected);
+        return AddTrace(nullptr, *known, view, focusRect, anySelected, layout);
 
     auto file = std::make_unique<ColumnFile>(path);
     file->SetCommentPrefix(Program().settings.commentPrefix);
@@ -192,7 +193,7 @@ Trace* AnzaDoc::OpenDataFile(const std::string& path, PageView* view, const Rect
         // The rows before the bad line are plotted.
     }
     ColumnFile& opened = *file;
-    return AddTrace(std::move(file), opened, view, focusRect, anySelected);
+    return AddTrace(std::move(file), opened, view, focusRect, anySelected, layout);
 }
 
 namespace {
@@ -220,7 +221,7 @@ Trace* AnzaDoc::AddTraceForFile(ColumnFile* file, PageView* view, const Rect& fo
 }
 
 Trace* AnzaDoc::AddTrace(std::unique_ptr<ColumnFile> newFile, ColumnFile& file, PageView* view, const Rect& focusRect,
-                         bool anySelected)
+                         bool anySelected, PageLayout layout)
 {
     // Step 1: everything the trace needs is made while the document is untouched, room in the
     // lists included.
@@ -267,7 +268,8 @@ Trace* AnzaDoc::AddTrace(std::unique_ptr<ColumnFile> newFile, ColumnFile& file, 
     try {
         const DataFilePreview preview = PreviewOf(file);
         trace->EditProperties(GetDialogs(), &preview);
-        Refresh();
+        if (layout == PageLayout::Now)
+            Refresh();
     } catch (const Failure&) {
         takeBack();
         throw;

@@ -53,7 +53,11 @@ public:
     // there, it adds nothing and says nothing. Failures of the read are reported to the person
     // with the data file's messages; returns the new trace, or null when nothing was added. Other
     // failures (memory above all) are raised and leave the document as it was.
-    Trace* OpenDataFile(const std::string& path, PageView* view, const Rect& focusRect, bool anySelected);
+    // With PageLayout::Later the page is not refreshed for the new trace: the caller refreshes
+    // once after adding many (batch mode with N data files lays the page out once, not N times).
+    enum class PageLayout { Now, Later };
+    Trace* OpenDataFile(const std::string& path, PageView* view, const Rect& focusRect, bool anySelected,
+                        PageLayout layout = PageLayout::Now);
     // A new trace on file, which must be in files: on new axes in focusRect when it is not
     // empty and nothing is selected; otherwise on the first trace's axes, or on new default axes
     // in a graph without traces. Names it, appends it and its axes, opens its data settings; a
@@ -131,7 +135,7 @@ private:
     // AddTraceForFile on file, which is newFile when that is given (then it joins files with the
     // trace); a failure, of memory above all, leaves the document as it was.
     Trace* AddTrace(std::unique_ptr<ColumnFile> newFile, ColumnFile& file, PageView* view, const Rect& focusRect,
-                    bool anySelected);
+                    bool anySelected, PageLayout layout = PageLayout::Now);
     // Deletes one object, asking about its dependents; returns true when it was deleted.
     bool DeleteOne(visibleobject* object);
     // The directory of the document file, or of openedPath while it is being opened.

@@ -197,13 +197,17 @@ private:
         for (const std::string& path : dataFiles) {
             Trace* trace = nullptr;
             const std::string full = std::filesystem::absolute(path).lexically_normal().string();
-            if (!RunCommand(host, [&] { trace = document->OpenDataFile(full, view.get(), {}, false); }, full) || !trace) {
+            const auto open = [&] { trace = document->OpenDataFile(full, view.get(), {}, false, AnzaDoc::PageLayout::Later); };
+            if (!RunCommand(host, open, full) || !trace) {
                 failed = true;
                 continue;
             }
             if (options.columns && !RunCommand(host, [&] { UseColumns(*trace); }, full))
                 failed = true;
         }
+        // The page laid out once for all the traces added.
+        if (!dataFiles.empty() && !RunCommand(host, [&] { document->Refresh(); }))
+            failed = true;
         return true;
     }
 
@@ -219,7 +223,6 @@ private:
         trace.yColumnNumber = uint16_t(options.columns->second);
         trace.BindColumns();
         trace.DropPoints();
-        document->Refresh();
     }
 
     void RunStep(const BatchStep& step)
