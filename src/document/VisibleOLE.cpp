@@ -113,6 +113,7 @@ void VisibleOLE::Serialize(Archive& ar)
         if (naturalWidth < 1 || naturalHeight < 1 || xScale < 1 || yScale < 1)
             ThrowArchive(ArchiveCause::BadSchema, "embedded object size or scale below 1");
         item = std::make_unique<EmbeddedItem>(std::move(stream));
+        shown.Drop();
         if (loadingDocument)
             Attach(*loadingDocument);
     }
@@ -280,11 +281,11 @@ void VisibleOLE::ComputeBounds()
     bounds.top = bounds.bottom - height;
 }
 
-// The bounds come from the layout pass before painting; drawing only replays the kept picture.
+// The bounds come from the layout pass before painting; drawing only shows the kept picture.
 void VisibleOLE::Draw(DeviceContext& dc)
 {
     if (const auto& picture = item->Kept().picture)
-        picture->Play(dc, PictureBoxLogical(), angle);
+        shown.Draw(dc, *picture, item->SharedKept(), PictureBoxLogical(), TurnedBoxLogical(), angle);
 }
 
 void VisibleOLE::Print(DeviceContext& dc)

@@ -13,6 +13,7 @@
 #include "model/Messages.h"
 #include "model/scaleableobject.h"
 #include "platform/EmbeddedItem.h"
+#include "platform/PictureBitmap.h"
 
 class EmbeddingLauncher;
 class EmbeddingFailure;
@@ -78,7 +79,10 @@ public:
 
     // The item's name, "Untitled" when it has none.
     void MakeDefaultName() override;
+    // The kept picture on a screen, from the pixels of its last replay while nothing it shows
+    // changed (a repaint never replays it again).
     void Draw(DeviceContext& dc) override;
+    // The kept picture replayed on paper or into an exported page.
     void Print(DeviceContext& dc) override;
     void ComputeBounds() override;
     // Both scales follow the dragged handle, so the proportions stay.
@@ -117,6 +121,9 @@ private:
 
     std::unique_ptr<EmbeddedItem> item;
     oledoc* document = nullptr;  // not owned; the document owns this object
+    // The kept picture as the screen last showed it; made again when item's kept object, the box
+    // on the screen or the turn change (Draw), dropped with the item it was made for.
+    PictureBitmap shown;
 };
 
 // Shows the message for a failed conversation: "Server is still busy." for a server that did not

@@ -206,6 +206,8 @@ public:
     // with the device caps of this one and the default state. BitBlt copies width x height
     // logical units of the source at (sourceX, sourceY) to (x, y).
     virtual std::unique_ptr<DeviceContext> CreateCompatibleDC(int width, int height) = 0;
+    // Pixels of the underlying image per device pixel (2 on a 200 % screen).
+    virtual double PixelRatio() const { return 1.0; }
     virtual void BitBlt(int x, int y, int width, int height, DeviceContext& source, int sourceX, int sourceY,
                         BlitOp op);
     // InvalidColor outside the surface or the clip.

@@ -135,6 +135,8 @@ void MetafileDC::TextOut(int x, int y, const std::string& text)
     if (text.size() > Picture::MaxTextLength)
         ThrowNotSupported("a picture holds texts of at most " + std::to_string(Picture::MaxTextLength) +
                           " characters, not " + std::to_string(text.size()));
+    if (picture.DrawnCharacters() + text.size() > Picture::MaxDrawnCharacters)
+        ThrowNotSupported("a picture draws at most " + std::to_string(Picture::MaxDrawnCharacters) + " characters");
     if (!text.empty())
         picture.Append(R::TextOut{{x, y}, text});
 }
@@ -144,14 +146,23 @@ void MetafileDC::DrawText(const std::string&, const Rect&, DrawTextFormat)
     assert(false && "MetafileDC: a picture holds text by its reference point; use TextOut");
 }
 
+void MetafileDC::RequirePoints(size_t count) const
+{
+    if (picture.DrawnPoints() + count > Picture::MaxDrawnPoints)
+        ThrowNotSupported("a picture draws lines through at most " + std::to_string(Picture::MaxDrawnPoints) +
+                          " points");
+}
+
 void MetafileDC::MoveTo(int x, int y)
 {
+    RequirePoints(1);
     picture.Append(R::MoveTo{{x, y}});
     DeviceContext::MoveTo(x, y);
 }
 
 void MetafileDC::LineTo(int x, int y)
 {
+    RequirePoints(1);
     picture.Append(R::LineTo{{x, y}});
     DeviceContext::MoveTo(x, y);
 }
@@ -165,6 +176,9 @@ void MetafileDC::PolylineTo(std::span<const Point> points)
 // Long polylines become several records, each starting where the previous one ended.
 void MetafileDC::Polyline(std::span<const Point> points)
 {
+    // Each record after the first repeats the last point of the one before.
+    if (points.size() > 1)
+        RequirePoints(points.size() + (points.size() - 2) / (Picture::MaxPolylinePoints - 1));
     for (size_t start = 0; start + 1 < points.size(); start += Picture::MaxPolylinePoints - 1) {
         const size_t n = std::min(points.size() - start, Picture::MaxPolylinePoints);
         picture.Append(R::Polyline{{points.begin() + std::ptrdiff_t(start), points.begin() + std::ptrdiff_t(start + n)}});

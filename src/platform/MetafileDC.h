@@ -74,6 +74,9 @@ protected:
     void DeviceSetPixel(Point, Color) override {}
 
 private:
+    // Raises FailureKind::NotSupported when count more points would pass Picture::MaxDrawnPoints.
+    void RequirePoints(size_t count) const;
+
     DeviceContext& reference;
     Picture picture;
     std::vector<FontDescription> fonts;  // font number -> description, as created in the picture

@@ -93,6 +93,21 @@ void Fields(Archive& ar, R::TextOut& r)
     ar.String(r.text);
 }
 
+// The characters a record draws.
+size_t CharactersOf(const PictureRecordVariant& record)
+{
+    const auto* text = std::get_if<R::TextOut>(&record);
+    return text ? text->text.size() : 0;
+}
+
+// The points a record draws a line through.
+size_t PointsOf(const PictureRecordVariant& record)
+{
+    if (const auto* line = std::get_if<R::Polyline>(&record))
+        return line->points.size();
+    return std::holds_alternative<R::MoveTo>(record) || std::holds_alternative<R::LineTo>(record) ? 1 : 0;
+}
+
 // Why record cannot follow the records of picture, or null when it can.
 const char* Violation(const Picture& picture, const PictureRecordVariant& record)
 {
@@ -116,6 +131,10 @@ const char* Violation(const Picture& picture, const PictureRecordVariant& record
         return "polyline point count out of range";
     if (const auto* text = std::get_if<R::TextOut>(&record); text && text->text.size() > Picture::MaxTextLength)
         return "text too long";
+    if (picture.DrawnCharacters() + CharactersOf(record) > Picture::MaxDrawnCharacters)
+        return "more characters than a picture draws";
+    if (picture.DrawnPoints() + PointsOf(record) > Picture::MaxDrawnPoints)
+        return "more points than a picture draws";
     return nullptr;
 }
 
@@ -139,6 +158,8 @@ void Picture::Append(PictureRecordVariant record)
     assert(!violation && "Picture::Append: the record must keep the picture's rules (see Picture.h)");
     if (std::holds_alternative<R::CreateFont>(record))
         ++fonts;
+    characters += CharactersOf(record);
+    points += PointsOf(record);
     records.push_back(std::move(record));
 }
 

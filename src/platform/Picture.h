@@ -108,6 +108,12 @@ public:
     static constexpr size_t MaxFonts = 1024;
     static constexpr size_t MaxPolylinePoints = 16384;
     static constexpr size_t MaxTextLength = 0x7FFF;
+    // The work of replaying a picture is bounded as its bytes are: the characters of all its
+    // texts, and the points of all its lines (a MoveTo or LineTo one, a polyline its points).
+    // The longest label (about 32 760 characters, one TextOut each) draws an eighth of it; a
+    // picture beyond either is refused when read, so no stored picture holds a window for long.
+    static constexpr size_t MaxDrawnCharacters = size_t(1) << 18;
+    static constexpr size_t MaxDrawnPoints = size_t(1) << 18;
     static constexpr uint16_t SystemFontNumber = 0xFFFF;
     static constexpr uint16_t SystemFixedFontNumber = 0xFFFE;
 
@@ -116,6 +122,8 @@ public:
     const std::vector<PictureRecordVariant>& Records() const { return records; }
     void Append(PictureRecordVariant record);
     size_t FontCount() const { return fonts; }
+    size_t DrawnCharacters() const { return characters; }
+    size_t DrawnPoints() const { return points; }
     bool IsEmpty() const { return records.empty(); }
 
     std::vector<uint8_t> Bytes() const;
@@ -137,4 +145,6 @@ public:
 private:
     std::vector<PictureRecordVariant> records;
     size_t fonts = 0;
+    size_t characters = 0;  // of all TextOut records
+    size_t points = 0;      // of all MoveTo, LineTo and Polyline records
 };

@@ -57,12 +57,13 @@ protected:
         VisibleOLE& object = VisibleOLE::Insert(document, view, launcher, "glyphlabel", focus);
         return object;
     }
+    // The texts of the kept pictures, replayed as on paper (on a screen they are copied as pixels).
     std::vector<std::string> TextsDrawn()
     {
         RecordingDC dc(RecordingDC::ScreenCaps(10, 10), {960, 960});
         view.PrepareDC(dc);
         for (auto& object : document.objects)
-            object->Draw(dc);
+            object->Print(dc);
         std::vector<std::string> texts;
         for (const auto& call : dc.CallsOf(CallKind::TextOut))
             texts.push_back(call.text);
@@ -240,9 +241,16 @@ TEST_F(VisibleOLETest, AGraphWithALabelLoadsDrawsAndStoresTheSameBytesWithoutASe
     view2.RefreshLayout();
     RecordingDC dc(RecordingDC::ScreenCaps(10, 10), {960, 960});
     view2.PrepareDC(dc);
-    again->Draw(dc);
+    again->Print(dc);
     ASSERT_EQ(dc.CallsOf(CallKind::TextOut).size(), 1u);
     EXPECT_EQ(dc.CallsOf(CallKind::TextOut)[0].text, "label text");
+    // On the screen the picture comes as the pixels of its box, copied with AND.
+    RecordingDC screen(RecordingDC::ScreenCaps(10, 10), {960, 960});
+    view2.PrepareDC(screen);
+    again->Draw(screen);
+    EXPECT_TRUE(screen.CallsOf(CallKind::TextOut).empty());
+    ASSERT_EQ(screen.CallsOf(CallKind::BitBlt).size(), 1u);
+    EXPECT_EQ(screen.CallsOf(CallKind::BitBlt)[0].blit, BlitOp::SrcAnd);
 }
 
 TEST_F(VisibleOLETest, RecordTailIsTheItemThenFiveShorts)

@@ -120,6 +120,35 @@ TEST_F(PictureTest, FontsAndTextsBeyondTheLimitsAreRefused)
     EXPECT_EQ(dc.GetPicture().Records().size(), records + 1);
 }
 
+// The work a picture may take is refused by what records it, with the limit.
+TEST_F(PictureTest, DrawingBeyondTheReplayLimitsIsRefused)
+{
+    MetafileDC dc(reference);
+    for (size_t drawn = 0; drawn < Picture::MaxDrawnCharacters; drawn += Picture::MaxTextLength)
+        dc.TextOut(0, 0, std::string(std::min(Picture::MaxTextLength, Picture::MaxDrawnCharacters - drawn), 'a'));
+    EXPECT_EQ(dc.GetPicture().DrawnCharacters(), Picture::MaxDrawnCharacters);
+    try {
+        dc.TextOut(0, 0, "a");
+        ADD_FAILURE() << "a character beyond the limit was recorded";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Kind(), FailureKind::NotSupported);
+        EXPECT_EQ(failure.Detail(), "a picture draws at most 262144 characters");
+    }
+    dc.Polyline(std::vector<Point>(15 * 16384));  // 16 records, each after the first repeating a point
+    EXPECT_EQ(dc.GetPicture().DrawnPoints(), 15 * 16384 + 15);
+    const size_t left = Picture::MaxDrawnPoints - dc.GetPicture().DrawnPoints();
+    const size_t records = dc.GetPicture().Records().size();
+    try {
+        dc.Polyline(std::vector<Point>(left + 1));
+        ADD_FAILURE() << "points beyond the limit were recorded";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Detail(), "a picture draws lines through at most 262144 points");
+    }
+    EXPECT_EQ(dc.GetPicture().Records().size(), records);
+    dc.Polyline(std::vector<Point>(left));
+    EXPECT_EQ(dc.GetPicture().DrawnPoints(), Picture::MaxDrawnPoints);
+}
+
 TEST_F(PictureTest, StoredBytesFieldByField)
 {
     MetafileDC dc(reference);
@@ -334,6 +363,25 @@ TEST_F(PictureTest, HostileBytesAreRefused)
     for (size_t i = 0; i <= Picture::MaxFonts; ++i)
         fonts({8}).Padded("", FontDescription::Size);
     ExpectRefused(fonts.bytes, ArchiveCause::Generic, "too many fonts");
+
+    // Within every other limit, the work of replaying: 9 texts of 32767 characters, 17 polylines of
+    // 16384 points.
+    const auto texts = [&](uint32_t count) {
+        RecordBytes b = header(count);
+        for (uint32_t i = 0; i < count; ++i)
+            b({14, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x7F}).Padded(std::string(0x7FFF, 'a'), 0x7FFF);
+        return b.bytes;
+    };
+    EXPECT_NO_THROW(Picture::Read(texts(8)));
+    ExpectRefused(texts(9), ArchiveCause::Generic, "more characters than a picture draws");
+    const auto lines = [&](uint32_t count) {
+        RecordBytes b = header(count);
+        for (uint32_t i = 0; i < count; ++i)
+            b({13, 0x00, 0x40}).Padded("", 16384 * 8);
+        return b.bytes;
+    };
+    EXPECT_NO_THROW(Picture::Read(lines(16)));
+    ExpectRefused(lines(17), ArchiveCause::Generic, "more points than a picture draws");
     ExpectRefused(std::vector<uint8_t>(Picture::MaxBytes + 1, 0), ArchiveCause::Generic, "too large");
 }
 

@@ -51,7 +51,7 @@ public:
     const QImage* Image() const { return image; }
     QPainter& Painter() { return painter; }
     // Image pixels per device pixel: the image's device-pixel ratio, 1 for other targets.
-    double PixelRatio() const { return pixelRatio; }
+    double PixelRatio() const override { return pixelRatio; }
 
 protected:
     void DevicePolyline(std::span<const Point> points) override;

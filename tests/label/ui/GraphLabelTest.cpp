@@ -72,7 +72,7 @@ protected:
         onView.PrepareDC(dc);
         std::vector<std::string> texts;
         for (auto& object : graph.objects)
-            object->Draw(dc);
+            object->Print(dc);  // replayed: on a screen the picture comes as pixels
         for (const auto& call : dc.CallsOf(CallKind::TextOut))
             texts.push_back(call.text);
         return texts;
