@@ -223,6 +223,10 @@ void VisibleOLE::OnNotification(EmbeddedItem::Notification notification, const E
         } else {
             takeSize();
         }
+        // A picture saved without the extent step (glyphora's Save) draws beyond the box: the
+        // whole page is shown again, so that all of the new picture shows at once.
+        if (notification == EmbeddedItem::Notification::Saved)
+            document->UpdateAllViews(UpdateHint::All);
         if (failure)
             ReportEmbeddingFailure(document->GetHost(), *failure, MessageId::ResourceError);
     });
@@ -284,8 +288,14 @@ void VisibleOLE::ComputeBounds()
 // The bounds come from the layout pass before painting; drawing only shows the kept picture.
 void VisibleOLE::Draw(DeviceContext& dc)
 {
+    // The kept pixels cover the box and as much again on every side: a picture saved without the
+    // extent step (glyphora's Save after typing) draws beyond its box.
+    const Rect box = TurnedBoxLogical();
+    const int w = box.Width();
+    const int h = box.Height();
+    const Rect covered{box.left - w, box.top + h, box.right + w, box.bottom - h};
     if (const auto& picture = item->Kept().picture)
-        shown.Draw(dc, *picture, item->SharedKept(), PictureBoxLogical(), TurnedBoxLogical(), angle);
+        shown.Draw(dc, *picture, item->SharedKept(), PictureBoxLogical(), covered, angle);
 }
 
 void VisibleOLE::Print(DeviceContext& dc)

@@ -266,4 +266,29 @@ TEST_F(EmbeddedLabelTest, AnUpdateChosenInGlyphorasOwnWindowReachesTheLabel)
     EXPECT_TRUE(host.messages.empty());
 }
 
+// Save (Ctrl+S) in glyphora sends the new picture without the extent step, so the typed text runs
+// on beyond the label's box: the window shows it as soon as it arrives, without another repaint.
+TEST_F(EmbeddedLabelTest, ANewPictureShowsAtOnceAlsoWhereItRunsBeyondTheBox)
+{
+    Open(900, 700);
+    VisibleOLE& label = Embed("Hello", 1.0f, 1.0f);
+    const Rect before = label.bounds;
+    // The page to the right of the box, as high as the box, is white before.
+    const auto inkRightOfTheBox = [&] {
+        int ink = 0;
+        for (int y = std::min(before.top, before.bottom); y < std::max(before.top, before.bottom); ++y)
+            for (int x = before.right + 1; x < before.right + before.Width(); ++x)
+                ink += qGray(PixelAt(x, y)) < 128 ? 1 : 0;
+        return ink;
+    };
+    ASSERT_EQ(inkRightOfTheBox(), 0);
+    environment.Set("PLOTANZA_TEST_LABEL_SAVE", "1");
+    Register(GLYPHORA_WITH_USER);
+    Click(Centre(label.bounds));
+    DoubleClick(Centre(label.bounds));
+    ASSERT_TRUE(Spin([&] { return Texts(label) == std::vector<std::string>{"Hello updated"}; }));
+    EXPECT_EQ(label.bounds, before);  // no extent step
+    EXPECT_GT(inkRightOfTheBox(), 0);
+}
+
 }  // namespace
