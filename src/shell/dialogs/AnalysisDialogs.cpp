@@ -121,8 +121,8 @@ FitDialog::FitDialog(const FitRequest& initial, bool errorBars, QWidget* parent)
     start = AddEdit(*this, *grid, polynomial ? 123 : 126, polynomial ? "X &Start:" : "X Start:", row++, 0);
     end = AddEdit(*this, *grid, polynomial ? 125 : 127, polynomial ? "X &End:" : "X End:", row++, 0);
     points->setText(QString::number(initial.pointCount));
-    start->setText(ShowNumber(initial.xStart));
-    end->setText(ShowNumber(initial.xEnd));
+    ShowNumberIn(*start, initial.xStart);
+    ShowNumberIn(*end, initial.xEnd);
     auto* options = new QVBoxLayout;
     const FitOptions& checked = initial.options;
     statistics = AddCheck(*this, *options, "statistics", "&Statistics in the log", checked.statistics);

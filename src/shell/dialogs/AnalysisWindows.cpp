@@ -118,8 +118,8 @@ IntegrateWindow::IntegrateWindow(AnzaWindow& view, LogSink& log, const Rect& foc
     end->setText("0");
     if (const Trace* first = traces.Chosen())
         if (const std::optional<IntegrationLimits> limits = LimitsFromFocusRect(*first, focusRect)) {
-            start->setText(ShowNumber(limits->start));
-            end->setText(ShowNumber(limits->end));
+            ShowNumberIn(*start, limits->start);
+            ShowNumberIn(*end, limits->end);
         }
     AddButtons("&Integrate", 131, [this] { Compute(); });
 }

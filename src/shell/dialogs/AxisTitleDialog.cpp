@@ -45,7 +45,7 @@ AxisTitleDialog::AxisTitleDialog(const TitleFormat& initial, Host& host, LengthU
     layout->addWidget(buttons);
 
     text->setText(ToQString(working.text));
-    distance->setText(ShowLength(working.distance, units));
+    ShowLengthIn(*distance, working.distance, units);
     ShowFont();
     connect(font, &QPushButton::clicked, this, &AxisTitleDialog::ChooseFont);
 }
@@ -80,7 +80,7 @@ void AxisTitleDialog::accept()
         return;
     }
     working.text = FromQString(text->text());
-    working.distance = float(ShownToInches(shown, units));
+    working.distance = float(ReadLength(*distance, units));
     confirmed = working;
     QDialog::accept();
 }

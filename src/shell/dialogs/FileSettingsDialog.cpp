@@ -154,8 +154,8 @@ FileSettingsDialog::FileSettingsDialog(const FileSettingsInitial& initial, const
     yColumn->setCurrentIndex(values.yColumn);
     ShowRange(values.xColumn, xMin, xMax);
     ShowRange(values.yColumn, yMin, yMax);
-    x->setText(ShowLength(values.x, units));
-    y->setText(ShowLength(values.y, units));
+    ShowLengthIn(*x, values.x, units);
+    ShowLengthIn(*y, values.y, units);
     description->setText(ToQString(values.name));
     xAxis->setCurrentIndex(xAxis->findText(ToQString(values.xAxis)));
     yAxis->setCurrentIndex(yAxis->findText(ToQString(values.yAxis)));
@@ -193,9 +193,9 @@ void FileSettingsDialog::ShowAxisOrigin(bool xDirection)
         return;
     const auto [originX, originY] = actions.axisOrigin(FromQString(list->currentText()));
     if (xDirection)
-        x->setText(ShowLength(originX, units));
+        ShowLengthIn(*x, originX, units);
     else
-        y->setText(ShowLength(originY, units));
+        ShowLengthIn(*y, originY, units);
 }
 
 void FileSettingsDialog::EditAxis(bool xDirection)

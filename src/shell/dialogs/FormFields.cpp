@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVariant>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -22,6 +23,22 @@ constexpr qsizetype ReadLimit = 19;
 
 
 std::string Typed(const QLineEdit& field) { return FromQString(field.text().left(ReadLimit)); }
+
+// Properties of a field that shows a kept value: the text shown, the value in the unit shown
+// and, for a length, in inches.
+constexpr const char* KeptText = "keptText";
+constexpr const char* KeptShown = "keptShown";
+constexpr const char* KeptInches = "keptInches";
+
+// The value kept under name while the field holds the text it showed; nothing once edited.
+std::optional<double> Kept(const QLineEdit& field, const char* name)
+{
+    const QVariant text = field.property(KeptText);
+    const QVariant value = field.property(name);
+    if (!text.isValid() || !value.isValid() || text.toString() != field.text())
+        return std::nullopt;
+    return value.toDouble();
+}
 
 // The C locale, made once for the process's number reading.
 locale_t CLocale()
@@ -52,18 +69,41 @@ double ShownToInches(double shown, LengthUnit unit)
     return unit == LengthUnit::Centimetres ? shown / CentimetresPerInch : shown;
 }
 
-double ReadLength(const QLineEdit& field, LengthUnit unit) { return ShownToInches(ReadNumber(field), unit); }
+double ReadLength(const QLineEdit& field, LengthUnit unit)
+{
+    if (const std::optional<double> inches = Kept(field, KeptInches))
+        return *inches;
+    return ShownToInches(ReadNumber(field), unit);
+}
 
 QString ShowNumber(double value) { return QString::fromStdString(GeneralNumber(value)); }
 
+void ShowNumberIn(QLineEdit& field, double value)
+{
+    field.setText(ShowNumber(value));
+    field.setProperty(KeptText, field.text());
+    field.setProperty(KeptShown, value);
+    field.setProperty(KeptInches, QVariant());
+}
+
+void ShowLengthIn(QLineEdit& field, double inches, LengthUnit unit)
+{
+    ShowNumberIn(field, unit == LengthUnit::Centimetres ? inches * CentimetresPerInch : inches);
+    field.setProperty(KeptInches, inches);
+}
+
 double ReadNumber(const QLineEdit& field)
 {
+    if (const std::optional<double> kept = Kept(field, KeptShown))
+        return *kept;
     const std::string text = Typed(field);
     return strtod_l(text.c_str(), nullptr, CLocale());
 }
 
 std::optional<double> ReadWholeNumber(const QLineEdit& field)
 {
+    if (const std::optional<double> kept = Kept(field, KeptShown); kept && std::isfinite(*kept))
+        return kept;
     const std::optional<double> value = TextToDouble(FromQString(field.text().trimmed()));
     return value && std::isfinite(*value) ? value : std::nullopt;
 }

@@ -28,12 +28,21 @@ QString WithUnitSuffix(const char* label, LengthUnit unit);
 QString ShowLength(double inches, LengthUnit unit);
 // A length shown in the unit, in inches.
 double ShownToInches(double shown, LengthUnit unit);
-// The number typed into field, read as a length in the unit, in inches.
+// The number typed into field, read as a length in the unit, in inches (the length kept by
+// ShowLengthIn while the field holds the text it showed).
 double ReadLength(const QLineEdit& field, LengthUnit unit);
 // A number with six significant digits in the C locale.
 QString ShowNumber(double value);
+// Shows value in field with six significant digits and keeps it: while the field holds the
+// text shown, ReadNumber and ReadWholeNumber give value itself, so OK without an edit stores
+// what was stored, not its rounding.
+void ShowNumberIn(QLineEdit& field, double value);
+// Shows a length in inches in the unit and keeps it: while the field holds the text shown,
+// ReadLength gives inches itself.
+void ShowLengthIn(QLineEdit& field, double inches, LengthUnit unit);
 // The leading number of the field's first 19 characters as the C library's atof reads it
-// (anything after it ignored; nothing numeric gives 0), whatever the desktop's locale.
+// (anything after it ignored; nothing numeric gives 0), whatever the desktop's locale; the
+// number kept by ShowNumberIn while the field holds the text it showed.
 double ReadNumber(const QLineEdit& field);
 // The leading integer as atoi reads it (nothing numeric gives 0; clamped to the int range).
 int ReadInteger(const QLineEdit& field);

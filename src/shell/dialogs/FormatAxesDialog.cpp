@@ -16,6 +16,7 @@ FormatAxesDialog::FormatAxesDialog(const FormatAxesInitial& initial, const Forma
     setWindowTitle("Format Axes");
     auto* grid = new QGridLayout;
     name = AddEdit(*this, *grid, 108, "&Name:", 0, 0);
+    name->setMaxLength(32767);  // the whole name the graph holds, however long
     length = AddEdit(*this, *grid, 111, WithUnitSuffix("Len&gth", units), 1, 0);
     start = AddEdit(*this, *grid, 1104, "&Start:", 2, 0);
     end = AddEdit(*this, *grid, 1105, "&End:", 3, 0);
@@ -52,9 +53,9 @@ FormatAxesDialog::FormatAxesDialog(const FormatAxesInitial& initial, const Forma
     autoState = hasData && values.autoLimits;
     ShowLimits(values);
     autoBox->setCheckState(!hasData ? Qt::PartiallyChecked : autoState ? Qt::Checked : Qt::Unchecked);
-    x->setText(ShowLength(values.x, units));
-    y->setText(ShowLength(values.y, units));
-    length->setText(ShowLength(values.length, units));
+    ShowLengthIn(*x, values.x, units);
+    ShowLengthIn(*y, values.y, units);
+    ShowLengthIn(*length, values.length, units);
     name->setText(ToQString(values.name));
 
     connect(start, &QLineEdit::textEdited, this, &FormatAxesDialog::LimitEdited);
@@ -72,8 +73,8 @@ FormatAxesDialog::FormatAxesDialog(const FormatAxesInitial& initial, const Forma
 
 void FormatAxesDialog::ShowLimits(const AxisFormat& values)
 {
-    start->setText(ShowNumber(values.start));
-    end->setText(ShowNumber(values.end));
+    ShowNumberIn(*start, values.start);
+    ShowNumberIn(*end, values.end);
     logBox->setEnabled(values.logScale.has_value());
     logBox->setChecked(values.logScale.value_or(false));
 }
@@ -101,8 +102,8 @@ void FormatAxesDialog::AutoClicked()
         return;
     }
     const AxisFormat shown = actions.autoLimits();
-    start->setText(ShowNumber(shown.start));
-    end->setText(ShowNumber(shown.end));
+    ShowNumberIn(*start, shown.start);
+    ShowNumberIn(*end, shown.end);
     logBox->setEnabled(shown.logScale.has_value());
     autoState = true;
     autoBox->setCheckState(Qt::Checked);

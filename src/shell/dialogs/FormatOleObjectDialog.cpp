@@ -34,9 +34,9 @@ FormatOleObjectDialog::FormatOleObjectDialog(const OleObjectFormat& initial, Len
     layout->addWidget(scale);
     layout->addWidget(AddOkCancel(*this));
 
-    x->setText(ShowLength(initial.x, units));
-    y->setText(ShowLength(initial.y, units));
-    angle->setText(ShowNumber(initial.angle));
+    ShowLengthIn(*x, initial.x, units);
+    ShowLengthIn(*y, initial.y, units);
+    ShowNumberIn(*angle, initial.angle);
     xScale->setText(QString::number(initial.xScale));
     yScale->setText(QString::number(initial.yScale));
 }
@@ -58,7 +58,7 @@ void FormatOleObjectDialog::accept()
     const std::optional<int> vertical = CheckedUnsigned(*this, *yScale, 1, OleObjectFormat::ScaleLimit);
     if (!vertical)
         return;
-    confirmed = OleObjectFormat{float(ShownToInches(*shownX, units)), float(ShownToInches(*shownY, units)), *degrees, *horizontal,
-                                *vertical};
+    // The lengths as ReadLength gives them: exactly as stored while their text is as shown.
+    confirmed = OleObjectFormat{float(ReadLength(*x, units)), float(ReadLength(*y, units)), *degrees, *horizontal, *vertical};
     QDialog::accept();
 }

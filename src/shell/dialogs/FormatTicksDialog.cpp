@@ -105,14 +105,14 @@ FormatTicksDialog::FormatTicksDialog(const std::string& axisName, const tickstru
 // Opening, and the refresh after the automatic-ticks preview: every control from the copy.
 void FormatTicksDialog::Show()
 {
-    spacing->setText(ShowNumber(copy.spacing));
+    ShowNumberIn(*spacing, copy.spacing);
     labelInterval->setText(QString::number(copy.labelInterval));
-    firstLabel->setText(ShowNumber(copy.firstLabel));
+    ShowNumberIn(*firstLabel, copy.firstLabel);
     tickAngle->setText(QString::number(copy.tickAngle));
-    minorLength->setText(ShowLength(copy.minorLength, units));
-    majorLength->setText(ShowLength(copy.majorLength, units));
-    offsetX->setText(ShowLength(copy.labelOffsetX, units));
-    offsetY->setText(ShowLength(copy.labelOffsetY, units));
+    ShowLengthIn(*minorLength, copy.minorLength, units);
+    ShowLengthIn(*majorLength, copy.majorLength, units);
+    ShowLengthIn(*offsetX, copy.labelOffsetX, units);
+    ShowLengthIn(*offsetY, copy.labelOffsetY, units);
     format->button(ButtonOf(copy.labelFormat))->setChecked(true);
     autoDigitsState = copy.autoDigits != 0;
     autoDigits->setChecked(autoDigitsState);

@@ -119,7 +119,7 @@ void LineSettingsDialog::LinePart(bool on)
         width->setText("0");
         thin->setChecked(true);
     } else {
-        width->setText(ShowLength(working.width, units));
+        ShowLengthIn(*width, working.width, units);
         thin->setChecked(false);
     }
     type->setCurrentIndex(std::clamp<int>(working.penStyle, 0, int(std::size(LineTypes)) - 1));

@@ -417,6 +417,18 @@ TEST_F(FormatDialogsTest, LineSettingsListsTheSymbolsInTheSymbolFontAndLineRemov
     EXPECT_TRUE(trace.EditLine(program));
     EXPECT_FALSE(trace.symbolFont.has_value());
     EXPECT_TRUE(trace.pen.has_value());
+    // Symbols again: the default symbol font, 10 pt as 13 screen pixels at 96 per inch, in the
+    // symbol character set.
+    WhenShown<QDialog>([&](QDialog& dialog) {
+        Press(dialog, 910);
+        Control<QComboBox>(dialog, 913).setCurrentIndex(76);
+        Press(dialog, 1);
+    });
+    EXPECT_TRUE(trace.EditLine(program));
+    ASSERT_TRUE(trace.symbolFont.has_value());
+    EXPECT_EQ(trace.symbolFont->Height(), -135);
+    EXPECT_EQ(trace.symbolFont->CharSet(), FontDescription::SymbolCharSet);
+    EXPECT_EQ(trace.symbolFont->FaceName(), "Wingdings");
 }
 
 TEST_F(FormatDialogsTest, FormatOleObjectShowsItsFieldsInTheUnitAndTakesThemOnOk)
@@ -447,6 +459,56 @@ TEST_F(FormatDialogsTest, FormatOleObjectShowsItsFieldsInTheUnitAndTakesThemOnOk
     EXPECT_EQ(object.angle, -452);
     EXPECT_EQ(object.xScale, 250);
     EXPECT_EQ(object.yScale, 100);
+}
+
+// OK without an edit keeps every stored value exactly, not rounded to the six digits shown, in
+// inches and in centimetres; the axis name is taken whole however long it is.
+TEST_F(FormatDialogsTest, OkWithoutEditsKeepsTheStoredValuesExactly)
+{
+    for (const int units : {0, 1}) {
+        SCOPED_TRACE(units);
+        programState.settings.units = int16_t(units);
+        Trace& trace = AddTrace("E" + std::to_string(units));
+        Axis& axis = *trace.yAxis;
+        axis.autoLimits = 0;
+        axis.start = 0.123456789;
+        axis.end = 98765.4321;
+        axis.length = 3.1234567f;
+        axis.x = 1.2345678f;
+        axis.y = 0.87654321f;
+        axis.ComputeScale();
+        axis.name = "An axis name of thirty-three " + std::to_string(units) + "...";
+        const std::string name = axis.name;
+        WhenShown<QDialog>([](QDialog& dialog) { Press(dialog, 1); });
+        EXPECT_TRUE(axis.EditProperties(program));
+        EXPECT_EQ(axis.start, 0.123456789);
+        EXPECT_EQ(axis.end, 98765.4321);
+        EXPECT_EQ(axis.length, 3.1234567f);
+        EXPECT_EQ(axis.x, 1.2345678f);
+        EXPECT_EQ(axis.y, 0.87654321f);
+        EXPECT_EQ(axis.name, name);
+
+        trace.MoveOrigin(1.2345678f, 0.33333334f);
+        const float traceX = trace.x, traceY = trace.y;
+        WhenShown<QDialog>([](QDialog& dialog) { Press(dialog, 1); });
+        EXPECT_TRUE(trace.EditProperties(program));
+        EXPECT_EQ(trace.x, traceX);
+        EXPECT_EQ(trace.y, traceY);
+
+        ObjectStream stored;
+        stored.className = "glyphlabel";
+        stored.bounds = {0, 0, 5080, -2540};
+        const std::vector<uint8_t> bytes = stored.Bytes();
+        VisibleOLE& object = VisibleOLE::Paste(document, view, bytes, {96, 960 - 288, 288, 960 - 192});
+        object.x = 1.2345678f;
+        object.y = 2.3456789f;
+        object.angle = 305;
+        WhenShown<QDialog>([](QDialog& dialog) { Press(dialog, 1); });
+        EXPECT_TRUE(object.EditProperties(program));
+        EXPECT_EQ(object.x, 1.2345678f);
+        EXPECT_EQ(object.y, 2.3456789f);
+        EXPECT_EQ(object.angle, 305);
+    }
 }
 
 TEST_F(FormatDialogsTest, FormatOleObjectRefusesValuesOutOfRangeAndCancelKeepsTheObject)
