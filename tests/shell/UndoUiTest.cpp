@@ -10,6 +10,7 @@
 
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
+#include "document/GraphFile.h"
 #include "model/CommandIds.h"
 #include "platform/FileBytes.h"
 #include "shell/GraphFrame.h"
@@ -51,7 +52,7 @@ TEST(UndoUiTest, DeleteUndoSaveGivesTheOpenedBytesAndTheMenuFollowsTheHistory)
     AnzaDoc& document = graph->Document().Doc();
     // Saved once, the graph names its data file where it was found.
     QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
-    const std::optional<std::string> opened = ReadFileBytes(graphPath);
+    const std::optional<std::string> opened = ReadFileBytes(graphPath, GraphFileLimit);
     ASSERT_TRUE(opened);
     EXPECT_EQ(EditItem(frame, CommandId::EditUndo), std::pair(QString("&Undo\tCtrl+Z"), false));
     EXPECT_EQ(EditItem(frame, CommandId::EditRedo), std::pair(QString("&Redo\tCtrl+Y"), false));
@@ -73,7 +74,7 @@ TEST(UndoUiTest, DeleteUndoSaveGivesTheOpenedBytesAndTheMenuFollowsTheHistory)
     EXPECT_EQ(EditItem(frame, CommandId::EditUndo), std::pair(QString("&Undo\tCtrl+Z"), false));
     EXPECT_EQ(EditItem(frame, CommandId::EditRedo), std::pair(QString("&Redo Delete\tCtrl+Y"), true));
     QTest::keyClick(&frame, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(ReadFileBytes(graphPath), opened);
+    EXPECT_EQ(ReadFileBytes(graphPath, GraphFileLimit), opened);
 
     // Ctrl+Shift+Z redoes; Alt+Backspace undoes again.
     QTest::keyClick(&frame, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
