@@ -94,7 +94,7 @@ void CMainFrame::AddFrameCommands()
                 mdiArea->setActiveSubWindow(&AddFrame(*document));
             } else if (logDocument) {
                 auto* frame = new OutFramWindow(*logDocument, printers);
-                mdiArea->addSubWindow(frame);
+                AddChild(frame);
                 frame->show();
                 mdiArea->setActiveSubWindow(frame);
             }
@@ -309,6 +309,18 @@ void CMainFrame::CreateShortcuts()
         const int id = accelerator.id;
         connect(shortcut, &QShortcut::activated, this, [this, id] { ExecuteCommand(id); });
     }
+}
+
+void CMainFrame::AddChild(QMdiSubWindow* child)
+{
+    mdiArea->addSubWindow(child);
+    if (QMenu* menu = child->systemMenu())
+        for (QAction* action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            for (const Accelerator& accelerator : Accelerators())
+                keys.removeAll(accelerator.key);
+            action->setShortcuts(keys);
+        }
 }
 
 std::string CMainFrame::VerbMenuText()

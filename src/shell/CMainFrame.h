@@ -101,6 +101,9 @@ private:
     void CreateToolbar();
     void CreateStatusBar();
     void CreateShortcuts();
+    // Adds child to the client area. Its system menu lets go of the frame's keys (Close there
+    // is Ctrl+W on this desktop), which would otherwise be ambiguous and do nothing.
+    void AddChild(QMdiSubWindow* child);
     void AddFrameCommands();
     void OnSubWindowActivated(QMdiSubWindow* window);
     void ShowMenu(int menu);

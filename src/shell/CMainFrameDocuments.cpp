@@ -81,7 +81,7 @@ GraphFrame& CMainFrame::AddFrame(GraphDocument& document)
     auto* frame = new GraphFrame(document, viewFactory, [this](GraphDocument& closing) {
         return CloseFrameOf(closing);
     });
-    mdiArea->addSubWindow(frame);
+    AddChild(frame);
     GraphDocument* const owner = &document;
     connect(frame, &QObject::destroyed, this, [this, owner] {
         // The view is gone; the document goes with its last window.
@@ -237,7 +237,7 @@ void CMainFrame::CreateLogDocument()
         return;
     logDocument = std::make_unique<OutDoc>(host);
     auto* frame = new OutFramWindow(*logDocument, printers);
-    mdiArea->addSubWindow(frame);
+    AddChild(frame);
     frame->resize(mdiArea->viewport()->size() / 2);
     frame->show();
 }

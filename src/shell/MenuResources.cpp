@@ -43,9 +43,9 @@ const std::map<int, CommandResource>& Commands()
         {Export, {"&Export...", "Save the page as a PNG, SVG or PDF file"}},
         {FileNew, {"&New\tCtrl+N", "Create a new graph"}},
         {FileOpen, {"&Open...\tCtrl+O", "Open an existing graph"}},
-        {FileClose, {"&Close", "Close the active graph"}},
+        {FileClose, {"&Close\tCtrl+W", "Close the active graph"}},
         {FileSave, {"&Save\tCtrl+S", "Save the active document"}},
-        {FileSaveAs, {"Save &As...", "Save the active document with a new name"}},
+        {FileSaveAs, {"Save &As...\tCtrl+Shift+S", "Save the active document with a new name"}},
         {PrintSetup, {"P&rint Setup...", "Change the printer and printing options"}},
         {Print, {"&Print...\tCtrl+P", "Print the active graph"}},
         {PrintPreview, {"Print Pre&view", "Show the printed page"}},
@@ -64,7 +64,7 @@ const std::map<int, CommandResource>& Commands()
         {WindowCascade, {"&Cascade", "Arrange the windows so that they overlap"}},
         {WindowTile, {"&Tile", "Arrange the windows side by side"}},
         {About, {"&About PLOTANZA...", "Show the program's name and version"}},
-        {Exit, {"E&xit", "Quit Plotanza; asks to save changed graphs"}},
+        {Exit, {"E&xit\tCtrl+Q", "Quit Plotanza; asks to save changed graphs"}},
         {ContextHelp, {"&What's This?\tShift+F1", "Show what the next button or menu item clicked does"}},
         {ViewToolbar, {"&Toolbar", "Show or hide the toolbar"}},
         {ViewStatusBar, {"&Status Bar", "Show or hide the status bar"}},
@@ -168,6 +168,8 @@ const std::vector<Accelerator>& Accelerators()
         {EditCopy, QKeySequence(Qt::CTRL | Qt::Key_Insert)},    {EditPaste, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
         {EditCut, QKeySequence(Qt::CTRL | Qt::Key_X)},          {EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
         {EditRedo, QKeySequence(Qt::CTRL | Qt::Key_Y)},         {EditRedo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+        {Exit, QKeySequence(Qt::CTRL | Qt::Key_Q)},             {FileSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {FileClose, QKeySequence(Qt::CTRL | Qt::Key_W)},
     };
     return table;
 }

@@ -1,9 +1,12 @@
 #include "view/AnzaWindow.h"
 
+#include <QCursor>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -135,8 +138,64 @@ void AnzaWindow::OnViewScale()
         SetScale(*chosen);
 }
 
+void AnzaWindow::ZoomAround(double factor, Point at)
+{
+    const float chosen = std::clamp(float(ViewScale() * factor), ViewScaleDialog::MinimumScale,
+                                    ViewScaleDialog::MaximumScale);
+    if (chosen != ViewScale())
+        SetScaleAround(chosen, at);
+}
+
+void AnzaWindow::FitPageToWindow()
+{
+    if (pageWidth <= 0 || pageHeight <= 0)
+        return;
+    // The outline's right and top edges are drawn on the last pixel inside the window.
+    const Rect client = ClientRect();
+    const float fit = std::min(float(client.Width() - 1) / float(pageWidth), float(client.Height() - 1) / float(pageHeight));
+    SetScaleAndScroll(std::clamp(fit, ViewScaleDialog::MinimumScale, ViewScaleDialog::MaximumScale), 0, 0);
+}
+
+void AnzaWindow::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        olescr::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const int eighthsOfDegrees = event->angleDelta().y();
+    if (eighthsOfDegrees == 0)
+        return;
+    ForgetVanishedObjects();
+    LayOut();
+    // One notch of a wheel is 120 eighths of a degree; finer wheels and touch pads give parts.
+    ZoomAround(std::pow(ZoomStep, eighthsOfDegrees / 120.0),
+               Point{int(event->position().x()), int(event->position().y())});
+}
+
+void AnzaWindow::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const int key = event->key();
+    if (modifiers != Qt::ControlModifier ||
+        (key != Qt::Key_Plus && key != Qt::Key_Equal && key != Qt::Key_Minus && key != Qt::Key_0)) {
+        olescr::keyPressEvent(event);
+        return;
+    }
+    ForgetVanishedObjects();
+    LayOut();
+    if (key == Qt::Key_0) {
+        FitPageToWindow();
+        return;
+    }
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    const QPoint at = viewport()->rect().contains(pointer) ? pointer : viewport()->rect().center();
+    ZoomAround(key == Qt::Key_Minus ? 1.0 / ZoomStep : ZoomStep, Point{at.x(), at.y()});
+}
+
 void AnzaWindow::OnPrint()
 {
+    printers.PrepareGraphPrint();
     QPrinter& printer = printers.Printer();
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, 1);
@@ -150,6 +209,7 @@ void AnzaWindow::OnPrint()
 
 void AnzaWindow::OnPrintPreview()
 {
+    printers.PrepareGraphPrint();
     QPrintPreviewDialog preview(&printers.Printer(), this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &preview](QPrinter* printer) {
         bool drawn = true;

@@ -71,6 +71,13 @@ public:
     // The page outline in client pixels (the printer's page at the view scale).
     Rect PageOutline() const;
 
+    // The view scale times factor, within the View Scale dialog's limits, around client point at.
+    void ZoomAround(double factor, Point at);
+    // The largest view scale within the limits that shows the whole page, scrolled to it.
+    void FitPageToWindow();
+    // How much one wheel notch or one Ctrl++ multiplies the view scale.
+    static constexpr double ZoomStep = 1.25;
+
 protected:
     void DrawPage(DeviceContext& dc) override;
     Rect ScrollExtent() const override;
@@ -79,6 +86,11 @@ protected:
     bool ObjectCommand(visibleobject& object, int command) override;
     // On a selected embedded object: the selection cleared, the object opened in its server.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Ctrl with the wheel zooms around the pointer (ZoomStep a notch); without Ctrl it scrolls.
+    void wheelEvent(QWheelEvent* event) override;
+    // Ctrl++ (or Ctrl+=) and Ctrl+- zoom by ZoomStep around the pointer when it is over the
+    // page view, else around the middle of the view; Ctrl+0 fits the page to the window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class DataCursorWindow;

@@ -24,7 +24,19 @@ bool PrinterSetup::RunSetupDialog(QWidget* parent)
     QPageSetupDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
-    if (confirmed)
+    if (confirmed) {
+        orientationSettled = true;
         NotifyPageChanged();
+    }
     return confirmed;
+}
+
+void PrinterSetup::PrepareGraphPrint()
+{
+    if (orientationSettled)
+        return;
+    orientationSettled = true;
+    const PageSizeInches page = PageSize();
+    if (page.width > page.height && printer.pageLayout().orientation() == QPageLayout::Portrait)
+        printer.setPageOrientation(QPageLayout::Landscape);
 }

@@ -21,6 +21,10 @@ public:
     // The Print Setup dialog (paper, orientation); true when confirmed. The views then take
     // their page size again.
     bool RunSetupDialog(QWidget* parent);
+    // Called before a graph's print or preview. The first one of the program's run turns the
+    // printer to landscape when the page is wider than tall, unless Print Setup was confirmed
+    // before; every later one leaves the printer as it is.
+    void PrepareGraphPrint();
     // Tells the views that the printer's page may have changed (after printing, a preview, Print
     // Setup, or a change of the desktop's printers).
     void NotifyPageChanged() { emit PageChanged(); }
@@ -31,4 +35,5 @@ signals:
 private:
     QPrinter printer;
     bool installed;  // a real printer stands behind printer
+    bool orientationSettled = false;  // Print Setup confirmed, or a graph printed or previewed
 };

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "document/DocumentDialogs.h"
 #include "model/CommandBoundary.h"
@@ -145,6 +146,24 @@ void olescr::RefreshLayout()
 void olescr::SetScale(float newScale)
 {
     scale = newScale;
+    RefreshLayout();
+}
+
+void olescr::SetScaleAround(float newScale, Point at)
+{
+    const Rect client = ClientRect();
+    // The page point under at, in inches from the page's bottom-left corner.
+    const double x = (at.x - (client.left - hScroll)) / (double(scale) * ppiX);
+    const double y = ((client.bottom - vScroll) - at.y) / (double(scale) * ppiY);
+    SetScaleAndScroll(newScale, int(std::lround(client.left + x * newScale * ppiX - at.x)),
+                      int(std::lround(client.bottom - at.y - y * newScale * ppiY)));
+}
+
+void olescr::SetScaleAndScroll(float newScale, int h, int v)
+{
+    scale = newScale;
+    hScroll = std::max(0, h);
+    vScroll = std::min(0, v);
     RefreshLayout();
 }
 

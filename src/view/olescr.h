@@ -49,6 +49,11 @@ public:
 
     // The view scale; the layout is refreshed.
     void SetScale(float newScale);
+    // The view scale newScale with the page point under client point at kept there, as far as
+    // the scroll ranges reach; the layout is refreshed.
+    void SetScaleAround(float newScale, Point at);
+    // The view scale newScale scrolled to (h, v) (clamped to the scroll ranges).
+    void SetScaleAndScroll(float newScale, int h, int v);
 
     // Selection (in the order the objects were selected) and the focus rectangle (client
     // pixels; empty when there is no band and no single selection).
