@@ -1,8 +1,8 @@
 #include "platform/PictureBitmap.h"
 
 namespace {
-// Pixels of the largest bitmap kept (64 MB at four bytes each): a picture zoomed beyond it is
-// replayed as it is drawn, its work bounded by the picture's own limits.
+// Image pixels of the largest bitmap kept (64 MB at four bytes each): a picture zoomed beyond it
+// is replayed as it is drawn, its work bounded by the picture's own limits.
 constexpr int64_t MaxPixels = int64_t(16) << 20;
 
 // Gives to the mapping of from, with the device origin moved to origin.
@@ -36,7 +36,8 @@ void PictureBitmap::Draw(DeviceContext& dc, const Picture& picture, std::shared_
     const Rect device = wanted.device;
     if (device.IsEmpty())
         return;
-    if (int64_t(device.Width()) * device.Height() > MaxPixels) {
+    const double ratio = wanted.pixelRatio;
+    if (double(device.Width()) * device.Height() * ratio * ratio > double(MaxPixels)) {
         Drop();
         picture.Play(dc, into, angleTenths);
         return;
