@@ -118,7 +118,8 @@ EmbedMessage ServerProcess::Request(EmbedMessage request, EmbedMessageKind answe
         throw EmbeddingFailure(EmbeddingCause::Ended, ending ? ending->Detail() : "the server has ended");
     const auto deadline = Clock::now() + limit;
     const auto left = [&] {
-        return int(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+        // Rounded up: a wait cut short by the rounding would end the request before its limit.
+        return int(std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count()));
     };
     // A request too large to send fails before anything is written or awaited.
     const std::vector<uint8_t> frame = EncodeFrame(request);
