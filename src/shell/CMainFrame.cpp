@@ -28,6 +28,7 @@
 #include "platform/Host.h"
 #include "platform/ProfileStore.h"
 #include "platform/qt/CodePage.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/PathText.h"
 #include "shell/LockKeys.h"
 #include "shell/OutDoc.h"
@@ -43,7 +44,7 @@ constexpr int WindowListSize = 9;
 CMainFrame::CMainFrame(const Dialogs& dialogs, ProgramState& program, ProfileStore& profile, PrinterSetup& printers,
                        GraphViewFactory viewFactory, QWidget* parent)
     : QMainWindow(parent), dialogs(dialogs), program(program), host(dialogs.host), profile(profile), printers(printers),
-      viewFactory(std::move(viewFactory)), recentFiles(profile)
+      viewFactory(std::move(viewFactory)), recentFiles(profile), help("contents")
 {
     setObjectName("CMainFrame");
     setWindowTitle(ToQString(LoadString(MessageId::AppTitle)));
@@ -121,9 +122,10 @@ void CMainFrame::AddFrameCommands()
     frameCommands.Add(
         ViewStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); }, {},
         [this] { return statusBar()->isVisible(); });
-    // No help file exists: F1 and Shift+F1 both show what the next item clicked does.
     frameCommands.Add(ContextHelp, [] { QWhatsThis::enterWhatsThisMode(); });
-    frameCommands.Add(Help, [] { QWhatsThis::enterWhatsThisMode(); });
+    frameCommands.Add(Help, [this] { help.ShowContextTopic(); });
+    frameCommands.Add(HelpIndex, [this] { help.Show("contents"); });
+    frameCommands.Add(HelpUsing, [this] { help.Show("using-help"); });
     for (int i = 0; i < RecentFileList::Size; ++i)
         frameCommands.Add(
             RecentFile1 + i, [this, i] { OpenRecentFile(i); }, [this, i] { return i < int(recentFiles.Files().size()); });
@@ -136,6 +138,7 @@ void CMainFrame::CreateActions()
         action->setData(id);
         action->setStatusTip(ToQString(CommandPrompt(id)));
         action->setWhatsThis(ToQString(CommandPrompt(id)));
+        SetHelpTopic(*action, ToQString(CommandHelpTopic(id)));
         action->setIconVisibleInMenu(false);
         action->setCheckable(id == CommandId::ViewToolbar || id == CommandId::ViewStatusBar);
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
@@ -146,6 +149,7 @@ void CMainFrame::CreateActions()
         recentActions[i] = new QAction(this);
         recentActions[i]->setData(id);
         recentActions[i]->setStatusTip("Open this graph");
+        SetHelpTopic(*recentActions[i], ToQString(CommandHelpTopic(id)));
         connect(recentActions[i], &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
     }
     noRecentAction = new QAction("Recent File", this);
@@ -154,6 +158,7 @@ void CMainFrame::CreateActions()
         auto* action = new QAction(this);
         action->setCheckable(true);
         action->setStatusTip("Activate this window");
+        SetHelpTopic(*action, "cmd-window-list");
         connect(action, &QAction::triggered, this, [this, i] {
             const QList<QMdiSubWindow*> shown = [this] {
                 QList<QMdiSubWindow*> list;

@@ -14,6 +14,7 @@
 #include "model/CommandTable.h"
 #include "model/Dialogs.h"
 #include "platform/LogSink.h"
+#include "platform/qt/HelpWindow.h"
 #include "shell/GraphFrame.h"
 #include "shell/MenuResources.h"
 #include "shell/RecentFileList.h"
@@ -81,6 +82,8 @@ public:
     // Enables and checks the toolbar's and the menus' items by their update rules.
     void UpdateCommandUi();
     QAction* Action(int id) const;
+    // The help window and F1 of this frame.
+    ProgramHelp& Manual() { return help; }
     // The menu resource shown now (2, 3 or 4).
     int CurrentMenu() const { return currentMenu; }
 
@@ -142,6 +145,8 @@ private:
     QPointer<QMdiSubWindow> lastActive;
     int untitledCount = 0;
     RecentFileList recentFiles;
+    // The help window and F1, for this frame's session.
+    ProgramHelp help;
 
     CommandTable frameCommands;
     const CommandTable* applicationCommands = nullptr;

@@ -20,6 +20,7 @@
 #include "model/Messages.h"
 #include "platform/qt/CodePage.h"
 #include "shell/dialogs/FormFields.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 // The six lengths with their controls and checks (in the shown unit; none for the title
@@ -81,6 +82,7 @@ std::string GeneralNumber(double value)
 DefaultsDialog::DefaultsDialog(const Settings& settings, QWidget* parent) : QDialog(parent), working(settings)
 {
     setWindowTitle("Plotanza Defaults");
+    SetHelpTopic(*this, QStringLiteral("dlg-defaults"));
     auto* grid = new QGridLayout;
     const auto addField = [&](int control, const char* label, int row, int column) {
         auto* edit = new QLineEdit(this);

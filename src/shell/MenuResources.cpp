@@ -65,6 +65,8 @@ const std::map<int, CommandResource>& Commands()
         {WindowTile, {"&Tile", "Arrange the windows side by side"}},
         {About, {"&About PLOTANZA...", "Show the program's name and version"}},
         {Exit, {"E&xit\tCtrl+Q", "Quit Plotanza; asks to save changed graphs"}},
+        {HelpIndex, {"&Index", "List the help topics"}},
+        {HelpUsing, {"&Using Help", "Show how to use the help window"}},
         {ContextHelp, {"&What's This?\tShift+F1", "Show what the next button or menu item clicked does"}},
         {ViewToolbar, {"&Toolbar", "Show or hide the toolbar"}},
         {ViewStatusBar, {"&Status Bar", "Show or hide the status bar"}},
@@ -100,7 +102,10 @@ MenuItem WindowMenu(bool document)
     return Popup("&Window", std::move(items));
 }
 
-MenuItem HelpMenu() { return Popup("&Help", {Item(ContextHelp), Separator(), Item(About)}); }
+MenuItem HelpMenu()
+{
+    return Popup("&Help", {Item(HelpIndex), Item(HelpUsing), Item(ContextHelp), Separator(), Item(About)});
+}
 }
 
 const std::vector<MenuItem>& MenuBar(int menu)
@@ -153,6 +158,44 @@ std::vector<int> MenuCommands()
     for (const auto& [id, resource] : Commands())
         ids.push_back(id);
     return ids;
+}
+
+const std::string& CommandHelpTopic(int id)
+{
+    static const std::map<int, std::string> topics = {
+        {OpenDataFile, "cmd-open-data-file"},   {FileSettings, "cmd-file-settings"},
+        {FormatAxes, "cmd-format-axes"},        {FormatObject, "cmd-format-object"},
+        {Interpolate, "cmd-interpolate"},       {LogWindow, "cmd-log-window"},
+        {LogClose, "cmd-log-close"},            {DataZoom, "cmd-data-zoom"},
+        {DataUnzoom, "cmd-data-unzoom"},        {DataReadout, "cmd-data-readout"},
+        {FitPolynomial, "cmd-fit-polynomial"},  {FitPower, "cmd-fit-power"},
+        {FitExponential, "cmd-fit-exponential"}, {FitGaussian, "cmd-fit-gaussian"},
+        {RereadData, "cmd-reread-data"},        {Integrate, "cmd-integrate"},
+        {InsertLabel, "cmd-insert-label"},      {WriteData, "cmd-write-data"},
+        {Smooth, "cmd-smooth"},                 {Defaults, "cmd-defaults"},
+        {CenterPage, "cmd-center-page"},        {ViewScale, "cmd-view-scale"},
+        {ErrorBars, "cmd-error-bars"},          {Export, "cmd-export"},
+        {FileNew, "cmd-file-new"},              {FileOpen, "cmd-file-open"},
+        {FileClose, "cmd-file-close"},          {FileSave, "cmd-file-save"},
+        {FileSaveAs, "cmd-file-save-as"},       {PrintSetup, "cmd-print-setup"},
+        {Print, "cmd-print"},                   {PrintPreview, "cmd-print-preview"},
+        {EditUndo, "cmd-edit-undo"},            {EditRedo, "cmd-edit-redo"},
+        {EditCut, "cmd-edit-cut"},              {EditCopy, "cmd-edit-copy"},
+        {EditPaste, "cmd-edit-paste"},          {EditPasteLink, "cmd-edit-paste-link"},
+        {EditDelete, "cmd-edit-delete"},        {InsertObject, "cmd-insert-object"},
+        {EditLinks, "cmd-edit-links"},          {ObjectVerb, "cmd-object-verb"},
+        {WindowNew, "cmd-window-new"},          {WindowArrange, "cmd-window-arrange"},
+        {WindowCascade, "cmd-window-cascade"},  {WindowTile, "cmd-window-tile"},
+        {About, "cmd-about"},                   {Exit, "cmd-exit"},
+        {HelpIndex, "cmd-help-index"},          {HelpUsing, "cmd-help-using"},
+        {ContextHelp, "cmd-context-help"},      {Help, "cmd-help"},
+        {ViewToolbar, "cmd-view-toolbar"},      {ViewStatusBar, "cmd-view-status-bar"},
+        {RecentFile1, "cmd-recent-file"},       {RecentFile1 + 1, "cmd-recent-file"},
+        {RecentFile1 + 2, "cmd-recent-file"},   {RecentFile1 + 3, "cmd-recent-file"},
+    };
+    static const std::string none;
+    const auto it = topics.find(id);
+    return it == topics.end() ? none : it->second;
 }
 
 const std::vector<Accelerator>& Accelerators()

@@ -33,6 +33,10 @@ const std::string& CommandPrompt(int id);
 // Every command that has a text, in number order.
 std::vector<int> MenuCommands();
 
+// The manual's topic of command id (an anchor of doc/manual/plotanza-help.html); empty for a
+// command without one. The context menus' commands name theirs in their own table.
+const std::string& CommandHelpTopic(int id);
+
 // The keys of the accelerator table, by command.
 struct Accelerator {
     int id;

@@ -18,6 +18,7 @@
 #include "shell/OutDoc.h"
 #include "view/PagePrinting.h"
 #include "view/PrinterSetup.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 // The two ends in reading order.
@@ -226,6 +227,7 @@ void OutWin::Copy()
 void OutWin::Print()
 {
     QPrintDialog dialog(&printers.Printer(), this);
+    SetHelpTopic(dialog, QStringLiteral("dlg-print"));
     dialog.setWindowTitle("Print");
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -24,6 +24,7 @@
 #include "shell/ShellIntegration.h"
 #include "shell/ToolIcons.h"
 #include "view/PrinterSetup.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 // Gives every dialog the light grey background (RGB 192, 192, 192) and black text.
@@ -141,6 +142,7 @@ void PlotanzaApp::OnAbout()
     QDialog about(frame.get());
     about.setObjectName("AboutBox");
     about.setWindowTitle("About PLOTANZA");
+    SetHelpTopic(about, QStringLiteral("dlg-about"));
     auto* icon = new QLabel(&about);
     icon->setPixmap(ProgramIcon().pixmap(48, 48));
     auto* text = new QLabel("Plotanza Version 1.0", &about);

@@ -26,6 +26,7 @@
 #include "view/PagePrinting.h"
 #include "view/PrinterSetup.h"
 #include "view/ViewScaleDialog.h"
+#include "platform/qt/HelpWindow.h"
 
 AnzaWindow::AnzaWindow(AnzaDoc& document, PrinterSetup& printers, float initialScale, QWidget* parent)
     : olescr(document, initialScale, parent), graph(document), printers(printers),
@@ -198,6 +199,7 @@ void AnzaWindow::OnPrint()
     printers.PrepareGraphPrint();
     QPrinter& printer = printers.Printer();
     QPrintDialog dialog(&printer, this);
+    SetHelpTopic(dialog, QStringLiteral("dlg-print"));
     dialog.setMinMax(1, 1);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() == QDialog::Accepted)
@@ -211,6 +213,7 @@ void AnzaWindow::OnPrintPreview()
 {
     printers.PrepareGraphPrint();
     QPrintPreviewDialog preview(&printers.Printer(), this);
+    SetHelpTopic(preview, QStringLiteral("cmd-print-preview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this, &preview](QPrinter* printer) {
         bool drawn = true;
         RunCommand(graph.GetHost(), [&] {

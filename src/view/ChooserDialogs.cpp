@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/CodePage.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 struct Texts {
@@ -31,6 +32,7 @@ ChooserDialog::ChooserDialog(Kind kind, const std::vector<std::string>& names, Q
 {
     const Texts texts = TextsOf(kind);
     setWindowTitle(QString::fromLatin1(texts.caption));
+    SetHelpTopic(*this, QStringLiteral("dlg-choosers"));
     list->setObjectName(QString::fromLatin1(texts.listId));
     for (const std::string& name : names)
         list->addItem(ToQString(name));

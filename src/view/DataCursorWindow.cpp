@@ -13,6 +13,7 @@
 #include "document/AnzaDoc.h"
 #include "platform/qt/CodePage.h"
 #include "view/AnzaWindow.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 QLineEdit* Field(QWidget* parent)
@@ -39,6 +40,7 @@ DataCursorWindow::DataCursorWindow(AnzaWindow& view)
       dataY(Field(this))
 {
     setWindowTitle(QStringLiteral("Data Cursor"));
+    SetHelpTopic(*this, QStringLiteral("dlg-data-cursor"));
     setModal(false);
     dataSets->setObjectName(QStringLiteral("115"));
     cursorX->setObjectName(QStringLiteral("111"));

@@ -1,4 +1,5 @@
 #include "view/PrinterSetup.h"
+#include "platform/qt/HelpWindow.h"
 
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
@@ -23,6 +24,7 @@ bool PrinterSetup::RunSetupDialog(QWidget* parent)
 {
     QPageSetupDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    SetHelpTopic(dialog, QStringLiteral("dlg-print"));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     if (confirmed) {
         orientationSettled = true;

@@ -9,11 +9,13 @@
 #include "data/TextToDouble.h"
 #include "model/Messages.h"
 #include "platform/qt/CodePage.h"
+#include "platform/qt/HelpWindow.h"
 
 ViewScaleDialog::ViewScaleDialog(float scale, QWidget* parent)
     : QDialog(parent), edit(new QLineEdit(this)), scale(scale)
 {
     setWindowTitle(QStringLiteral("View Scale"));
+    SetHelpTopic(*this, QStringLiteral("dlg-view-scale"));
     edit->setObjectName(QStringLiteral("171"));
     edit->setText(QString::fromStdString(FormatG(scale)));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -12,6 +12,7 @@
 #include "model/oledoc.h"
 #include "model/visibleobject.h"
 #include "platform/Host.h"
+#include "platform/qt/HelpWindow.h"
 #include "view/ContextMenus.h"
 #include "view/olescr.h"
 
@@ -261,6 +262,7 @@ void olescr::RightButtonDown(Point p, QPoint global)
             QAction* action = menu.addAction(QString::fromLatin1(item.text));
             action->setData(item.command);
             action->setStatusTip(QString::fromLatin1(item.prompt));
+            SetHelpTopic(*action, QString::fromLatin1(item.helpTopic));
         }
         // The menu is a window of its own, where a prompt would stop: the view passes it up to
         // the main window's status bar, as the menu bar's menus do, and clears it afterwards.

@@ -59,6 +59,7 @@ const std::map<LabelCommand, std::string>& Menus()
         {LabelCommand::Redo, "&Redo\tCtrl+Y"},
         {LabelCommand::About, "&About GLYPHORA..."},
         {LabelCommand::Exit, "E&xit"},
+        {LabelCommand::HelpIndex, "&Index"},
     };
     return menus;
 }
@@ -113,6 +114,25 @@ std::string HistoryMenuText(LabelCommand command, const std::string& step)
         return text;
     const size_t tab = text.find('\t');
     return text.substr(0, tab) + " " + step + text.substr(tab);
+}
+
+const std::string& HelpTopic(LabelCommand command)
+{
+    static const std::map<LabelCommand, std::string> topics = {
+        {LabelCommand::UpdateClient, "gly-update"}, {LabelCommand::Font, "gly-font"},
+        {LabelCommand::Angle, "gly-angle"},         {LabelCommand::Shift, "gly-shift"},
+        {LabelCommand::New, "gly-new"},             {LabelCommand::Open, "gly-open"},
+        {LabelCommand::Save, "gly-save"},           {LabelCommand::SaveAs, "gly-save-as"},
+        {LabelCommand::Copy, "gly-copy"},           {LabelCommand::Cut, "gly-cut"},
+        {LabelCommand::Paste, "gly-paste"},         {LabelCommand::Undo, "gly-undo"},
+        {LabelCommand::Redo, "gly-redo"},
+        {LabelCommand::About, "gly-about"},         {LabelCommand::Exit, "gly-exit"},
+        {LabelCommand::HelpIndex, "glyphora"},      {LabelCommand::Help, "gly-help"},
+        {LabelCommand::NextPane, "glyphora"},       {LabelCommand::PreviousPane, "glyphora"},
+    };
+    static const std::string none;
+    auto at = topics.find(command);
+    return at == topics.end() ? none : at->second;
 }
 
 std::string ProgramTitle() { return TemplatePart(0); }

@@ -51,6 +51,8 @@ enum class LabelCommand {
     Redo = 57644,
     About = 57664,
     Exit = 57665,
+    HelpIndex = 57666,
+    Help = 57669,
     NextPane = 57680,
     PreviousPane = 57681,
 };
@@ -63,6 +65,9 @@ std::string FormatLabelString(LabelString id, const std::string& first, const st
 const std::string& MenuText(LabelCommand command);
 // The text of Undo or Redo naming step ("&Undo Typing\tCtrl+Z"); the plain text for an empty one.
 std::string HistoryMenuText(LabelCommand command, const std::string& step);
+
+// The manual's topic of a command (an anchor of the manual's glyphora chapter, "gly-font").
+const std::string& HelpTopic(LabelCommand command);
 
 // The program's title, default document name and document type, from DocumentTemplate.
 std::string ProgramTitle();

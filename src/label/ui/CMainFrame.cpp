@@ -11,6 +11,7 @@
 #include "platform/EmbedProtocol.h"
 #include "platform/FileBytes.h"
 #include "platform/qt/CodePage.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/ScreenPlacement.h"
 
 namespace label {
@@ -20,7 +21,7 @@ const char* const LabelFilter = "Glyphora Labels (*.gly)|*.gly|All Files (*.*)|*
 const char* const LabelExtension = "gly";
 }  // namespace
 
-CMainFrame::CMainFrame() : document(std::make_unique<GlyphDoc>()), host(this)
+CMainFrame::CMainFrame() : document(std::make_unique<GlyphDoc>()), host(this), programHelp(QStringLiteral("glyphora"))
 {
     view = new GlyphView(*document, this);
     setCentralWidget(view);
@@ -61,7 +62,11 @@ CMainFrame::CMainFrame() : document(std::make_unique<GlyphDoc>()), host(this)
                [this] { Edit(LabelString::StepShift, [this] { Window().OnShift(host); }); });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    AddCommand(help, LabelCommand::HelpIndex, {}, [this] { programHelp.Show(QStringLiteral("glyphora")); });
     AddCommand(help, LabelCommand::About, {}, [this] { ShowAbout(); });
+    // F1: the topic of the highlighted menu item or the open dialog (those take the key first), else
+    // the glyphora chapter.
+    AddCommand(nullptr, LabelCommand::Help, {QKeySequence(Qt::Key_F1)}, [this] { programHelp.ShowContextTopic(); });
 
     // The pane keys have no handler: accelerators of disabled commands.
     AddCommand(nullptr, LabelCommand::NextPane, {QKeySequence(Qt::Key_F6)}, {});
@@ -88,6 +93,7 @@ QAction* CMainFrame::AddCommand(QMenu* menu, LabelCommand command, const QList<Q
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setEnabled(bool(run));
+    SetHelpTopic(*action, ToQString(HelpTopic(command)));
     if (run) {
         connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
             run();
@@ -145,6 +151,7 @@ void CMainFrame::SetEmbedded(std::function<void()> update)
     QAction* save = Action(LabelCommand::Save);
     QMenu* file = menuBar()->actions().front()->menu();
     updateAction = new QAction(ToQString(MenuText(LabelCommand::UpdateClient)), this);
+    SetHelpTopic(*updateAction, ToQString(HelpTopic(LabelCommand::UpdateClient)));
     connect(updateAction, &QAction::triggered, this, [this, update = std::move(update)] {
         update();
         UpdateState();

@@ -11,6 +11,7 @@
 #include "label/doc/LabelResources.h"
 #include "label/ui/GlyphView.h"
 #include "label/ui/QtLabelHost.h"
+#include "platform/qt/HelpWindow.h"
 
 class QAction;
 
@@ -30,6 +31,8 @@ public:
     LabelHost& Host() { return host; }
     // The action of a command (for tests and for the embedding server).
     QAction* Action(LabelCommand command) const;
+    // The help window and F1 of this window.
+    ProgramHelp& Manual() { return programHelp; }
 
     // The view's first update, once.
     void InitialUpdate();
@@ -74,6 +77,8 @@ private:
     std::unique_ptr<GlyphDoc> document;
     GlyphView* view;
     QtLabelHost host;
+    // The help window (the manual's glyphora chapter) and F1.
+    ProgramHelp programHelp;
     std::map<LabelCommand, QAction*> commands;
     std::function<bool()> saveModified;
     std::function<bool()> saveToClient;

@@ -9,6 +9,7 @@
 #include "base/NumberFormat.h"
 #include "label/doc/LabelResources.h"
 #include "platform/qt/CodePage.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace label {
 
@@ -57,6 +58,7 @@ std::optional<int> RunAngleDialog(QWidget* parent, int initial)
                            return refusal;
                        });
     dialog.setObjectName(QStringLiteral("AngleDialog"));
+    SetHelpTopic(dialog, QStringLiteral("gly-angle"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return value;
@@ -72,6 +74,7 @@ std::optional<double> RunShiftDialog(QWidget* parent, double initial)
                            return refusal;
                        });
     dialog.setObjectName(QStringLiteral("ShiftDialog"));
+    SetHelpTopic(dialog, QStringLiteral("gly-shift"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return value;

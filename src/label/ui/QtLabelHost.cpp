@@ -9,6 +9,7 @@
 #include "label/ui/LabelDialogs.h"
 #include "platform/qt/CodePage.h"
 #include "platform/qt/QtHost.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace label {
 
@@ -70,6 +71,7 @@ std::optional<FontChoice> QtLabelHost::ChooseFont(const FontChoice& initial)
     const QFont start = ChooserStart(initial.font, initial.pointSizeTenths, ppi);
     QFontDialog dialog(start, parent);
     dialog.setWindowTitle(QStringLiteral("Font"));
+    SetHelpTopic(dialog, QStringLiteral("gly-font"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     ShowStoredFace(dialog, initial.font.FaceName());
     if (dialog.exec() != QDialog::Accepted)

@@ -21,6 +21,7 @@
 #include "platform/qt/CodePage.h"
 #include "platform/qt/PathText.h"
 #include "platform/qt/QtProgress.h"
+#include "platform/qt/HelpWindow.h"
 
 double ScreenPixelsPerInch()
 {
@@ -73,6 +74,7 @@ public:
     FontChooser(const QFont& initial, Color color, QWidget* parent) : QDialog(parent)
     {
         setWindowTitle("Font");
+        SetHelpTopic(*this, QStringLiteral("dlg-font"));
         fonts = new QFontDialog(initial, this);
         fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
         fonts->setWindowFlags(Qt::Widget);

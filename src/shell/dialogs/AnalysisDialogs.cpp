@@ -15,6 +15,7 @@
 #include "platform/qt/CodePage.h"
 #include "platform/qt/PathText.h"
 #include "shell/dialogs/FormFields.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 constexpr int MaximumOrder = 200;
@@ -106,6 +107,7 @@ FitDialog::FitDialog(const FitRequest& initial, bool errorBars, QWidget* parent)
     case FitModel::Exponential: setWindowTitle(ToQString(LoadString(MessageId::ExponentialFit))); break;
     case FitModel::Gaussian: setWindowTitle(ToQString(LoadString(MessageId::GaussianFit))); break;
     }
+    SetHelpTopic(*this, QStringLiteral("dlg-fit"));
     auto* grid = new QGridLayout;
     int row = 0;
     if (polynomial) {
@@ -169,6 +171,7 @@ void FitDialog::accept()
 SmoothDialog::SmoothDialog(int initial, int limit, QWidget* parent) : QDialog(parent), limit(limit)
 {
     setWindowTitle("Smooth ");
+    SetHelpTopic(*this, QStringLiteral("dlg-smooth"));
     auto* grid = new QGridLayout;
     window = AddEdit(*this, *grid, 135, "&Window size:", 0, 0);
     window->setText(QString::number(initial));
@@ -190,6 +193,7 @@ ErrorBarDialog::ErrorBarDialog(const ErrorBarChoice& initial, const ErrorBarChan
     : QDialog(parent), choice(initial), change(change)
 {
     setWindowTitle("Error Bar");
+    SetHelpTopic(*this, QStringLiteral("dlg-error-bar"));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Data File Name:", this), 0, 0);
     grid->addWidget(AddStatic(*this, 169, PathToQString(initial.dataFileName)), 0, 1);

@@ -18,13 +18,15 @@
 #include "shell/dialogs/AnalysisDialogs.h"
 #include "shell/dialogs/FormFields.h"
 #include "view/AnzaWindow.h"
+#include "platform/qt/HelpWindow.h"
 
-AnalysisWindow::AnalysisWindow(AnzaWindow& view, LogSink& log, const char* caption, int listControl,
-                               const char* listLabel)
+AnalysisWindow::AnalysisWindow(AnzaWindow& view, LogSink& log, const char* caption, const char* helpTopic,
+                               int listControl, const char* listLabel)
     : QDialog(&view, Qt::Tool), view(view), log(log), traces(view.Document())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
+    SetHelpTopic(*this, QString::fromLatin1(helpTopic));
     dataSets = new QComboBox(this);
     dataSets->setObjectName(QString::number(listControl));
     dataSets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -74,7 +76,7 @@ Trace* AnalysisWindow::StillChosen()
 }
 
 InterpolateWindow::InterpolateWindow(AnzaWindow& view, LogSink& log)
-    : AnalysisWindow(view, log, "Interpolate Data", 105, "&Data to Interpolate:")
+    : AnalysisWindow(view, log, "Interpolate Data", "dlg-interpolate", 105, "&Data to Interpolate:")
 {
     x = AddEdit(*this, *fields, 106, "&X:", 1, 0);
     order = AddEdit(*this, *fields, 107, "&Order:", 2, 0);
@@ -107,7 +109,7 @@ void InterpolateWindow::Compute()
 }
 
 IntegrateWindow::IntegrateWindow(AnzaWindow& view, LogSink& log, const Rect& focusRect)
-    : AnalysisWindow(view, log, "Integrate Data", 130, "&Data to Integrate:")
+    : AnalysisWindow(view, log, "Integrate Data", "dlg-integrate", 130, "&Data to Integrate:")
 {
     start = AddEdit(*this, *fields, 132, "&Start X:", 1, 0);
     end = AddEdit(*this, *fields, 133, "&End X:", 2, 0);

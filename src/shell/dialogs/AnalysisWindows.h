@@ -20,7 +20,9 @@ class QLineEdit;
 
 class AnalysisWindow : public QDialog {
 public:
-    AnalysisWindow(AnzaWindow& view, LogSink& log, const char* caption, int listControl, const char* listLabel);
+    // helpTopic: the window's topic in the manual.
+    AnalysisWindow(AnzaWindow& view, LogSink& log, const char* caption, const char* helpTopic, int listControl,
+                   const char* listLabel);
 
     QComboBox& DataSets() { return *dataSets; }
 

@@ -10,6 +10,7 @@
 #include "platform/qt/QtHost.h"
 #include "shell/dialogs/FormFields.h"
 #include "shell/dialogs/ScreenFonts.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 // The distance accepted, in the unit shown.
@@ -28,6 +29,7 @@ AxisTitleDialog::AxisTitleDialog(const TitleFormat& initial, Host& host, LengthU
     : QDialog(parent), units(units), working(initial), host(host)
 {
     setWindowTitle("Axis Title");
+    SetHelpTopic(*this, QStringLiteral("dlg-axis-title"));
     auto* grid = new QGridLayout;
     text = new QLineEdit(this);
     text->setObjectName("138");

@@ -16,6 +16,7 @@
 #include "platform/qt/CodePage.h"
 #include "platform/qt/PathText.h"
 #include "shell/dialogs/FormFields.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 QComboBox* AddList(QWidget* parent, int control)
@@ -71,6 +72,7 @@ FileSettingsDialog::FileSettingsDialog(const FileSettingsInitial& initial, const
     : QDialog(parent), units(units), actions(actions)
 {
     setWindowTitle(PathToQString(initial.path));
+    SetHelpTopic(*this, QStringLiteral("dlg-file-settings"));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Number of Columns:", this), 0, 0);
     grid->addWidget(AddStatic(*this, 1100, QString::number(initial.columnCount)), 0, 1);

@@ -8,12 +8,14 @@
 
 #include "platform/qt/CodePage.h"
 #include "shell/dialogs/FormFields.h"
+#include "platform/qt/HelpWindow.h"
 
 FormatAxesDialog::FormatAxesDialog(const FormatAxesInitial& initial, const FormatAxesActions& actions,
                                    LengthUnit units, QWidget* parent)
     : QDialog(parent), units(units), actions(actions), hasData(initial.dataRange.has_value())
 {
     setWindowTitle("Format Axes");
+    SetHelpTopic(*this, QStringLiteral("dlg-format-axes"));
     auto* grid = new QGridLayout;
     name = AddEdit(*this, *grid, 108, "&Name:", 0, 0);
     name->setMaxLength(32767);  // the whole name the graph holds, however long

@@ -7,6 +7,7 @@
 
 #include "shell/dialogs/AnalysisDialogs.h"
 #include "shell/dialogs/FormFields.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 // The position accepted, in the unit shown, and the angle, in degrees.
@@ -17,6 +18,7 @@ constexpr double AngleLimit = 360.0;
 FormatOleObjectDialog::FormatOleObjectDialog(const OleObjectFormat& initial, LengthUnit units, QWidget* parent) : QDialog(parent), units(units)
 {
     setWindowTitle("Format OLE Object");
+    SetHelpTopic(*this, QStringLiteral("dlg-format-ole"));
     auto* position = new QGridLayout;
     QLabel* positionLabel = AddStatic(*this, 160, WithUnitSuffix("Position", units));
     position->addWidget(positionLabel, 0, 0, 1, 2);

@@ -14,6 +14,7 @@
 #include "platform/qt/CodePage.h"
 #include "shell/dialogs/FormFields.h"
 #include "shell/dialogs/ScreenFonts.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 // The radio buttons' resource numbers and the label formats they stand for.
@@ -122,6 +123,7 @@ void FormatTicksDialog::Show()
     autoTicks->setChecked(autoTicksState);
     ShowFont();
     setWindowTitle("Format Ticks- " + ToQString(axisName));
+    SetHelpTopic(*this, QStringLiteral("dlg-format-ticks"));
 }
 
 void FormatTicksDialog::ShowFont()

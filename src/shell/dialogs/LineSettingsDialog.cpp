@@ -16,6 +16,7 @@
 #include "platform/qt/CodePage.h"
 #include "shell/dialogs/FormFields.h"
 #include "shell/dialogs/ScreenFonts.h"
+#include "platform/qt/HelpWindow.h"
 
 namespace {
 constexpr int LineButton = 909, SymbolButton = 910, BothButton = 911;
@@ -38,6 +39,7 @@ LineSettingsDialog::LineSettingsDialog(const LineFormat& initial, Host& host, Le
     : QDialog(parent), units(units), working(initial), host(host)
 {
     setWindowTitle("Line Settings");
+    SetHelpTopic(*this, QStringLiteral("dlg-line-settings"));
     auto* drawsRow = new QHBoxLayout;
     draws = new QButtonGroup(this);
     for (auto [id, text] : {std::pair{LineButton, "&Line"}, {SymbolButton, "&Symbol"}, {BothButton, "&Both"}}) {

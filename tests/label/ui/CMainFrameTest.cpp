@@ -1,6 +1,7 @@
 // The label editor's window offscreen: keys reach the label, the menus follow the selection,
 // files are saved and opened, and the embedded File menu.
 #include <QAction>
+#include <QDialog>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 
 #include "label/ui/CMainFrame.h"
 #include "platform/EmbedProtocol.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/FileBytes.h"
 #include "support/ScratchDirectory.h"
 #include "support/StoredLabel.h"
@@ -134,7 +136,7 @@ TEST_F(CMainFrameTest, TheMenusAreThoseOfTheResources)
     EXPECT_EQ(menus[2]->text(), QStringLiteral("Forma&t"));
     EXPECT_EQ(MenuTexts(menus[2]->menu()),
               (QStringList{QStringLiteral("&Font"), QStringLiteral("&Angle"), QStringLiteral("&Sub/superscript")}));
-    EXPECT_EQ(MenuTexts(menus[3]->menu()), QStringList{QStringLiteral("&About GLYPHORA...")});
+    EXPECT_EQ(MenuTexts(menus[3]->menu()), (QStringList{QStringLiteral("&Index"), QStringLiteral("&About GLYPHORA...")}));
     EXPECT_EQ(frame.Action(LabelCommand::Cut)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}));
 }
@@ -309,4 +311,35 @@ TEST_F(CMainFrameTest, UndoAndRedoTakeBackAndRedoEditingSteps)
     EXPECT_FALSE(redo->isEnabled());
     EXPECT_EQ(LineText(frame.Document(), 0), "abX");
     EXPECT_EQ(LineText(frame.Document(), 1), "c");
+}
+
+TEST_F(CMainFrameTest, EveryCommandHasATopicOfTheManualAndF1OpensTheGlyphoraChapterOrTheDialogsTopic)
+{
+    HelpWindow manual;
+    for (int id = 32768; id < 57700; ++id) {
+        QAction* action = frame.Action(LabelCommand(id));
+        if (!action)
+            continue;
+        const QString topic = HelpTopicOf(action);
+        EXPECT_EQ(topic, QString::fromStdString(HelpTopic(LabelCommand(id)))) << id;
+        EXPECT_TRUE(manual.ShowTopic(topic)) << id << " " << topic.toStdString();
+    }
+
+    ProgramHelp& help = frame.Manual();
+    frame.Action(LabelCommand::Help)->trigger();
+    ASSERT_NE(help.Window(), nullptr);
+    EXPECT_EQ(help.Window()->CurrentTopic(), "glyphora");
+    help.Window()->close();
+
+    // F1 in the Text Angle dialog: its topic; the dialog stays open until answered.
+    bool stillOpen = false;
+    WhenModalShown([&](QWidget* dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_F1);
+        stillOpen = dialog->isVisible();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    frame.Action(LabelCommand::Angle)->trigger();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(help.Window()->CurrentTopic(), "gly-angle");
+    help.Window()->close();
 }
