@@ -24,7 +24,7 @@ std::vector<DesktopEntry> GroupItems(std::string_view directory, const std::file
     return {
         program("Plotanza", {d + "plotanza"}, plotanzaIcon),
         program("Glyphora", {d + "glyphora"}, glyphoraIcon),
-        document("Plotanza Help", "plotanza.hlp"),
+        document("Plotanza Help", "plotanza-help.html"),
         document("Getting Started", "plotanza.wri"),
         document("Registration", "register.txt"),
         document("Licence", "license.wri"),
@@ -49,7 +49,7 @@ std::vector<std::string> ProgramGroupCommands(std::string_view directory)
     return {
         "[CreateGroup(Plotanza)]",
         "[AddItem(" + d + "plotanza,Plotanza)]",
-        "[AddItem(winhelp.exe " + d + "plotanza.hlp,Plotanza Help)]",
+        "[AddItem(" + d + "plotanza-help.html,Plotanza Help)]",
         "[AddItem(" + d + "plotanza.wri)]",
         "[AddItem(" + d + "register.txt)]",
         "[AddItem(" + d + "license.wri)]",

@@ -121,8 +121,8 @@ void CopyOne(const std::string& from, const std::string& to)
 
 const std::vector<std::string>& ProgramFiles()
 {
-    static const std::vector<std::string> files = {"plotanza",    "glyphora",    "plotanza.hlp", "plotanza.wri",
-                                                   "readme.txt",  "license.wri", "register.txt"};
+    static const std::vector<std::string> files = {"plotanza",   "glyphora",    "plotanza-help.html", "plotanza.wri",
+                                                   "readme.txt", "license.wri", "register.txt"};
     return files;
 }
 

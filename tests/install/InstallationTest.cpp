@@ -97,7 +97,7 @@ TEST_F(Installation, AFailedCopyEndsTheInstallationAsFailedAndKeepsTheCopies)
     EXPECT_EQ(result.outcome, InstallOutcome::Failed);
     EXPECT_EQ(InstallMessage(result.outcome), std::string("Plotanza installation failed!  See file \"readme.txt\" for details"));
     EXPECT_NE(result.detail.find((source / "ex2.pnz").string()), std::string::npos) << result.detail;
-    EXPECT_TRUE(result.detail.ends_with(". The files copied before it stay: plotanza glyphora plotanza.hlp "
+    EXPECT_TRUE(result.detail.ends_with(". The files copied before it stay: plotanza glyphora plotanza-help.html "
                                         "plotanza.wri readme.txt license.wri register.txt ex1.pnz."))
         << result.detail;
     EXPECT_TRUE(services.commands.empty()) << "no group after a failed copy";
@@ -164,7 +164,7 @@ TEST_F(Installation, AFailedStepKeepsWhatWasThere)
     EXPECT_EQ(result.outcome, InstallOutcome::Failed);
     EXPECT_NE(result.detail.find("cannot replace " + (root / "old" / "examples" / "ex1.pnz").string()), std::string::npos)
         << result.detail;
-    EXPECT_TRUE(result.detail.ends_with(". The files copied before it stay: plotanza glyphora plotanza.hlp "
+    EXPECT_TRUE(result.detail.ends_with(". The files copied before it stay: plotanza glyphora plotanza-help.html "
                                         "plotanza.wri readme.txt license.wri register.txt."))
         << result.detail;
     std::vector<std::string> left = ProgramFilesIn("old");

@@ -14,7 +14,7 @@ TEST(ProgramGroup, TheNineCommandsByteForByte)
               (std::vector<std::string>{
                   "[CreateGroup(Plotanza)]",
                   "[AddItem(/opt/plotanza/plotanza,Plotanza)]",
-                  "[AddItem(winhelp.exe /opt/plotanza/plotanza.hlp,Plotanza Help)]",
+                  "[AddItem(/opt/plotanza/plotanza-help.html,Plotanza Help)]",
                   "[AddItem(/opt/plotanza/plotanza.wri)]",
                   "[AddItem(/opt/plotanza/register.txt)]",
                   "[AddItem(/opt/plotanza/license.wri)]",
@@ -78,7 +78,7 @@ TEST_F(ProgramGroupMenu, WithoutAServiceTheGroupBecomesAMenuFolder)
     } items[] = {
         {1, "Plotanza", plotanza, "\"/opt/my p/plotanza\""},
         {2, "Glyphora", glyphora, "\"/opt/my p/glyphora\""},
-        {3, "Plotanza Help", plotanza, "xdg-open \"/opt/my p/plotanza.hlp\""},
+        {3, "Plotanza Help", plotanza, "xdg-open \"/opt/my p/plotanza-help.html\""},
         {4, "Getting Started", plotanza, "xdg-open \"/opt/my p/plotanza.wri\""},
         {5, "Registration", plotanza, "xdg-open \"/opt/my p/register.txt\""},
         {6, "Licence", plotanza, "xdg-open \"/opt/my p/license.wri\""},

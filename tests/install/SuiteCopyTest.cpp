@@ -128,9 +128,9 @@ TEST_F(SuiteCopy, AFileThatCannotBeCopiedFailsTheCopyNamingIt)
         std::vector<std::string> left;
     } cases[] = {
         {"plotanza", "cannot open", ". No file was copied.", {"examples", "plotanza.wri"}},
-        {"plotanza.wri", "cannot open", ". The files copied before it stay: plotanza glyphora plotanza.hlp.",
-         {"examples", "glyphora", "plotanza", "plotanza.hlp", "plotanza.wri"}},
-        {"plotanza.hlp", "cannot read", ". The files copied before it stay: plotanza glyphora.",  // a directory
+        {"plotanza.wri", "cannot open", ". The files copied before it stay: plotanza glyphora plotanza-help.html.",
+         {"examples", "glyphora", "plotanza", "plotanza-help.html", "plotanza.wri"}},
+        {"plotanza-help.html", "cannot read", ". The files copied before it stay: plotanza glyphora.",  // a directory
          {"examples", "glyphora", "plotanza", "plotanza.wri"}},
     };
     for (const auto& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(SuiteCopy, AFileThatCannotBeCopiedFailsTheCopyNamingIt)
         EXPECT_EQ(status.back(), std::string("Copying ") + c.file);
         EXPECT_EQ(Below(destination), c.left) << c.file << ": the copies before it stay, no temporary is left";
         EXPECT_EQ(Get(destination / "plotanza.wri"), "an older copy") << c.file;
-        for (const char* copied : {"plotanza", "glyphora", "plotanza.hlp"}) {
+        for (const char* copied : {"plotanza", "glyphora", "plotanza-help.html"}) {
             if (fs::exists(destination / copied)) {
                 EXPECT_EQ(Get(destination / copied), Content(copied)) << c.file;
             }

@@ -123,7 +123,7 @@ TEST_F(InstallForm, AFailedInstallationNamesTheFileAndEnds)
     const auto [text, detail] = ClickAndAnswer(view.OkButton());
     EXPECT_EQ(text, "Plotanza installation failed!  See file \"readme.txt\" for details");
     EXPECT_TRUE(detail.contains(QString::fromStdString((source / "readme.txt").string()))) << detail.toStdString();
-    EXPECT_TRUE(detail.endsWith(". The files copied before it stay: plotanza glyphora plotanza.hlp plotanza.wri."))
+    EXPECT_TRUE(detail.endsWith(". The files copied before it stay: plotanza glyphora plotanza-help.html plotanza.wri."))
         << detail.toStdString();
     EXPECT_FALSE(frame.isVisible());
     EXPECT_EQ(Get(root / "target" / "plotanza.wri"), Content("plotanza.wri")) << "the copies stay";
