@@ -176,6 +176,9 @@ TEST_F(HelpTest, TheContentsIndexAndSearchLeadToTopicsAndBackAndForwardRetraceTh
     ASSERT_EQ(lineSettings.size(), 1);
     emit index.itemActivated(lineSettings.front());
     EXPECT_EQ(window.CurrentTopic(), "dlg-line-settings");
+    ASSERT_NE(contents.currentItem(), nullptr);
+    EXPECT_EQ(contents.currentItem()->text(0), "Line Settings");
+    EXPECT_EQ(contents.currentItem()->parent(), dialogsChapter);
 
     // Search: the topics holding every word, whatever their case.
     EXPECT_EQ(window.Search("WINDOW size moving"), std::vector<QString>{"dlg-smooth"});

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/qt/ScreenPlacement.h"
+
 namespace {
 const char* const ManualUrl = "qrc:/manual/plotanza-help.html";
 const char* const TopicProperty = "helpTopic";
@@ -90,6 +92,16 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
                 [showItem](QListWidgetItem* item) { showItem(item->data(TopicRole)); });
     }
     connect(searchEdit, &QLineEdit::returnPressed, this, &HelpWindow::RunSearch);
+    // The contents follow the text: the topic shown is selected there, its chapter opened.
+    connect(browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+        const QList<QTreeWidgetItem*> items =
+            contents->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
+        for (QTreeWidgetItem* item : items)
+            if (item->data(0, TopicRole).toString() == url.fragment()) {
+                contents->setCurrentItem(item);
+                contents->scrollToItem(item);
+            }
+    });
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(tabs);
@@ -207,8 +219,10 @@ ProgramHelp::~ProgramHelp() { qApp->removeEventFilter(this); }
 
 void ProgramHelp::Show(const QString& topic)
 {
-    if (!window)
+    if (!window) {
         window = std::make_unique<HelpWindow>();
+        PlaceOnPointerScreen(*window);
+    }
     if (!window->ShowTopic(topic))
         window->ShowTopic(fallback);
     // Over a modal dialog the help window is modal too: a window beside it could not be used.
