@@ -25,7 +25,7 @@ constexpr int VectorResolution = 1000;
 // Whether the page was drawn whole (not stopped through progress).
 bool Paint(AnzaDoc& document, QPainter& painter, double pixelsPerInch, int deviceHeight, Progress& progress)
 {
-    QtDeviceContext dc(painter);
+    QtDeviceContext dc(painter, QtDeviceContext::ThinPens::ScreenPixel);
     const bool whole = PrintPage(document, dc, pixelsPerInch, pixelsPerInch, deviceHeight, progress);
     dc.Flush();
     return whole;

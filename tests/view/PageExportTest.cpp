@@ -2,12 +2,15 @@
 // already there is kept.
 #include "view/PageExport.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/DeviceContext.h"
+#include "platform/FileBytes.h"
 #include "support/ScratchDirectory.h"
 #include "view/ViewTestSupport.h"
 
@@ -29,6 +32,32 @@ private:
 };
 
 class PageExportTest : public ViewTest {};
+
+// Prints a black line from 1 to 3 inches right at height yInches, widthLogical thousandths of an
+// inch wide.
+class PrintedLine final : public visibleobject {
+public:
+    PrintedLine(int yInches, int widthLogical) : yInches(yInches), widthLogical(widthLogical) {}
+    void Print(DeviceContext& dc) override
+    {
+        dc.SelectPen(PenDescription::Make(PenStyle::Solid, widthLogical, MakeColor(0, 0, 0)));
+        dc.MoveTo(1000, yInches * 1000);
+        dc.LineTo(3000, yInches * 1000);
+    }
+
+private:
+    int yInches;
+    int widthLogical;
+};
+
+// The dark pixels of column x within 20 rows of row y.
+int DarkRowsAround(const QImage& image, int x, int y)
+{
+    int dark = 0;
+    for (int row = y - 20; row <= y + 20; ++row)
+        dark += qGray(image.pixel(x, row)) < 128;
+    return dark;
+}
 
 TEST_F(PageExportTest, AStoppedExportWritesNothingAndKeepsTheOldFile)
 {
@@ -59,4 +88,34 @@ TEST_F(PageExportTest, AStoppedExportWritesNothingAndKeepsTheOldFile)
     }
 }
 
+}
+
+// At 300 dpi a pen thinner than 1/96 inch (width 0, and 5 thousandths) is drawn 1/96 inch wide
+// (3 to 4 pixels), as the screen at 100 % shows it, never narrower than a thinner pen; a wider pen
+// keeps its own width (30 thousandths: 9 pixels). At 96 dpi the thin pen stays one pixel.
+TEST_F(PageExportTest, ThinPensArePrintedOneScreenPixelWideInAThreeHundredDpiPng)
+{
+    Open(400, 300);
+    document->objects.AddIfAbsent(std::make_unique<PrintedLine>(1, 0));
+    document->objects.AddIfAbsent(std::make_unique<PrintedLine>(2, 5));
+    document->objects.AddIfAbsent(std::make_unique<PrintedLine>(3, 30));
+    ScratchDirectory folder;
+    const std::string path = (folder.Folder() / "page.png").string();
+    for (const int dpi : {300, 96}) {
+        ASSERT_TRUE(ExportPage(*document, path, dpi));
+        QImage image;
+        ASSERT_TRUE(image.load(QString::fromStdString(path)));
+        const PageSizeInches page = DefaultPageSize();
+        ASSERT_EQ(image.height(), int(page.height * dpi));
+        const auto rowOf = [&](int yInches) { return image.height() - yInches * dpi; };
+        const int thin = DarkRowsAround(image, 2 * dpi, rowOf(1));
+        if (dpi == 300) {
+            EXPECT_GE(thin, 3);
+            EXPECT_LE(thin, 4);
+            EXPECT_EQ(DarkRowsAround(image, 2 * dpi, rowOf(2)), thin);
+            EXPECT_EQ(DarkRowsAround(image, 2 * dpi, rowOf(3)), 9);
+        } else {
+            EXPECT_EQ(thin, 1);
+        }
+    }
 }

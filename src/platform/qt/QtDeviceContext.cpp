@@ -126,7 +126,7 @@ DeviceCaps QtDeviceContext::CapsOf(const QPaintDevice& device)
     return caps;
 }
 
-QtDeviceContext::QtDeviceContext(QPainter& painter)
+QtDeviceContext::QtDeviceContext(QPainter& painter, ThinPens thinPens)
     : DeviceContext(CapsOf(*painter.device()), IndependentSize(*painter.device())),
       painter(painter), pixelRatio(painter.device()->devicePixelRatio())
 {
@@ -136,6 +136,7 @@ QtDeviceContext::QtDeviceContext(QPainter& painter)
     // Vector engines may claim raster operations among their features; only the raster engine
     // has a picture to combine with.
     raster = painter.paintEngine()->type() == QPaintEngine::Raster;
+    widenThinPens = !raster || (thinPens == ThinPens::ScreenPixel && Caps().logPixelsX > 96);
     painter.save();
     painter.resetTransform();
     painter.setClipping(false);
@@ -199,28 +200,34 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
     std::transform(points.begin(), points.end(), buffer.begin(), [](Point p) { return QPoint(p.x, p.y); });
 
     const int width = DevicePenWidth();
-    // One-pixel pens on raster devices are cosmetic, their patterns counting in pixels. Qt's
-    // flat caps leave out the end with the larger coordinate, not the last point: an open line
-    // is drawn with both ends and its last pixel clipped away; a closed one draws each pixel once
-    // as it is. On vector devices they are one screen pixel (1/96 inch) wide, a width every
-    // viewer draws alike (cosmetic strokes are hairlines some SVG viewers drop), with the
-    // pattern in multiples of that width. On an image with a pixel ratio other than 1 a one-pixel
-    // pen is one device-independent pixel wide, its centre line through the middle of the pixels
-    // it covers, its ends drawn half a pixel longer with flat caps, so a line covers its end
-    // pixels whole and a dash pattern starts at the first pixel's edge as the one-pixel pen's does;
-    // a stroke's outline is filled once where it overlaps itself.
+    // A thin pen is one device pixel wide, or where thin pens are widened any pen narrower than
+    // 1/96 inch, so that no pen is drawn narrower than a thinner one. On raster devices that do
+    // not widen them thin pens are cosmetic, their patterns counting in pixels. Qt's flat caps
+    // leave out the end with the larger coordinate, not the last point: an open line is drawn
+    // with both ends and its last pixel clipped away; a closed one draws each pixel once as it
+    // is. Widened (vector devices and exported images) they are one screen pixel (1/96 inch)
+    // wide, a width every viewer draws alike (cosmetic strokes are hairlines some SVG viewers
+    // drop, and one pixel of a 300 dpi image is too faint to see), with the pattern in
+    // multiples of that width. On an image with a pixel ratio other than 1 a one-pixel pen is
+    // one device-independent pixel wide, its centre line through the middle of the pixels it
+    // covers, its ends drawn half a pixel longer with flat caps, so a line covers its end pixels
+    // whole and a dash pattern starts at the first pixel's edge as the one-pixel pen's does; a
+    // stroke's outline is filled once where it overlaps itself.
+    const double screenPixel = std::max(1.0, Caps().logPixelsX / 96.0);
+    const bool thin = width == 1 || (widenThinPens && width < screenPixel);
+    const bool cosmetic = thin && !widenThinPens;
     const bool closed = points.front() == points.back();
-    const bool scaled = raster && width == 1 && pixelRatio != 1.0;
+    const bool scaled = raster && cosmetic && pixelRatio != 1.0;
     const auto makePen = [&](Color color, bool dashed) {
         QPen q(ToQColor(color));
-        if (width == 1) {
+        if (thin) {
             if (scaled)
                 q.setWidthF(1.0);
-            else if (raster)
+            else if (cosmetic)
                 q.setWidth(0);
             else
-                q.setWidthF(std::max(1.0, Caps().logPixelsX / 96.0));
-            q.setCapStyle(raster && !closed && !scaled ? Qt::SquareCap : Qt::FlatCap);
+                q.setWidthF(screenPixel);
+            q.setCapStyle(cosmetic && !closed && !scaled ? Qt::SquareCap : Qt::FlatCap);
             q.setJoinStyle(Qt::MiterJoin);
             if (dashed)
                 q.setDashPattern(DashPattern(style));
@@ -232,7 +239,7 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
         }
         return q;
     };
-    if (raster && width == 1 && !closed)
+    if (raster && cosmetic && !closed)
         ApplyClipWithout(points.back());
     else
         ApplyClip();

@@ -33,9 +33,15 @@ class QPaintDevice;
 
 class QtDeviceContext : public DeviceContext {
 public:
+    // How a pen thinner than one screen pixel (1/96 inch) is drawn on an image finer than the
+    // screen: one image pixel (the screen's own buffers, where XOR drawn twice must restore the
+    // picture), or 1/96 inch wide as on the screen at 100 % (an exported picture). Vector devices
+    // always draw it 1/96 inch wide.
+    enum class ThinPens { DevicePixel, ScreenPixel };
+
     // Draws through painter, active on its device, in device pixels. The painter's state is saved
     // here and restored when this context ends.
-    explicit QtDeviceContext(QPainter& painter);
+    explicit QtDeviceContext(QPainter& painter, ThinPens thinPens = ThinPens::DevicePixel);
     // A white bitmap of size device pixels with the given caps (those of the context it is
     // compatible with), pixelRatio image pixels per device pixel.
     QtDeviceContext(Size size, const DeviceCaps& caps, double pixelRatio = 1.0);
@@ -77,6 +83,9 @@ private:
     QPainter& painter;
     QImage* image = nullptr;
     bool raster = false;
+    // Pens thinner than 1/96 inch drawn 1/96 inch wide (vector devices, and exported images finer
+    // than the screen).
+    bool widenThinPens = false;
     double pixelRatio = 1.0;
     // The polyline as a path through the middle of its pixels, its ends half a pixel further
     // out (in centred), for one-pixel pens at a pixel ratio other than 1.
