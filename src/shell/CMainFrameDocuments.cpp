@@ -84,9 +84,13 @@ GraphFrame& CMainFrame::AddFrame(GraphDocument& document)
     AddChild(frame);
     GraphDocument* const owner = &document;
     connect(frame, &QObject::destroyed, this, [this, owner] {
+        // While the main frame goes (no area), the documents outlive every window and go with it:
+        // the other windows of this document still show it.
+        if (!mdiArea)
+            return;
         // The view is gone; the document goes with its last window.
         bool framesLeft = false;
-        for (QMdiSubWindow* window : mdiArea ? mdiArea->subWindowList() : QList<QMdiSubWindow*>{})
+        for (QMdiSubWindow* window : mdiArea->subWindowList())
             if (auto* graph = dynamic_cast<GraphFrame*>(window); graph && &graph->Document() == owner)
                 framesLeft = true;
         if (framesLeft)

@@ -241,6 +241,23 @@ TEST(MainFrameTest, NewWindowShowsTheGraphTwiceAndClosingOneWindowAsksNothing)
     EXPECT_EQ(ActiveGraph(frame)->windowTitle(), "damped.pnz");
 }
 
+// The program ending with two windows on one graph: the graph stays until its last window is
+// gone (it went with the first, and the second window's view let go of a deleted document).
+TEST(MainFrameTest, EndingTheProgramKeepsAGraphUntilItsLastWindowIsGone)
+{
+    ShellFixture shell;
+    shell.Start({Example("damped.pnz")});
+    CMainFrame& frame = shell.Frame();
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::WindowNew));
+    std::vector<size_t> graphsWhenAViewWent;
+    for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+        if (auto* graph = dynamic_cast<GraphFrame*>(window))
+            QObject::connect(graph->View().widget, &QObject::destroyed,
+                             [&] { graphsWhenAViewWent.push_back(frame.Documents().size()); });
+    shell.app.reset();
+    EXPECT_EQ(graphsWhenAViewWent, (std::vector<size_t>{1, 1}));
+}
+
 TEST(MainFrameTest, ClosingAChangedGraphAsksToSaveAndCancelKeepsIt)
 {
     ShellFixture shell;
