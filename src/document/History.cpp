@@ -10,6 +10,7 @@
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
+#include "model/Messages.h"
 
 struct History::State {
     CObject* object = nullptr;
@@ -118,6 +119,7 @@ void History::Begin()
         return;
     try {
         before = std::make_unique<Snapshot>(Take());
+        CatchUp(*before);
         // Room for what the command may discard, so that keeping it does not fail.
         keptObjects.reserve(keptObjects.size() + document.objects.GetCount() + 16);
         keptFiles.reserve(keptFiles.size() + document.files.GetCount() + 4);
@@ -144,6 +146,7 @@ void History::Abandon()
     if (before) {
         Apply(*before, before->states);
         document.SetModifiedFlag(wasModified);
+        last = std::make_unique<Snapshot>(*before);
     }
     if (--depth == 0) {
         document.KeepDiscarded(false);
@@ -159,32 +162,84 @@ void History::End(const std::string& label)
         return;
     document.KeepDiscarded(false);
     KeepDiscarded();
-    const std::unique_ptr<Snapshot> was = std::move(before);
-    Snapshot after = Take();
-    auto step = std::make_unique<Step>();
-    for (const State& state : was->states)
-        if (const State* now = Find(after.states, state.object); !now || !(*now == state))
-            step->beforeStates.push_back(state);
-    for (const State& state : after.states)
-        if (const State* old = Find(was->states, state.object); !old || !(*old == state))
-            step->afterStates.push_back(state);
-    if (was->SameMembership(after) && step->beforeStates.empty() && step->afterStates.empty()) {
+    std::unique_ptr<Step> step;
+    try {
+        last = std::make_unique<Snapshot>(Take());
+        step = Difference(*before, *last);
+        steps.reserve(position + 1);
+    } catch (const std::exception&) {
+        // Without memory to record it, the command is taken back.
+        ++depth;
+        Abandon();
+        throw;
+    }
+    before.reset();
+    if (!step) {
         // Nothing changed, whatever the command said.
         document.SetModifiedFlag(wasModified);
         Collect();
         return;
     }
     step->label = label;
-    step->before.objects = std::move(was->objects);
-    step->before.files = std::move(was->files);
-    step->after.objects = std::move(after.objects);
-    step->after.files = std::move(after.files);
+    Push(std::move(step));
+    FollowSaved();
+}
+
+std::unique_ptr<History::Step> History::Difference(const Snapshot& was, const Snapshot& now)
+{
+    auto step = std::make_unique<Step>();
+    for (const State& state : was.states)
+        if (const State* then = Find(now.states, state.object); !then || !(*then == state))
+            step->beforeStates.push_back(state);
+    for (const State& state : now.states)
+        if (const State* old = Find(was.states, state.object); !old || !(*old == state))
+            step->afterStates.push_back(state);
+    if (was.SameMembership(now) && step->beforeStates.empty() && step->afterStates.empty())
+        return nullptr;
+    step->before.objects = was.objects;
+    step->before.files = was.files;
+    step->after.objects = now.objects;
+    step->after.files = now.files;
+    return step;
+}
+
+void History::Push(std::unique_ptr<Step> step)
+{
     DropRedo();
     steps.push_back(std::move(step));
     ++position;
     Collect();
     Trim();
-    FollowSaved();
+}
+
+History::Snapshot History::Predict(const Snapshot& now, const Snapshot& membership, const std::vector<State>& states)
+{
+    Snapshot then;
+    then.objects = membership.objects;
+    then.files = membership.files;
+    const auto add = [&](const CObject* object) {
+        const State* state = Find(states, object);
+        if (!state)
+            state = Find(now.states, object);
+        assert(state && "History::Predict: a step names an object whose state nobody holds");
+        then.states.push_back(*state);
+    };
+    for (const auto& [object, id] : then.objects)
+        add(object);
+    for (const ColumnFile* file : then.files)
+        add(file);
+    return then;
+}
+
+void History::CatchUp(const Snapshot& now)
+{
+    if (!last)
+        return;
+    if (std::unique_ptr<Step> step = Difference(*last, now)) {
+        step->label = LoadString(MessageId::StepChange);
+        Push(std::move(step));
+    }
+    last.reset();
 }
 
 std::string History::UndoLabel() const { return CanUndo() ? steps[position - 1]->label : std::string(); }
@@ -193,21 +248,33 @@ std::string History::RedoLabel() const { return CanRedo() ? steps[position]->lab
 
 void History::Undo()
 {
-    if (!CanUndo() || depth > 0)
+    if (depth > 0)
+        return;
+    const Snapshot now = Take();
+    CatchUp(now);
+    if (!CanUndo())
         return;
     const Step& step = *steps[position - 1];
+    auto then = std::make_unique<Snapshot>(Predict(now, step.before, step.beforeStates));
     Apply(step.before, step.beforeStates);
     --position;
+    last = std::move(then);
     FollowSaved();
 }
 
 void History::Redo()
 {
-    if (!CanRedo() || depth > 0)
+    if (depth > 0)
+        return;
+    const Snapshot now = Take();
+    CatchUp(now);
+    if (!CanRedo())
         return;
     const Step& step = *steps[position];
+    auto then = std::make_unique<Snapshot>(Predict(now, step.after, step.afterStates));
     Apply(step.after, step.afterStates);
     ++position;
+    last = std::move(then);
     FollowSaved();
 }
 
@@ -288,6 +355,7 @@ void History::FollowSaved() { document.SetModifiedFlag(savedAt != long(position)
 
 void History::Clear()
 {
+    last.reset();
     steps.clear();
     position = 0;
     savedAt = 0;
@@ -353,6 +421,8 @@ void History::Collect()
     std::vector<const Snapshot*> memberships;
     if (before)
         memberships.push_back(before.get());
+    if (last)
+        memberships.push_back(last.get());
     for (const auto& step : steps) {
         memberships.push_back(&step->before);
         memberships.push_back(&step->after);

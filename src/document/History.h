@@ -65,6 +65,14 @@ private:
     struct Step;
 
     Snapshot Take() const;
+    // The step from was to now, or null when nothing differs.
+    static std::unique_ptr<Step> Difference(const Snapshot& was, const Snapshot& now);
+    void Push(std::unique_ptr<Step> step);
+    // A change made outside any step since the history last saw the document (a command that is
+    // no step) becomes a step of its own ("Change"), so that no undo or redo ever loses it.
+    void CatchUp(const Snapshot& now);
+    // The document as applying membership and states to now makes it, as Take would find it.
+    static Snapshot Predict(const Snapshot& now, const Snapshot& membership, const std::vector<State>& states);
     // The command being recorded failed: back to the state before the outermost step.
     void Abandon();
     void KeepDiscarded();
@@ -85,6 +93,7 @@ private:
     int depth = 0;            // Begin nesting
     std::unique_ptr<Snapshot> before;  // while depth > 0: the state the outermost Begin found
     bool wasModified = false;          // and the modified flag then
+    std::unique_ptr<Snapshot> last;    // the document as the history last left it; null: unknown
     std::vector<std::unique_ptr<visibleobject>> keptObjects;  // out of the document, for steps
     std::vector<std::unique_ptr<ColumnFile>> keptFiles;
 };

@@ -57,6 +57,7 @@ const std::map<MessageId, std::string>& Table()
         {MessageId::StepCut, "Cut"},
         {MessageId::StepPaste, "Paste"},
         {MessageId::StepLabelUpdate, "Label Update"},
+        {MessageId::StepChange, "Change"},
         {MessageId::AppTitle, "Plotanza"},
         {MessageId::FailedToOpenDocument, "Failed to open document."},
         {MessageId::FailedToSaveDocument, "Failed to save document."},

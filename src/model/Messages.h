@@ -52,6 +52,7 @@ enum class MessageId : int {
     StepCut = 144,
     StepPaste = 145,
     StepLabelUpdate = 146,
+    StepChange = 147,
     AppTitle = 57344,
     // Texts of the application framework itself; numbered in a range of their own.
     FailedToOpenDocument = 61440,

@@ -412,3 +412,43 @@ TEST_F(HistoryTest, AnObjectUndoneBackIsTheSameObjectWithItsId)
 }
 
 }
+
+namespace {
+
+// A change made outside any step (a command that is none) becomes a step of its own at the
+// next undo or command, so undoing and redoing never loses it.
+TEST_F(HistoryTest, AChangeMadeOutsideAnyStepIsNeverLost)
+{
+    History& history = document->history;
+    const std::string start = Bytes();
+    history.Record("Move", [&] {
+        document->objects.OffsetAll(0.5f, 0);
+        document->SetModifiedFlag();
+    });
+    const std::string moved = Bytes();
+    document->OpenDataFile((directory / "c.dat").string(), view.get(), {}, false);
+    const std::string opened = Bytes();
+    ASSERT_NE(opened, moved);
+    history.Undo();
+    EXPECT_EQ(Bytes(), moved);
+    EXPECT_EQ(history.RedoLabel(), "Change");
+    history.Undo();
+    EXPECT_EQ(Bytes(), start);
+    history.Redo();
+    history.Redo();
+    EXPECT_EQ(Bytes(), opened);
+
+    // Caught up before a recorded command, too.
+    document->CenterPage();
+    const std::string centred = Bytes();
+    history.Record("Move", [&] {
+        document->objects.OffsetAll(0, 0.5f);
+        document->SetModifiedFlag();
+    });
+    history.Undo();
+    EXPECT_EQ(Bytes(), centred);
+    history.Undo();
+    EXPECT_EQ(Bytes(), opened);
+}
+
+}
