@@ -5,6 +5,7 @@
 // computed once, before timing, as the first paint after a change of the axes does.
 //
 //   BM_ViewRepaint/n/scale    repaint of the whole view at view scale scale/100
+//   BM_ViewRepaintDashed/n/scale   the same with the trace drawn in a dashed pen
 //   BM_ViewScroll/n           scrolling by 40 pixels to and fro at view scale 2, each step repainting
 //                             the view
 //   BM_ViewRepaintZoomed/n    repaint with the axes on a tenth of the data, most points beyond the frame
@@ -45,7 +46,7 @@ struct Graph {
     YAxis* yAxis = nullptr;
     std::unique_ptr<AnzaWindow> view;
 
-    Graph(int count, float scale)
+    Graph(int count, float scale, PenStyle style = PenStyle::Solid)
     {
         auto x = std::make_unique<XAxis>();
         auto y = std::make_unique<YAxis>();
@@ -60,7 +61,7 @@ struct Graph {
         Trace source;
         source.xAxis = x.get();
         source.yAxis = y.get();
-        source.pen = PenDescription::Make(PenStyle::Solid, 0, MakeColor(0, 0, 255));
+        source.pen = PenDescription::Make(style, 0, MakeColor(0, 0, 255));
         auto made = std::make_unique<MemTrace>(source, xs, ys);
         trace = made.get();
         xAxis = x.get();
@@ -102,6 +103,14 @@ void BM_ViewRepaint(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_ViewRepaintDashed(benchmark::State& state)
+{
+    Graph graph(int(state.range(0)), float(state.range(1)) / 100.0f, PenStyle::Dash);
+    for (auto _ : state)
+        graph.Repaint();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_ViewScroll(benchmark::State& state)
 {
     Graph graph(int(state.range(0)), 2.0f);
@@ -132,8 +141,14 @@ void BM_ViewRepaintZoomed(benchmark::State& state)
 BENCHMARK(BM_ViewRepaint)
     ->Args({1'000'000, 100})
     ->Args({10'000'000, 100})
+    ->Args({10'000'000, 200})
     ->Args({10'000'000, 400})
     ->Args({10'000'000, 25})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRepaintDashed)
+    ->Args({10'000, 100})
+    ->Args({10'000'000, 100})
+    ->Args({10'000'000, 200})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScroll)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewRepaintZoomed)->Arg(10'000'000)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,12 @@
 #include "platform/DeviceContext.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "base/ParallelFor.h"
 #include "platform/CollapseRun.h"
+#include "platform/DashWalk.h"
 
 DeviceContext::DeviceContext(const DeviceCaps& caps, Size surface) : caps(caps), surface(surface), state(caps) {}
 
@@ -204,6 +206,8 @@ void DeviceContext::PolylineTo(std::span<const Point> points)
     DeviceContext::LineTo(points[0].x, points[0].y);
     const std::span<const Point> rest = points.subspan(1);
     if (rest.size() > 0 && CollapsesRuns()) {
+        if (dashes)
+            WalkDashes(run.back(), rest);
         const int threads = rest.size() >= ParallelCheapItems ? AffinityCoreCount() : 1;
         ExtendCollapsedRun(run, columnGroupStart, state.mapping, rest, threads);
         state.position = points.back();
@@ -221,8 +225,17 @@ void DeviceContext::Polyline(std::span<const Point> points)
     Point previous = state.mapping.ToDevice(points[0]);
     for (size_t i = 1; i < points.size(); ++i) {
         const Point next = state.mapping.ToDevice(points[i]);
-        AddSegment(previous, next);
+        AddSegment(previous, next, true);
         previous = next;
+    }
+}
+
+void DeviceContext::WalkDashes(Point from, std::span<const Point> points)
+{
+    for (const Point p : points) {
+        const Point to = state.mapping.ToDevice(p);
+        dashes->Add(from, to, true);
+        from = to;
     }
 }
 
@@ -233,15 +246,19 @@ void DeviceContext::Polyline(std::span<const Point> points)
 // column closes it, exactly as the column pass of CollapseStraightRuns would reduce it: the run
 // then holds at most a few points per device column (plus its open group) however many points
 // are drawn, and the pass at Flush finds nothing more to reduce in the columns.
-void DeviceContext::AddSegment(Point from, Point to)
+void DeviceContext::AddSegment(Point from, Point to, bool mergeDashes)
 {
     if (run.empty() || run.back() != from) {
         Flush();
         run.push_back(from);
         columnGroupStart = 0;
+        if (WalksPattern())
+            dashes.emplace(DashPattern(PenStyle(state.pen.Style())), 0.0, 0, surface.height);
     }
     if (to == run.back())
         return;
+    if (dashes)
+        dashes->Add(run.back(), to, mergeDashes);
     if (to.x != run.back().x) {
         if (run.size() - columnGroupStart > GroupKept && CollapsesRuns())
             run.resize(ReduceGroup(run, columnGroupStart, run.size(), columnGroupStart, true));
@@ -253,17 +270,54 @@ void DeviceContext::AddSegment(Point from, Point to)
 bool DeviceContext::CollapsesRuns() const
 {
     const bool copies = state.rop == RasterOp::CopyPen || state.rop == RasterOp::NotCopyPen;
-    return copies && state.pen.Style() == int16_t(PenStyle::Solid);
+    return copies && (state.pen.Style() == int16_t(PenStyle::Solid) || WalksPattern());
+}
+
+bool DeviceContext::WalksPattern() const
+{
+    const bool copies = state.rop == RasterOp::CopyPen || state.rop == RasterOp::NotCopyPen;
+    return copies && SurfaceWalksPatterns() && !DashPattern(PenStyle(state.pen.Style())).empty() &&
+           DevicePenWidth() == 1;
 }
 
 void DeviceContext::Flush()
 {
-    if (run.size() >= 2 && state.pen.Style() != int16_t(PenStyle::Null) && state.rop != RasterOp::Nop) {
+    if (dashes) {
+        // The run is the whole line, drawn solid in the background colour under the gaps.
+        dashes->Finish();
+        if (run.size() >= 2 && state.bkMode == BackgroundMode::Opaque) {
+            CollapseStraightRuns(run);
+            const PenDescription pen = state.pen;
+            state.pen = PenDescription::Make(PenStyle::Solid, pen.Width(), state.bkColor);
+            DevicePolyline(run);
+            state.pen = pen;
+        }
+        // Each piece is cut down as a solid run is.
+        const DashPieces& pieces = dashes->Pieces();
+        DashPieces drawn;
+        std::vector<Point> piece;
+        size_t start = 0;
+        for (const uint32_t end : pieces.ends) {
+            piece.assign(pieces.points.begin() + std::ptrdiff_t(start), pieces.points.begin() + std::ptrdiff_t(end));
+            CollapseStraightRuns(piece);
+            drawn.points.insert(drawn.points.end(), piece.begin(), piece.end());
+            drawn.ends.push_back(uint32_t(drawn.points.size()));
+            start = end;
+        }
+        dashes.reset();
+        if (!drawn.ends.empty())
+            DevicePieces(drawn, run.back());
+    } else if (run.size() >= 2 && state.pen.Style() != int16_t(PenStyle::Null) && state.rop != RasterOp::Nop) {
         if (CollapsesRuns())
             CollapseStraightRuns(run);
         DevicePolyline(run);
     }
     run.clear();
+}
+
+void DeviceContext::DevicePieces(const DashPieces&, Point)
+{
+    assert(false && "a surface that walks patterns draws their pieces: override DevicePieces");
 }
 
 void DeviceContext::Rectangle(int left, int top, int right, int bottom)

@@ -13,7 +13,8 @@
 // With a solid pen drawn by copying, many points in one pixel column or row are cut down to those
 // that reach the same pixels (a dense trace then draws as a few points per column); columns are
 // cut down while the points come, so a run never holds many more points than device columns
-// (CollapseRun.h gives the rule).
+// (CollapseRun.h gives the rule). A one-pixel patterned pen on a surface that walks patterns is
+// cut into its dashes here (DashWalk.h), each dash then cut down as a solid run is.
 // Concrete surfaces call Flush in their destructor.
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/DashWalk.h"
 #include "platform/FontDescription.h"
 #include "platform/Geometry.h"
 #include "platform/Mapping.h"
@@ -237,6 +239,12 @@ protected:
     virtual void DeviceBitBlt(const Rect& dest, DeviceContext& source, Point sourceOrigin, BlitOp op) = 0;
     virtual Color DeviceGetPixel(Point device) = 0;
     virtual void DeviceSetPixel(Point device, Color color) = 0;
+    // True when one-pixel patterned lines are to be cut into their dashes here (DashWalk.h) and
+    // drawn by DevicePieces; otherwise DevicePolyline draws them with the pattern.
+    virtual bool SurfaceWalksPatterns() const { return false; }
+    // Draws each piece with a solid one-pixel pen of the current pen's colour, every point of it
+    // (its last included) but the line's last point end, which a line leaves out as LineTo does.
+    virtual void DevicePieces(const DashPieces& pieces, Point end);
 
     // Device helpers for concrete surfaces.
     // Pen width in device pixels: the logical width through the x mapping, at least 1.
@@ -269,10 +277,16 @@ private:
         Point position;            // logical units
     };
 
-    // Adds the segment from -> to (device pixels) to the collected run.
-    void AddSegment(Point from, Point to);
-    // Whether the current pen and raster operation let runs be collapsed (solid, copied).
+    // Adds the segment from -> to (device pixels) to the collected run; mergeDashes lets a
+    // patterned line's dense columns be reduced (DashWalk.h).
+    void AddSegment(Point from, Point to, bool mergeDashes = false);
+    // Whether the current pen and raster operation let runs be collapsed (solid or walked,
+    // copied).
     bool CollapsesRuns() const;
+    // Whether the current pen's pattern is walked here (see SurfaceWalksPatterns).
+    bool WalksPattern() const;
+    // Walks the pattern on from device point from through points (logical units).
+    void WalkDashes(Point from, std::span<const Point> points);
     template <typename T, typename V> V Exchange(T& field, V value);
 
     DeviceCaps caps;
@@ -282,6 +296,7 @@ private:
     std::vector<Point> run;      // device pixels of the collected polyline
     bool runAtPosition = false;  // run.back() is the current position, set by the last LineTo
     size_t columnGroupStart = 0; // the first point of the run's last column group
+    std::optional<DashWalker> dashes;  // the pieces of the run when its pattern is walked
 };
 
 // Pixels per inch of a device from its resolution and physical size: HORZRES * 25.4 / HORZSIZE

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/Failure.h"
+#include "platform/DashWalk.h"
 #include "platform/qt/QtFonts.h"
 
 namespace {
@@ -22,18 +23,13 @@ constexpr Color White = 0x00FFFFFFu;
 QColor ToQColor(Color c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 Color Inverted(Color c) { return ~c & White; }
 
-// Dash patterns of one-pixel pens, in pixels at 96 per inch (on, off, ...).
-QList<qreal> DashPattern(PenStyle style)
+// Dash patterns of one-pixel pens on vector devices, in pen widths.
+QList<qreal> DashPatternOf(PenStyle style)
 {
-    switch (style) {
-    case PenStyle::Dash: return {18, 6};
-    case PenStyle::Dot: return {3, 3};
-    case PenStyle::DashDot: return {9, 6, 3, 6};
-    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
-    case PenStyle::Solid:
-    case PenStyle::Null: break;
-    }
-    return {};
+    QList<qreal> pattern;
+    for (const int length : DashPattern(style))
+        pattern.push_back(length);
+    return pattern;
 }
 
 Qt::PenStyle WideStyle(PenStyle style)
@@ -230,7 +226,7 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
             q.setCapStyle(cosmetic && !closed && !scaled ? Qt::SquareCap : Qt::FlatCap);
             q.setJoinStyle(Qt::MiterJoin);
             if (dashed)
-                q.setDashPattern(DashPattern(style));
+                q.setDashPattern(DashPatternOf(style));
         } else {
             q.setWidth(width);
             q.setCapStyle(Qt::RoundCap);
@@ -260,6 +256,42 @@ void QtDeviceContext::DevicePolyline(std::span<const Point> points)
         stroke(makePen(*paint.under, false));
     if (paint.color != 0 || !paint.xorMode)
         stroke(makePen(paint.color, styled));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// The pieces are drawn as solid lines are (see DevicePolyline), with both ends.
+void QtDeviceContext::DevicePieces(const DashPieces& pieces, Point end)
+{
+    const Paint paint = PaintFor(GetROP2(), GetPen().GetColor(), std::nullopt, raster);
+    if (!paint.draws)
+        return;
+    const bool scaled = pixelRatio != 1.0;
+    QPen pen(ToQColor(paint.color));
+    if (scaled)
+        pen.setWidthF(1.0);
+    else
+        pen.setWidth(0);
+    pen.setCapStyle(scaled ? Qt::FlatCap : Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    ApplyClipWithout(end);
+    painter.setCompositionMode(ModeFor(paint.xorMode));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen);
+    size_t start = 0;
+    for (const uint32_t end : pieces.ends) {
+        const auto piece = std::span<const Point>(pieces.points).subspan(start, end - start);
+        start = end;
+        if (piece.size() == 1 || (piece.size() == 2 && piece.front() == piece.back())) {
+            painter.fillRect(QRect(piece.front().x, piece.front().y, 1, 1), ToQColor(paint.color));
+        } else if (!scaled) {
+            buffer.resize(piece.size());
+            std::transform(piece.begin(), piece.end(), buffer.begin(), [](Point p) { return QPoint(p.x, p.y); });
+            painter.drawPolyline(buffer.data(), int(buffer.size()));
+        } else {
+            CentrePixelPath(piece);
+            StrokeInPieces(centred, pen);
+        }
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 

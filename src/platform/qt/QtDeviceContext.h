@@ -69,6 +69,9 @@ protected:
     void DeviceBitBlt(const Rect& dest, DeviceContext& source, Point sourceOrigin, BlitOp op) override;
     Color DeviceGetPixel(Point device) override;
     void DeviceSetPixel(Point device, Color color) override;
+    // Raster targets walk the patterns of one-pixel pens (their dashes count in pixels).
+    bool SurfaceWalksPatterns() const override { return raster; }
+    void DevicePieces(const DashPieces& pieces, Point end) override;
 
 private:
     struct Ownership;

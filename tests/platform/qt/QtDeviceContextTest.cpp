@@ -12,10 +12,12 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 #include <gtest/gtest.h>
 
 #include "support/GuiApplication.h"
+#include "platform/DashWalk.h"
 #include "platform/qt/QtFonts.h"
 
 namespace {
@@ -565,10 +567,43 @@ TEST(QtDeviceContext, PixelRatioKeepsLinesClipsAndPixelsOnTheirDeviceIndependent
             ASSERT_EQ(BlockColour(doubled, 2, x, y), reference.pixel(x, y)) << x << "," << y;
 }
 
+// Each dash of path walked with pattern (pixels), as its own centred path with its ends half a
+// pixel longer (a dash of one point, a pixel long along x).
+std::vector<std::vector<QPointF>> CentredDashes(std::span<const Point> path, std::span<const int> pattern)
+{
+    DashWalker walker(pattern, 0.0, 0, 150);
+    for (size_t i = 1; i < path.size(); ++i)
+        walker.Add(path[i - 1], path[i], false);
+    walker.Finish();
+    const DashPieces& pieces = walker.Pieces();
+    std::vector<std::vector<QPointF>> dashes;
+    size_t start = 0;
+    for (const uint32_t end : pieces.ends) {
+        std::vector<QPointF> dash;
+        for (size_t i = start; i < end; ++i)
+            if (dash.empty() || pieces.points[i] != pieces.points[i - 1])
+                dash.emplace_back(pieces.points[i].x + 0.5, pieces.points[i].y + 0.5);
+        start = end;
+        if (dash.size() == 1)
+            dash.push_back(dash.front());
+        const auto step = [](QPointF from, QPointF to) {
+            const QPointF d = to - from;
+            const double length = std::hypot(d.x(), d.y());
+            return length > 0 ? d * (0.5 / length) : QPointF(0.5, 0);
+        };
+        const QPointF first = step(dash[0], dash[1]);
+        const QPointF last = step(dash[dash.size() - 2], dash.back());
+        dash.front() -= first;
+        dash.back() += last;
+        dashes.push_back(std::move(dash));
+    }
+    return dashes;
+}
+
 // A long one-pixel line on a 200 % or 150 % screen gets exactly the pixels of one stroke of Qt's
 // along the middle of its pixels (its ends half a pixel longer, its last pixel left out), however
-// it is split into pieces, also with its dash pattern running on: a random path of a thousand
-// points crosses itself at every angle.
+// it is split into pieces; a patterned one those of each of its dashes stroked so: a random path
+// of a thousand points crosses itself at every angle.
 TEST(QtDeviceContext, LongScaledLinesGetThePixelsOfOneStroke)
 {
     std::mt19937 random(7);
@@ -589,7 +624,7 @@ TEST(QtDeviceContext, LongScaledLinesGetThePixelsOfOneStroke)
 
     const struct {
         PenStyle style;
-        QList<qreal> pattern;  // on, off, ... in pixels; none: solid
+        std::vector<int> pattern;  // on, off, ... in pixels; none: solid
     } styles[] = {{PenStyle::Solid, {}}, {PenStyle::Dash, {18, 6}}, {PenStyle::DashDot, {9, 6, 3, 6}}};
     const QRgb colour = qRgb(200, 30, 90);
     for (const auto& style : styles) {
@@ -603,11 +638,12 @@ TEST(QtDeviceContext, LongScaledLinesGetThePixelsOfOneStroke)
             QImage reference = WhiteImageAt(ratio, 200, 150);
             QPainter painter(&reference);
             painter.setClipRegion(QRegion(0, 0, 200, 150).subtracted(QRegion(path.back().x, path.back().y, 1, 1)));
-            QPen pen(QColor(colour), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-            if (!style.pattern.isEmpty())
-                pen.setDashPattern(style.pattern);
-            painter.setPen(pen);
-            painter.drawPolyline(centred.data(), int(centred.size()));
+            painter.setPen(QPen(QColor(colour), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            if (style.pattern.empty())
+                painter.drawPolyline(centred.data(), int(centred.size()));
+            else
+                for (const std::vector<QPointF>& dash : CentredDashes(path, style.pattern))
+                    painter.drawPolyline(dash.data(), int(dash.size()));
             painter.end();
             EXPECT_EQ(image, reference) << int(style.style) << " at " << ratio;
         }

@@ -18,7 +18,8 @@
 
 namespace {
 
-// The surface drawing a PolylineTo point by point.
+// The surface drawing a PolylineTo or Polyline point by point: a patterned line then has each
+// of its dashes drawn whole, no column of it reduced.
 class PointByPointDC : public QtDeviceContext {
 public:
     using QtDeviceContext::QtDeviceContext;
@@ -26,6 +27,11 @@ public:
     {
         for (const Point p : points)
             LineTo(p.x, p.y);
+    }
+    void Polyline(std::span<const Point> points) override
+    {
+        MoveTo(points[0].x, points[0].y);
+        PolylineTo(points.subspan(1));
     }
 };
 
@@ -38,6 +44,7 @@ struct Case {
     bool logX;
     bool zoomed;  // axes on part of the data and the page scrolled partly out of the picture
     int count;
+    PenStyle pattern = PenStyle::Dash;  // of a dashed look
 };
 
 // A noisy sine of count points on axes at (1, 1), 6 x 4 inches.
@@ -63,7 +70,7 @@ struct Plot {
         Trace source;
         source.xAxis = &xAxis;
         source.yAxis = &yAxis;
-        const PenStyle style = c.look == Look::Dashed ? PenStyle::Dash : PenStyle::Solid;
+        const PenStyle style = c.look == Look::Dashed ? c.pattern : PenStyle::Solid;
         if (c.look == Look::Symbols)
             source.symbolFont = FontDescription::Make(-100, "Arial");
         else
@@ -104,6 +111,55 @@ template <typename Surface> QImage Drawn(Plot& plot, const Case& c)
         plot.trace->Draw(dc);
     }
     return image;
+}
+
+// Both images RGB32 of one size.
+int CountDifferent(const QImage& a, const QImage& b)
+{
+    int different = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            different += rowA[x] != rowB[x] ? 1 : 0;
+    }
+    return different;
+}
+
+int CountDrawn(const QImage& image)
+{
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            drawn += row[x] != qRgb(255, 255, 255) ? 1 : 0;
+    }
+    return drawn;
+}
+
+// Every pattern at 100, 150 and 200 %, on linear and log X: a trace of fewer points than the
+// pixels it crosses gets the pixels of drawing each dash whole; a dense one (about 35 and 350
+// points per column) differs in at most 1 % of its pixels, where a reduced column meets a joint.
+TEST(QtTraceDrawing, PatternedTracesDrawTheirDashes)
+{
+    for (const PenStyle pattern : {PenStyle::Dash, PenStyle::Dot, PenStyle::DashDot, PenStyle::DashDotDot})
+        for (const double ratio : {1.0, 1.5, 2.0})
+            for (const bool logX : {false, true})
+                for (const int count : {400, 20000, 200000}) {
+                    const Case c{"pattern " + std::to_string(int(pattern)) + " at " + std::to_string(ratio) +
+                                     (logX ? " on log X, " : ", ") + std::to_string(count) + " points",
+                                 Look::Dashed, ratio, logX, false, count, pattern};
+                    Plot plot(c);
+                    const QImage screen = Drawn<QtDeviceContext>(plot, c);
+                    const QImage everyPoint = Drawn<PointByPointDC>(plot, c);
+                    const int drawn = CountDrawn(everyPoint);
+                    EXPECT_GT(drawn, 1000) << c.name;
+                    const int different = CountDifferent(screen, everyPoint);
+                    if (count <= 400)
+                        EXPECT_EQ(different, 0) << c.name;
+                    else
+                        EXPECT_LE(different, drawn / 100) << c.name << ": " << drawn << " drawn";
+                }
 }
 
 TEST(QtTraceDrawing, ScreenTracesDrawThePixelsOfEveryPoint)

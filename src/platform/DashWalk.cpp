@@ -1,0 +1,229 @@
+#include "platform/DashWalk.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <numeric>
+
+std::span<const int> DashPattern(PenStyle style)
+{
+    static constexpr std::array<int, 2> dash{18, 6};
+    static constexpr std::array<int, 2> dot{3, 3};
+    static constexpr std::array<int, 4> dashDot{9, 6, 3, 6};
+    static constexpr std::array<int, 6> dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PenStyle::Dash: return dash;
+    case PenStyle::Dot: return dot;
+    case PenStyle::DashDot: return dashDot;
+    case PenStyle::DashDotDot: return dashDotDot;
+    case PenStyle::Solid:
+    case PenStyle::Null: break;
+    }
+    return {};
+}
+
+DashWalker::DashWalker(std::span<const int> pattern, double phase, int rowLow, int rowHigh)
+    : pattern(pattern), rowLow(rowLow), rowHigh(std::max(rowLow, rowHigh))
+{
+    assert(!pattern.empty() && "a dash walker needs a pattern");
+    const double period = std::accumulate(pattern.begin(), pattern.end(), 0.0);
+    into = std::fmod(phase, period);
+    if (into < 0)
+        into += period;
+    while (into >= pattern[entry]) {
+        into -= pattern[entry];
+        entry = (entry + 1) % pattern.size();
+    }
+    // A line starting inside a dash draws from its first point on.
+    open = entry % 2 == 0 && into <= pattern[entry] - 1;
+}
+
+bool DashWalker::OpenHasPoints() const
+{
+    return pieces.points.size() > (pieces.ends.empty() ? 0 : pieces.ends.back());
+}
+
+// Appends p to the open piece unless it ends there already.
+void DashWalker::Push(Point p)
+{
+    if (OpenHasPoints() && pieces.points.back() == p)
+        return;
+    pieces.points.push_back(p);
+}
+
+void DashWalker::Cover(int a, int b)
+{
+    const int low = std::max(std::min(a, b), rowLow);
+    const int high = std::min(std::max(a, b), rowHigh - 1);
+    if (low > high)
+        return;
+    ++cover[size_t(low - rowLow)];
+    --cover[size_t(high - rowLow + 1)];
+    coverLow = std::min(coverLow, low - rowLow);
+    coverHigh = std::max(coverHigh, high - rowLow);
+}
+
+// A drawn part begins in (or continues into) a segment of the column group.
+void DashWalker::NewPart(Point from)
+{
+    if (!vertical || dense || ++groupParts <= ColumnPartsKept)
+        return;
+    dense = true;
+    if (cover.empty()) {
+        cover.assign(size_t(rowHigh - rowLow + 1), 0);
+        turns.assign(cover.size(), 0);
+    }
+    coverLow = rowHigh - rowLow;
+    coverHigh = -1;
+    if (OpenHasPoints())
+        pieces.ends.push_back(uint32_t(pieces.points.size()));
+    partY = from.y;
+}
+
+void DashWalker::StartAt(Point p)
+{
+    open = true;
+    partStart = p;
+    partThroughPoint = false;
+    NewPart(p);
+    if (vertical && dense)
+        partY = p.y;
+    else
+        Push(p);
+}
+
+void DashWalker::EndAt(Point p)
+{
+    open = false;
+    if (vertical && dense) {
+        Cover(partY, p.y);
+        return;
+    }
+    Push(p);
+    pieces.ends.push_back(uint32_t(pieces.points.size()));
+}
+
+void DashWalker::ContinueTo(Point p)
+{
+    if (vertical && dense) {
+        Cover(partY, p.y);
+        partY = p.y;
+        return;
+    }
+    Push(p);
+}
+
+// The dash being walked turns back at p, the group's point the segment now walked starts at. It
+// joins its segments there only when it reaches a pixel on each side of p (its ends are rounded
+// to pixels, a dash may begin or end on p).
+void DashWalker::MarkTurn(Point p)
+{
+    const double lastAt = std::max(0.0, pattern[entry] - 1 - into);
+    if ((!partThroughPoint && partStart == p) || lastAt < 0.5 || p.y < rowLow || p.y >= rowHigh)
+        return;
+    turns[size_t(p.y - rowLow)] |= lastY < lastFromY ? TurnUp : TurnDown;
+}
+
+void DashWalker::EndGroup()
+{
+    if (!inGroup)
+        return;
+    inGroup = false;
+    if (!dense)
+        return;
+    dense = false;
+    // A span whose end row a dash turned at keeps that turn (a step back from it), so that the
+    // join reaches past the row as the dash's own does on a scaled surface.
+    int depth = 0;
+    for (int r = coverLow; r <= coverHigh + 1; ++r) {
+        const int before = depth;
+        depth += cover[size_t(r)];
+        if (before == 0 && depth > 0) {
+            if (turns[size_t(r)] & TurnUp)
+                pieces.points.push_back({groupX, rowLow + r + 1});
+            pieces.points.push_back({groupX, rowLow + r});
+        } else if (before > 0 && depth == 0) {
+            pieces.points.push_back({groupX, rowLow + r - 1});
+            if (turns[size_t(r - 1)] & TurnDown)
+                pieces.points.push_back({groupX, rowLow + r - 2});
+            pieces.ends.push_back(uint32_t(pieces.points.size()));
+        }
+    }
+    for (int r = coverLow; r <= coverHigh + 1; ++r) {
+        cover[size_t(r)] = 0;
+        turns[size_t(r)] = 0;
+    }
+    // A dash running on out of the column continues from the group's last point, the pixel
+    // before it in the column included, so that it turns there as the whole dash does.
+    if (open) {
+        pieces.points.push_back({groupX, lastY + (lastY > lastFromY ? -1 : 1)});
+        pieces.points.push_back({groupX, lastY});
+    }
+}
+
+void DashWalker::Add(Point from, Point to, bool merge)
+{
+    if (from == to)
+        return;
+    vertical = merge && from.x == to.x;
+    const bool continuesGroup = vertical && inGroup && groupX == from.x;
+    if (!continuesGroup) {
+        EndGroup();
+        if (vertical) {
+            inGroup = true;
+            groupX = from.x;
+            groupParts = 0;
+        }
+    }
+    if (open) {
+        NewPart(from);
+        if (!dense || !vertical)
+            Push(from);
+        else if (continuesGroup && (lastY < lastFromY) != (to.y < from.y))
+            MarkTurn(from);
+        partThroughPoint = true;
+    }
+    lastFromY = from.y;
+    lastY = to.y;
+
+    const double dx = double(to.x) - from.x;
+    const double dy = double(to.y) - from.y;
+    const double length = dx == 0 ? std::abs(dy) : dy == 0 ? std::abs(dx) : std::hypot(dx, dy);
+    // Rounded half away from zero, as std::lround does, without its call.
+    const auto rounded = [](double v) { return v >= 0 ? int(v + 0.5) : -int(0.5 - v); };
+    const auto at = [&](double t) {
+        return Point{from.x + rounded(dx * t / length), from.y + rounded(dy * t / length)};
+    };
+    double t = 0.0;  // pixels of the segment walked
+    for (;;) {
+        const double entryLength = pattern[entry];
+        if (entry % 2 == 0 && open) {
+            const double lastAt = t + std::max(0.0, entryLength - 1 - into);
+            if (lastAt > length) {
+                ContinueTo(to);
+                into += length - t;
+                return;
+            }
+            EndAt(at(lastAt));
+        }
+        const double remaining = entryLength - into;
+        if (t + remaining > length) {
+            into += length - t;
+            return;
+        }
+        t += remaining;
+        into = 0.0;
+        entry = (entry + 1) % pattern.size();
+        if (entry % 2 == 0)
+            StartAt(at(t));
+    }
+}
+
+void DashWalker::Finish()
+{
+    EndGroup();
+    if (OpenHasPoints())
+        pieces.ends.push_back(uint32_t(pieces.points.size()));
+    open = false;
+}
