@@ -17,6 +17,7 @@
 #include "data/DataColumn.h"
 #include "data/MemTrace.h"
 #include "document/AnzaDoc.h"
+#include "document/DerivedTraceColours.h"
 #include "base/CodePage.h"
 #include "base/Failure.h"
 #include "model/Messages.h"
@@ -280,6 +281,17 @@ FitOutcome RunFit(AnzaDoc& document, Trace& trace, const FitRequest& request, Ho
         log.AppendToLog(line);
     if (!fitted)
         return {nullptr, FitRefusal::NoFiniteValue, notConverged};
+    DerivedTraceColours colours(document);
+    colours.Style(*fitted);
+    if (extra.residuals)
+        colours.Style(*extra.residuals);
+    if (colours.On() && (extra.low || extra.high)) {
+        // Both bounds of the band in one colour, dashed as a band is.
+        const Color color = colours.Next();
+        for (MemTrace* bound : {extra.low.get(), extra.high.get()})
+            if (bound)
+                bound->pen = PenDescription::Make(PenStyle::Dash, 0, color);
+    }
     MemTrace* added = fitted.get();
     document.objects.AddIfAbsent(std::move(fitted));
     if (extra.residuals) {

@@ -5,6 +5,7 @@
 #include "analysis/Smooth.h"
 #include "data/MemTrace.h"
 #include "document/AnzaDoc.h"
+#include "document/DerivedTraceColours.h"
 #include "model/Messages.h"
 #include "platform/Host.h"
 
@@ -23,6 +24,7 @@ SmoothOutcome SmoothCommand(AnzaDoc& document, Trace& trace, int window, Host& h
     std::unique_ptr<MemTrace> smoothed = Smooth(trace, window, host);
     if (!smoothed)
         return {nullptr, SmoothRefusal::OutOfMemory};
+    DerivedTraceColours(document).Style(*smoothed);
     MemTrace* added = smoothed.get();
     document.objects.AddIfAbsent(std::move(smoothed));
     document.Refresh();

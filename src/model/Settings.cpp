@@ -86,6 +86,7 @@ void Settings::ReadSettings(const ProfileStore& profile)
     const std::optional<double> shownScale = FloatEntry(profile, "Scale");
     scale = shownScale && Scale.Holds(*shownScale) ? float(*shownScale) : defaults.scale;
     commentPrefix = profile.ReadString(section, "CommentPrefix", defaults.commentPrefix);
+    derivedTraceColours = ReadInteger(profile, "DerivedTraceColours", Choice, 0) == 1;
     // Below 1 MB the history could not keep one step of a label.
     undoMemoryMB = std::max(1, profile.ReadInt(section, "UndoMemoryMB", defaults.undoMemoryMB));
 }
@@ -112,4 +113,8 @@ void Settings::WriteSettings(ProfileStore& profile) const
         profile.RemoveKey(section, "CommentPrefix");
     else
         profile.WriteString(section, "CommentPrefix", commentPrefix);
+    if (derivedTraceColours)
+        profile.WriteString(section, "DerivedTraceColours", "1");
+    else
+        profile.RemoveKey(section, "DerivedTraceColours");
 }

@@ -45,6 +45,10 @@ struct Settings {
     // "Comment lines begin with": data file lines that begin with it are skipped as empty lines
     // are (DataTextPiece); empty, no line is a comment. The program's, never stored in a graph.
     std::string commentPrefix;
+    // "Fits and smoothed traces get their own colour" (key "DerivedTraceColours", 1 on; written
+    // only while on, so that a profile that never had it on keeps its keys): fitted, smoothed,
+    // residual and band traces take colours of their own (DerivedTraceColours.h).
+    bool derivedTraceColours = false;
     // The memory each graph's undo history may hold, megabytes (key "UndoMemoryMB"; read, never
     // written, so a profile the program writes holds only the keys above).
     int32_t undoMemoryMB = 512;

@@ -1,6 +1,7 @@
 #include "shell/DefaultsDialog.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -130,6 +131,10 @@ DefaultsDialog::DefaultsDialog(const Settings& settings, QWidget* parent) : QDia
     grid->addWidget(unitBox, 7, 2, 1, 2);
     connect(unitGroup, &QButtonGroup::idClicked, this, [this](int id) { SwitchUnits(id - 157); });
 
+    derivedColours = new QCheckBox("&Fits and smoothed traces get their own colour", this);
+    derivedColours->setObjectName("174");
+    grid->addWidget(derivedColours, 9, 0, 1, 4);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &DefaultsDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -164,6 +169,7 @@ void DefaultsDialog::Show(const Settings& values)
     fields[148]->setText(ToQString(values.titleFace));
     fields[154]->setText(ToQString(values.symbolFace));
     fields[173]->setText(ToQString(values.commentPrefix));
+    derivedColours->setChecked(values.derivedTraceColours);
     if (QAbstractButton* tick = tickDirection->button(values.tickDir == 1 ? 150 : 149))
         tick->setChecked(true);
     unitGroup->button(157 + shownUnits)->setChecked(true);
@@ -232,6 +238,7 @@ bool DefaultsDialog::ReadFields()
     read.titleFace = FromQString(fields[148]->text());
     read.symbolFace = FromQString(fields[154]->text());
     read.commentPrefix = FromQString(fields[173]->text());
+    read.derivedTraceColours = derivedColours->isChecked();
     read.tickDir = int16_t(tickDirection->checkedId() == 150 ? 1 : 0);
     working = read;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The Defaults dialog (115, "Plotanza Defaults"): the settings that new objects take and the
-// prefix of data files' comment lines (173, empty for none), with the
+// prefix of data files' comment lines (173, empty for none), whether fits and smoothed traces get
+// their own colour (check box 174), with the
 // six lengths shown in the dialog's unit (inches, or centimetres: multiplied by 2.54) and every
 // field checked on OK and on a unit switch.
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include "model/Settings.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 
 class DefaultsDialog : public QDialog {
@@ -38,6 +40,7 @@ private:
     std::map<int, QLineEdit*> fields;
     QButtonGroup* tickDirection;
     QButtonGroup* unitGroup;
+    QCheckBox* derivedColours;  // 174
 };
 
 // The text shown for a number: the general format with six significant digits ("%g").

@@ -1,11 +1,15 @@
 // The Defaults dialog: lengths shown in the dialog's unit, the unit switch, the field checks and
 // the settings written on OK.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "data/MemTrace.h"
+#include "document/DerivedTraceColours.h"
+#include "document/SmoothCommand.h"
 #include "model/CommandIds.h"
 #include "shell/DefaultsDialog.h"
 #include "shell/ShellUiSupport.h"
@@ -114,4 +118,39 @@ TEST(DefaultsDialogTest, TheDefaultsCommandWritesTheConfirmedSettings)
     EXPECT_EQ(shell.profile.Find("Settings", "YAxisLength"), "5.000000");
     EXPECT_EQ(shell.programState.settings.commentPrefix, "#");
     EXPECT_EQ(shell.profile.Find("Settings", "CommentPrefix"), "#");
+}
+
+// "Fits and smoothed traces get their own colour" starts off; checked and confirmed, the program's
+// settings and the profile have it on, and a smooth in the window then draws in the palette's first
+// colour; the profile stays without the key while the box stays off.
+TEST(DefaultsDialogTest, TheOwnColourBoxTurnsTheSettingOnAndTheNextSmoothUsesIt)
+{
+    ShellFixture shell;
+    shell.Start({Example("damped.pnz")});
+    WhenModalShown([](QWidget* modal) {
+        auto* dialog = dynamic_cast<DefaultsDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    });
+    ASSERT_TRUE(shell.Frame().ExecuteCommand(CommandId::Defaults));
+    EXPECT_FALSE(shell.profile.Find("Settings", "DerivedTraceColours").has_value());
+
+    WhenModalShown([](QWidget* modal) {
+        auto* box = modal->findChild<QCheckBox*>("174");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "&Fits and smoothed traces get their own colour");
+        EXPECT_FALSE(box->isChecked());
+        box->click();
+        static_cast<QDialog*>(modal)->accept();
+    });
+    ASSERT_TRUE(shell.Frame().ExecuteCommand(CommandId::Defaults));
+    EXPECT_TRUE(shell.programState.settings.derivedTraceColours);
+    EXPECT_EQ(shell.profile.Find("Settings", "DerivedTraceColours"), "1");
+
+    AnzaDoc& graph = shell.Frame().Documents().at(0)->Doc();
+    Trace* source = graph.FirstTrace();
+    ASSERT_NE(source, nullptr);
+    const SmoothOutcome smoothed = SmoothCommand(graph, *source, 3, shell.host);
+    ASSERT_NE(smoothed.trace, nullptr);
+    EXPECT_EQ(smoothed.trace->pen->GetColor(), DerivedTracePalette[0]);
 }
