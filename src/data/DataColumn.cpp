@@ -121,6 +121,31 @@ void DataColumn::SetValue(int32_t index, double value)
     DataVector::SetValue(index, value);
 }
 
+void DataColumn::Append(std::span<const double> values)
+{
+    const int32_t count = GetCount();
+    if (values.size() > size_t(INT32_MAX - count) || !DataVector::Resize(count + int32_t(values.size())))
+        ThrowMemory("a column of " + std::to_string(size_t(count) + values.size()) + " values");
+    DataVector::SetValues(count, values);
+    sortIndexBuilt = false;
+    sortIndex = {};
+    if (!limitsValid || count == 0) {
+        limitsValid = false;
+        return;
+    }
+    // The limits so far joined with those of the new values, as one pass over all would find them.
+    ChunkLimits all;
+    if (!std::isnan(minimum))
+        all = {true, minimum, maximum, size_t(minimumIndex), size_t(maximumIndex)};
+    all.Join(LimitsOf(values, size_t(count)));
+    if (all.found) {
+        minimum = all.minimum;
+        maximum = all.maximum;
+        minimumIndex = int32_t(all.minimumIndex);
+        maximumIndex = int32_t(all.maximumIndex);
+    }
+}
+
 void DataColumn::Invalidate()
 {
     limitsValid = false;

@@ -41,6 +41,11 @@ public:
     void SetValues(int32_t position, std::span<const double> source) override;
     void SetValue(int32_t index, double value) override;
 
+    // Adds values after the last one; the values there stay as they are, the limits known are
+    // brought up to date with the new values alone, the sort index is dropped. Raises a memory
+    // failure, changing nothing, when the column cannot grow.
+    void Append(std::span<const double> values);
+
     int16_t GetColumnNumber() const { return columnNumber; }
 
     // The smallest and largest finite number and the row of its first occurrence, computed

@@ -16,85 +16,12 @@
 
 #include "base/Failure.h"
 #include "base/ParallelFor.h"
+#include "data/DataTextJoin.h"
 
 namespace {
 using Stop = DataTextPiece::Stop;
 constexpr int LinesPerRow = DataTextPiece::LinesPerRow;
 constexpr size_t Padding = DataTextPiece::Padding;
-
-// The serial rules over the pieces of a text joined in order: what they carry from one line to
-// the next, and the rows taken.
-class Join {
-public:
-    // Joins the next piece; returns the rows of it that belong to the data (all or none).
-    int32_t Add(const DataTextPiece& piece);
-
-    // No more text can change the result.
-    bool Ended() const { return ended; }
-    int ColumnCount() const { return columnCount; }
-    int32_t RowCount() const { return rowCount; }
-    // After the last piece: the line that ended the data early, or 0.
-    int64_t StopLine() const { return ended && rowCount > 0 ? stopLine : 0; }
-
-private:
-    // The data end at line; only empty lines may follow when restEmpty holds so far.
-    void End(int64_t line, bool restEmpty)
-    {
-        stopLine = line;
-        checkingRest = restEmpty && rowCount > 0;
-        ended = !checkingRest;
-    }
-
-    int columnCount = 0;
-    int32_t rowCount = 0;
-    int texts = 0;            // text lines since the last row
-    int64_t linesBefore = 0;  // lines of the text before the next piece
-    int64_t stopLine = 0;
-    bool checkingRest = false;  // the data ended at a fourth text line: only empty lines may follow
-    bool ended = false;
-};
-
-int32_t Join::Add(const DataTextPiece& piece)
-{
-    assert(!ended && "Join::Add: no piece after the data ended");
-    if (checkingRest) {
-        ended = !piece.IsEmpty();
-        return 0;
-    }
-    const int leading = piece.GetLeadingTexts();
-    if (texts + leading >= LinesPerRow) {
-        // The leading text lines of the piece complete the four that end the data.
-        const int k = LinesPerRow - texts;
-        const bool nothingAfter = k == leading && piece.GetRowCount() == 0 &&
-                                  (piece.GetStop() == Stop::None ||
-                                   (piece.GetStop() == Stop::FourthText && piece.RestIsEmpty()));
-        End(linesBefore + piece.GetLeadingTextLine(k - 1), nothingAfter);
-        return 0;
-    }
-    if (piece.GetRowCount() == 0) {
-        if (piece.GetStop() == Stop::Overlong) {
-            End(linesBefore + piece.GetStopLine(), false);
-        } else {
-            texts += leading;
-            linesBefore += piece.GetLineCount();
-        }
-        return 0;
-    }
-    if (piece.GetRowCount() > INT32_MAX - rowCount)
-        ThrowMemory("more rows than a column holds");
-    if (columnCount == 0)
-        columnCount = piece.GetColumnCount();
-    rowCount += piece.GetRowCount();
-    switch (piece.GetStop()) {
-    case Stop::None:
-        texts = piece.GetTrailingTexts();
-        linesBefore += piece.GetLineCount();
-        break;
-    case Stop::FourthText: End(linesBefore + piece.GetStopLine(), piece.RestIsEmpty()); break;
-    case Stop::Overlong: End(linesBefore + piece.GetStopLine(), false); break;
-    }
-    return piece.GetRowCount();
-}
 
 // The line that runs on from one piece of text into the next, put together from the pieces'
 // ends. Of an overlong line only the first bytes are kept: enough to tell it is overlong.
@@ -228,7 +155,7 @@ private:
     Progress& progress;
     const std::string_view commentPrefix;
     uint64_t offset = 0;  // of the first byte not read
-    Join join;
+    DataTextJoin join;
     CrossingLine crossing;
     DataTextPiece line;  // the crossing line, parsed
     DataTextPiece here;  // lines parsed on this thread

@@ -202,4 +202,29 @@ TEST(DataColumn, GatherReadsRowsOutsideAsZero)
 {
     EXPECT_EQ(OneToFive().Gather(Rows({2, 0, 5, -1})), (std::vector<double>{5, 4, 0, 0}));
 }
+
+// Appending keeps the values and brings the limits up to date as a scan of all would find them.
+TEST(DataColumn, AppendKeepsTheValuesAndUpdatesTheLimits)
+{
+    for (const bool limitsKnown : {false, true}) {
+        DataColumn column(std::vector<double>{NAN, 3, 1});
+        if (limitsKnown) {
+            EXPECT_EQ(column.GetMaximum(), 3);
+        }
+        column.Append(std::vector<double>{5, 0, 5, INFINITY});
+        EXPECT_EQ(column.GetCount(), 7);
+        EXPECT_EQ(column.GetValue(1), 3);
+        EXPECT_EQ(column.GetValue(5), 5);
+        EXPECT_EQ(column.GetMaximum(), 5);
+        EXPECT_EQ(column.GetMaximumIndex(), 3);
+        EXPECT_EQ(column.GetMinimum(), 0);
+        EXPECT_EQ(column.GetMinimumIndex(), 4);
+        EXPECT_EQ(column.GetSortIndex().size(), 7u);
+    }
+    DataColumn none(std::vector<double>{NAN});
+    EXPECT_TRUE(std::isnan(none.GetMaximum()));
+    none.Append(std::vector<double>{2});
+    EXPECT_EQ(none.GetMinimum(), 2);
+    EXPECT_EQ(none.GetMinimumIndex(), 1);
+}
 }

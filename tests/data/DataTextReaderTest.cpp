@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Failure.h"
+#include "data/DataTextFollower.h"
 
 namespace {
 using Rows = std::vector<std::vector<double>>;
@@ -311,6 +312,71 @@ TEST(DataTextReader, CutIntoPiecesItReadsAsSerially)
             EXPECT_EQ(std::memcmp(cut.columns[k].Data(), whole.columns[k].Data(), size_t(whole.rowCount) * sizeof(double)), 0)
                 << "seed " << seed << ", column " << k;
     }
+}
+
+// The rows a follower takes from text grown to each of lengths in turn, column by column.
+struct Followed {
+    std::vector<std::vector<double>> columns;
+    int32_t rowCount = 0;
+    int64_t stopLine = 0;
+};
+Followed Follow(const std::string& text, const std::vector<size_t>& lengths, std::string_view prefix)
+{
+    DataTextFollower follower{std::string(prefix)};
+    Followed followed;
+    for (const size_t length : lengths) {
+        follower.Continue(TextSource(std::string_view(text).substr(0, length)), length, [&](const DataTextPiece& rows) {
+            followed.columns.resize(size_t(rows.GetColumnCount()));
+            for (int k = 0; k < rows.GetColumnCount(); ++k)
+                followed.columns[size_t(k)].insert(followed.columns[size_t(k)].end(), rows.GetColumn(k).begin(),
+                                                   rows.GetColumn(k).end());
+        });
+        EXPECT_LE(follower.Offset(), length);
+    }
+    followed.rowCount = follower.RowCount();
+    followed.stopLine = follower.StopLine();
+    return followed;
+}
+
+// A file followed as it grows, cut at any bytes, gives the rows of one read of the whole file,
+// with and without a comment prefix.
+TEST(DataTextFollower, AppendsCutAnywhereReadAsOneRead)
+{
+    std::mt19937 random(7);
+    for (uint32_t seed = 1; seed <= 1500; ++seed) {
+        const std::string text = RandomText(seed) + "\n";
+        std::vector<size_t> lengths;
+        for (size_t length = 0; length < text.size();) {
+            length = std::min(text.size(), length + 1 + size_t(random() % (seed % 3 == 0 ? 3 : 90)));
+            lengths.push_back(length);
+        }
+        const std::string_view prefix = seed % 2 ? "#" : "";
+        const Followed followed = Follow(text, lengths, prefix);
+        const DataText whole = DataTextReader::Read(TextSource(text), text.size(), DataTextReader::Serial(text.size()),
+                                                    NoProgress(), prefix).value();
+        ASSERT_EQ(followed.rowCount, whole.rowCount) << "seed " << seed;
+        EXPECT_EQ(followed.stopLine, whole.stopLine) << "seed " << seed;
+        ASSERT_EQ(followed.columns.size(), whole.columns.size()) << "seed " << seed;
+        for (size_t k = 0; k < whole.columns.size(); ++k)
+            EXPECT_EQ(std::memcmp(followed.columns[k].data(), whole.columns[k].Data(), size_t(whole.rowCount) * sizeof(double)), 0)
+                << "seed " << seed << ", column " << k;
+    }
+}
+
+// The last line waits for its end, a CR too; an overlong one ends the data at once.
+TEST(DataTextFollower, AnUnfinishedLineWaits)
+{
+    const std::string text = "\xEF\xBB\xBF" "1 2\r3 4\r\n5";
+    EXPECT_EQ(Follow(text, {2}, "").rowCount, 0);
+    EXPECT_EQ(Follow(text, {5, 6}, "").rowCount, 0);
+    EXPECT_EQ(Follow(text, {7}, "").rowCount, 0);
+    EXPECT_EQ(Follow(text, {8}, "").rowCount, 1);
+    EXPECT_EQ(Follow(text, {10}, "").rowCount, 1);
+    EXPECT_EQ(Follow(text, {3, 11, text.size()}, "").rowCount, 2);
+    const std::string overlong = "1\n" + std::string(300, '2');
+    const Followed followed = Follow(overlong, {overlong.size()}, "");
+    EXPECT_EQ(followed.rowCount, 1);
+    EXPECT_EQ(followed.stopLine, 2);
 }
 
 // The text is read once: every byte is asked for exactly once, from the start on.

@@ -1,7 +1,8 @@
 // Parses the input as the text of a data file. The first byte chooses how the reader cuts the text
 // (the size of its first window and of its pieces, so that cuts fall anywhere in the text), the
 // other bytes are the text.
-// Both without a comment prefix and with "#".
+// Both without a comment prefix and with "#". The text with an LF after it is also followed as it
+// grows, cut every few bytes (the first byte says how many), which must give the rows of one read.
 // Aborts when the rows differ from those read serially as one piece, when a token converts
 // otherwise than strtod in the C locale converts it, when the sorted access of the first column
 // of the rows breaks its contract, when the reader tells its progress outside the sink's contract,
@@ -20,6 +21,7 @@
 
 #include "base/Progress.h"
 #include "data/DataColumn.h"
+#include "data/DataTextFollower.h"
 #include "data/DataTextReader.h"
 #include "data/TextToDouble.h"
 
@@ -152,6 +154,34 @@ Reading CheckReads(std::string_view text, const DataTextReader::Layout& layout, 
 }
 }
 
+// Follows text grown step bytes at a time and requires the rows of one read of it.
+void CheckFollowed(const std::string& text, size_t step, std::string_view commentPrefix)
+{
+    DataTextFollower follower{std::string(commentPrefix)};
+    std::vector<std::vector<double>> columns;
+    for (size_t length = std::min(step, text.size());; length = std::min(length + step, text.size())) {
+        const std::string_view grown(text.data(), length);
+        follower.Continue([grown](uint64_t offset, char* bytes, size_t count) { grown.copy(bytes, count, size_t(offset)); },
+                          length, [&](const DataTextPiece& rows) {
+                              columns.resize(size_t(rows.GetColumnCount()));
+                              for (int k = 0; k < rows.GetColumnCount(); ++k)
+                                  columns[size_t(k)].insert(columns[size_t(k)].end(), rows.GetColumn(k).begin(),
+                                                            rows.GetColumn(k).end());
+                          });
+        if (length == text.size())
+            break;
+    }
+    Reading followed;
+    followed.columns = int(columns.size());
+    followed.stopLine = follower.StopLine();
+    for (int32_t r = 0; r < follower.RowCount(); ++r)
+        for (const std::vector<double>& column : columns)
+            followed.values.push_back(column[size_t(r)]);
+    CheckedProgress going(text.size(), 0);
+    const std::optional<Reading> whole = Read(text, DataTextReader::Serial(text.size()), going, commentPrefix);
+    Require(whole && SameReading(followed, *whole), "following the growing text changed the rows");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -161,6 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const DataTextReader::Layout layout{window, window * 2, size_t(1 + data[0] / 16 * 3), 1 + data[0] % 3};
     const Reading whole = CheckReads(text, layout, "");
     CheckReads(text, layout, "#");
+    const std::string complete = std::string(text) + "\n";
+    const size_t step = 1 + data[0] % 37;
+    CheckFollowed(complete, step, "");
+    CheckFollowed(complete, step, "#");
     CheckTokens(text);
     if (whole.columns > 0) {
         std::vector<double> first;
