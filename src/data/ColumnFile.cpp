@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <new>
 #include <optional>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
+#include "data/DataTextFollower.h"
 #include "data/DataTextReader.h"
 #include "base/Archive.h"
 #include "base/Failure.h"
@@ -44,16 +46,20 @@ int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDON
 // Whether an open failed with error because nothing is at the path.
 bool IsMissing(int error) { return error == ENOENT || error == ENOTDIR; }
 
-// Whether fd is a regular file; its length in bytes if so.
-bool IsRegularFile(int fd, const std::string& path, uint64_t& length)
+// Whether fd is a regular file; its status if so.
+bool IsRegularFile(int fd, const std::string& path, struct stat& status)
 {
-    struct stat status {};
     if (::fstat(fd, &status) != 0)
         ThrowFile(FileCause::Generic, path + ": fstat: " + std::strerror(errno));
-    length = uint64_t(status.st_size);
     return S_ISREG(status.st_mode);
 }
 }
+
+ColumnFile::ColumnFile() = default;
+
+ColumnFile::ColumnFile(const std::string& path) { fileName.SetPath(path); }
+
+ColumnFile::~ColumnFile() = default;
 
 const RuntimeClass& ColumnFile::Class()
 {
@@ -115,13 +121,14 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
         // Anything but a regular file counts as a file that cannot be opened.
         const FileDescriptor file(OpenFile());
         path = fileName.GetPathName();
-        uint64_t length = 0;
+        struct stat status {};
         if (file.Get() < 0)
             return ReadOutcome::NotOpened;
-        if (!IsRegularFile(file.Get(), path, length)) {
+        if (!IsRegularFile(file.Get(), path, status)) {
             openFailure = {"not a regular file", true};
             return ReadOutcome::NotOpened;
         }
+        const auto length = uint64_t(status.st_size);
 
         std::optional<DataText> read =
             DataTextReader::Read(FileSource(file.Get(), path), length, DataTextReader::Parallel(), progress,
@@ -137,6 +144,10 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
             made.push_back(std::make_shared<DataColumn>(std::move(text.columns[k]), int16_t(k)));
         columns = std::move(made);
         pointNumbers.reset();
+        follower.reset();
+        readDevice = uint64_t(status.st_dev);
+        readInode = uint64_t(status.st_ino);
+        readLength = length;
         stopLine = text.stopLine;
         if (stopLine > 0)
             ThrowFile(FileCause::InvalidFile, path + ": the data stop at line " + std::to_string(stopLine));
@@ -167,10 +178,101 @@ void ColumnFile::TakeRead(ColumnFile& read) noexcept
     columns.swap(read.columns);
     pointNumbers.swap(read.pointNumbers);
     stopLine = read.stopLine;
+    readDevice = read.readDevice;
+    readInode = read.readInode;
+    readLength = read.readLength;
+    follower.swap(read.follower);
     std::swap(openFailure, read.openFailure);
     std::swap(readFailure, read.readFailure);
     read.columns.clear();
     read.pointNumbers.reset();
+}
+
+ColumnFile::FollowOutcome ColumnFile::Follow()
+{
+    const std::string path = fileName.GetPathName();
+    const FileDescriptor file(OpenForReading(path));
+    if (file.Get() < 0) {
+        if (IsMissing(errno))
+            return FollowOutcome::Gone;
+        ThrowFile(FileCause::Generic, path + ": " + std::strerror(errno));
+    }
+    struct stat status {};
+    if (!IsRegularFile(file.Get(), path, status))
+        ThrowFile(FileCause::Generic, path + ": not a regular file");
+    const auto length = uint64_t(status.st_size);
+    if (uint64_t(status.st_dev) != readDevice || uint64_t(status.st_ino) != readInode || length < readLength ||
+        (follower && length < follower->Offset()))
+        return FollowOutcome::Changed;
+    if (!follower)
+        follower = std::make_unique<DataTextFollower>(commentPrefix);
+    const int32_t held = GetPointCount();
+    bool otherColumns = false;
+    try {
+        follower->Continue(FileSource(file.Get(), path), length, [&](const DataTextPiece& piece) {
+            // The piece holds the rows first ... first + count - 1 (from 0) of the text.
+            const int32_t first = follower->RowCount() - piece.GetRowCount();
+            otherColumns = otherColumns || piece.GetColumnCount() != GetColumnCount();
+            if (!otherColumns && first + piece.GetRowCount() > held)
+                AppendRows(piece, std::max(0, held - first));
+        });
+    } catch (...) {
+        // The rows taken and those the columns hold must agree: the next Follow starts afresh.
+        follower.reset();
+        throw;
+    }
+    if (otherColumns)
+        return FollowOutcome::Changed;
+    readLength = std::max(readLength, follower->Offset());
+    if (follower->StopLine() > 0)
+        stopLine = follower->StopLine();
+    return GetPointCount() > held ? FollowOutcome::Appended : FollowOutcome::Unchanged;
+}
+
+void ColumnFile::AppendRows(const DataTextPiece& piece, int32_t skip)
+{
+    const int32_t count = GetPointCount();
+    const auto added = size_t(piece.GetRowCount() - skip);
+    // Each column with the values it takes; the point numbers last.
+    std::vector<std::pair<std::shared_ptr<DataColumn>*, std::vector<double>>> growing;
+    for (int k = 0; k < GetColumnCount(); ++k) {
+        const std::vector<double>& values = piece.GetColumn(k);
+        growing.emplace_back(&columns[size_t(k)], std::vector<double>(values.begin() + skip, values.end()));
+    }
+    if (pointNumbers) {
+        std::vector<double> numbers(added);
+        for (size_t i = 0; i < added; ++i)
+            numbers[i] = double(count) + double(i) + 1.0;
+        growing.emplace_back(&pointNumbers, std::move(numbers));
+    }
+    // A column that a state of the document's history shares is never changed in place: it
+    // grows as a copy, which takes its place. The copies are made first, so that a memory
+    // failure leaves everything as it was.
+    std::vector<std::shared_ptr<DataColumn>> grown;
+    for (const auto& [column, values] : growing) {
+        const DataColumn& now = **column;
+        if (column->use_count() == 1) {
+            grown.push_back(*column);
+            continue;
+        }
+        ValueBlock block;
+        if (!block.Resize(now.GetCount()))
+            ThrowMemory(fileName.GetPathName());
+        std::copy(now.GetValues().begin(), now.GetValues().end(), block.Data());
+        grown.push_back(std::make_shared<DataColumn>(std::move(block), now.GetColumnNumber()));
+    }
+    size_t done = 0;
+    try {
+        for (; done < growing.size(); ++done)
+            grown[done]->Append(growing[done].second);
+    } catch (...) {
+        for (size_t i = 0; i < done; ++i)
+            if (grown[i] == *growing[i].first)
+                grown[i]->Resize(count);
+        throw;
+    }
+    for (size_t i = 0; i < growing.size(); ++i)
+        *growing[i].first = std::move(grown[i]);
 }
 
 DataColumn& ColumnFile::GetColumn(int index)

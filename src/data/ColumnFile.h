@@ -13,6 +13,8 @@
 #include "base/Failure.h"
 #include "base/Progress.h"
 
+class DataTextFollower;
+class DataTextPiece;
 class Host;
 
 class ColumnFile : public CObject {
@@ -30,8 +32,9 @@ public:
     // (Trace::ReleaseColumnsOf).
     void Serialize(Archive& ar) override;
 
-    ColumnFile() = default;
-    explicit ColumnFile(const std::string& path) { fileName.SetPath(path); }
+    ColumnFile();
+    explicit ColumnFile(const std::string& path);
+    ~ColumnFile() override;
 
     // Reads the file at the full path into columns: the rows of numbers of its text (see
     // DataTextReader, with the file's comment prefix), as many columns as the first row has numbers (at most 20). The text is the
@@ -80,6 +83,21 @@ public:
     };
     const std::optional<ReadFailure>& GetReadFailure() const { return readFailure; }
 
+    // Following the file while it grows (Data > Follow Data Files).
+    enum class FollowOutcome {
+        Unchanged,  // nothing new to read
+        Appended,   // rows were added after those the columns held; no value before them changed
+        Changed,    // it shrank, was replaced or came back after a delete: to be read again whole
+        Gone,       // nothing is at the path; the columns stay
+    };
+    // Reads the lines appended to the file since the last read or Follow and adds their rows to
+    // the columns (and the point numbers). The first Follow after a read parses the file from its
+    // start and takes the rows past those the columns hold. A last line without its end waits
+    // for it. A column that the document's history shares is not changed: a grown copy takes its
+    // place, so traces bind their columns again (Trace::BindColumns, as a layout pass does). Raises a file failure with the system's reason when the file cannot be read, and a
+    // memory failure when the columns cannot grow (the columns then are as they were).
+    FollowOutcome Follow();
+
     // The line of the file (from 1) that stopped the data of the last read, 0 when they were
     // read to the end of the file.
     int64_t GetStopLine() const { return stopLine; }
@@ -99,8 +117,18 @@ private:
     // Opens the file ReadData reads, -1 (errno set) when it cannot; may take the stored name.
     int OpenFile();
 
+    // Appends the rows of piece from its row skip on to every column and the point numbers; all or
+    // none.
+    void AppendRows(const DataTextPiece& piece, int32_t skip);
+
     FileName fileName;
     std::string commentPrefix;
+    // The file the columns were read from (device and inode) and its length then, to tell a
+    // file that grew from one that changed otherwise.
+    uint64_t readDevice = 0;
+    uint64_t readInode = 0;
+    uint64_t readLength = 0;
+    std::unique_ptr<DataTextFollower> follower;  // made by the first Follow after a read
     // Shared with the states of the document's history that hold them; never changed in place.
     std::vector<std::shared_ptr<DataColumn>> columns;
     std::shared_ptr<DataColumn> pointNumbers;

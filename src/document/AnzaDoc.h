@@ -68,6 +68,17 @@ public:
     // progress through the host. Stopped there, nothing changes. A file that fails ("File error"
     // with the failure's detail), or is there but cannot be opened, is dropped with its traces.
     void RereadData();
+    // Data > Follow Data Files, one step over the data files of the traces: each read on as it
+    // grew (ColumnFile::Follow), its traces binding their columns again; one that changed
+    // otherwise read again whole (without question or progress) and taken as Reread Data takes
+    // it; one gone or failing keeps its data. Derived traces stay as made, and nothing of it is a
+    // step of the history. Refreshes the views when anything changed.
+    struct FollowReport {
+        bool changed = false;
+        std::vector<std::string> gone;      // the full paths of the files not there
+        std::vector<std::string> failures;  // the details of the files that could not be read
+    };
+    FollowReport FollowFiles();
     // Removes and deletes every trace of file; the file stays in files.
     void RemoveTracesOfFile(const ColumnFile* file);
     // Drops the files that no trace uses.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <optional>
 
 #include <string>
@@ -61,6 +63,37 @@ TEST(ColumnFile, ReadsWithItsCommentPrefix)
     plain.TakeRead(read);
     EXPECT_EQ(plain.GetCommentPrefix(), "%");
     EXPECT_EQ(plain.GetColumnCount(), 2);
+}
+
+// A followed file adds the rows of the lines appended to it, keeping a last line without end
+// for later; one that shrank or was replaced is to be read again, one that went keeps its data.
+TEST(ColumnFile, FollowAddsTheRowsAppended)
+{
+    const ScratchDirectory scratch;
+    const std::string path = scratch.Write("log.dat", "t v\n1 2\n");
+    ColumnFile file(path);
+    ASSERT_TRUE(file.ReadData());
+    EXPECT_EQ(file.GetColumn(-1).GetMaximum(), 1);
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Unchanged);
+    const auto append = [&](const std::string& text) { std::ofstream(path, std::ios::app | std::ios::binary) << text; };
+    append("3 4\n5");
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Appended);
+    EXPECT_EQ(Values(file.GetColumn(1)), (std::vector<double>{2, 4}));
+    EXPECT_EQ(file.GetColumn(1).GetMaximum(), 4);
+    append(" 6\n");
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Appended);
+    EXPECT_EQ(Values(file.GetColumn(0)), (std::vector<double>{1, 3, 5}));
+    EXPECT_EQ(Values(file.GetColumn(-1)), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Unchanged);
+
+    scratch.Write("log.dat", "1 2\n");
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Changed);
+    const std::string other = scratch.Write("new.dat", "1 2\n3 4\n5 6\n7 8\n");
+    ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Changed);
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Gone);
+    EXPECT_EQ(file.GetPointCount(), 3);
 }
 
 // A file that cannot be opened is left unread, and says why and whether anything is there.

@@ -137,6 +137,36 @@ TEST_F(AnzaDocTest, OpenDataFileShowsHowTheFileWasRead)
     EXPECT_EQ(shown->unreadable, path + ": No such file or directory");
 }
 
+// Following: appended rows reach the traces and their automatic axes, a file replaced is read
+// again whole, one gone keeps its data and is named; nothing marks the graph modified.
+TEST_F(AnzaDocTest, FollowFilesTakesWhatTheFilesBecame)
+{
+    const std::string path = WriteFile("log.dat", "1 2\n2 3\n");
+    Trace* trace = Open(path);
+    ASSERT_TRUE(trace);
+    document->SetModifiedFlag(false);
+    EXPECT_FALSE(document->FollowFiles().changed);
+    std::ofstream(path, std::ios::app | std::ios::binary) << "3 9\n4";
+    const AnzaDoc::FollowReport grown = document->FollowFiles();
+    EXPECT_TRUE(grown.changed);
+    EXPECT_EQ(trace->GetPointCount(), 3);
+    double minimum = 0, maximum = 0;
+    ASSERT_TRUE(document->DataRangeForAxis(trace->yAxis, minimum, maximum));
+    EXPECT_EQ(maximum, 9);
+
+    const std::string replacement = WriteFile("new.dat", "5 1\n");
+    ASSERT_EQ(std::rename(replacement.c_str(), path.c_str()), 0);
+    EXPECT_TRUE(document->FollowFiles().changed);
+    EXPECT_EQ(trace->GetPointCount(), 1);
+
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    const AnzaDoc::FollowReport gone = document->FollowFiles();
+    EXPECT_FALSE(gone.changed);
+    EXPECT_EQ(gone.gone, std::vector<std::string>{path});
+    EXPECT_EQ(trace->GetPointCount(), 1);
+    EXPECT_FALSE(document->IsModified());
+}
+
 // The name counters belong to the program: its documents count on together, another program's
 // documents count from 1.
 TEST_F(AnzaDocTest, NameCountersBelongToTheProgram)

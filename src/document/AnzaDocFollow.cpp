@@ -1,0 +1,68 @@
+#include <algorithm>
+
+#include "data/ColumnFile.h"
+#include "data/Trace.h"
+#include "document/AnzaDoc.h"
+
+namespace {
+// The traces of file bind its columns again and make their points anew at the next layout.
+void RebindTracesOf(AnzaDoc& document, const ColumnFile& file)
+{
+    for (Trace* trace : document.GetTraces()) {
+        if (trace->file != &file || !trace->ColumnsFromFile())
+            continue;
+        trace->BindColumns();
+        trace->DropPoints();
+    }
+}
+}
+
+AnzaDoc::FollowReport AnzaDoc::FollowFiles()
+{
+    FollowReport report;
+    std::vector<ColumnFile*> followed;
+    for (Trace* trace : GetTraces())
+        if (trace->ColumnsFromFile() && std::find(followed.begin(), followed.end(), trace->file) == followed.end())
+            followed.push_back(trace->file);
+    for (ColumnFile* file : followed) {
+        const std::string path = file->GetFileName().GetPathName();
+        try {
+            switch (file->Follow()) {
+            case ColumnFile::FollowOutcome::Unchanged: break;
+            case ColumnFile::FollowOutcome::Gone: report.gone.push_back(path); break;
+            case ColumnFile::FollowOutcome::Appended:
+                RebindTracesOf(*this, *file);
+                report.changed = true;
+                break;
+            case ColumnFile::FollowOutcome::Changed: {
+                ColumnFile read;
+                read.GetFileName().Assign(file->GetFileName());
+                read.SetCommentPrefix(file->GetCommentPrefix());
+                try {
+                    if (!read.ReadData()) {
+                        report.gone.push_back(path);
+                        break;
+                    }
+                } catch (const Failure& failure) {
+                    // Data that stop early are taken with their rows, as Open Data File takes them.
+                    if (failure.Kind() != FailureKind::File || read.GetColumnCount() == 0)
+                        throw;
+                }
+                for (Trace* user : GetTraces())
+                    user->ReleaseColumnsOf(*file);
+                file->TakeRead(read);
+                RebindTracesOf(*this, *file);
+                report.changed = true;
+                break;
+            }
+            }
+        } catch (const Failure& failure) {
+            if (failure.Kind() != FailureKind::File)
+                throw;
+            report.failures.push_back(failure.Detail());
+        }
+    }
+    if (report.changed)
+        Refresh();
+    return report;
+}
