@@ -26,6 +26,8 @@ inline constexpr int ViewScale = 32804;
 inline constexpr int ErrorBars = 32805;
 // File > "&Export...": the page as PNG, SVG or PDF.
 inline constexpr int Export = 32806;
+// Data > "&Follow Data Files": a check item of each graph window (its view's).
+inline constexpr int FollowDataFiles = 32807;
 
 // The log window's "&Close" (it hides the log).
 inline constexpr int LogClose = 32784;

@@ -140,7 +140,8 @@ void CMainFrame::CreateActions()
         action->setWhatsThis(ToQString(CommandPrompt(id)));
         SetHelpTopic(*action, ToQString(CommandHelpTopic(id)));
         action->setIconVisibleInMenu(false);
-        action->setCheckable(id == CommandId::ViewToolbar || id == CommandId::ViewStatusBar);
+        action->setCheckable(id == CommandId::ViewToolbar || id == CommandId::ViewStatusBar ||
+                             id == CommandId::FollowDataFiles);
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         actions[id] = action;
     }

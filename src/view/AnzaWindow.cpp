@@ -1,10 +1,12 @@
 #include "view/AnzaWindow.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
@@ -21,7 +23,9 @@
 #include "model/CommandIds.h"
 #include "platform/EmbeddingRegistration.h"
 #include "platform/DeviceContext.h"
+#include "platform/qt/PathText.h"
 #include "platform/qt/ProcessLauncher.h"
+#include "platform/qt/QtFileWatcher.h"
 #include "view/DataCursorWindow.h"
 #include "view/PagePrinting.h"
 #include "view/PrinterSetup.h"
@@ -34,6 +38,8 @@ AnzaWindow::AnzaWindow(AnzaDoc& document, PrinterSetup& printers, float initialS
 {
     SetUpGraphCommands();
     connect(&printers, &PrinterSetup::PageChanged, this, &AnzaWindow::TakePageSize);
+    followTimer.setSingleShot(true);
+    connect(&followTimer, &QTimer::timeout, this, &AnzaWindow::FollowNow);
     TakePageSize();
     RefreshLayout();
 }
@@ -56,7 +62,67 @@ void AnzaWindow::SetUpGraphCommands()
     table.Add(CommandId::EditCopy, [this] { OnCopy(); }, [this] { return !FocusRect().IsEmpty(); });
     table.Add(CommandId::EditCut, [this] { OnCut(); }, [this] { return !FocusRect().IsEmpty(); });
     table.Add(CommandId::EditPaste, [this] { OnPaste(); }, [this] { return CanPaste(); });
+    table.Add(CommandId::FollowDataFiles, [this] { OnFollowDataFiles(); }, {}, [this] { return IsFollowing(); });
     table.Add(CommandId::ObjectVerb, [this] { OnObjectVerb(); }, [this] { return SelectedEmbedded() != nullptr; });
+}
+
+void AnzaWindow::OnFollowDataFiles()
+{
+    if (watcher) {
+        watcher.reset();
+        followTimer.stop();
+        return;
+    }
+    watcher = std::make_unique<QtFileWatcher>([this] { FollowChanged(); });
+    // What the files became since they were read is taken at once.
+    FollowNow();
+}
+
+std::vector<std::string> AnzaWindow::FollowedPaths() const
+{
+    std::vector<std::string> paths;
+    for (Trace* trace : graph.GetTraces()) {
+        if (!trace->ColumnsFromFile())
+            continue;
+        std::string path = trace->file->GetFileName().GetPathName();
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+void AnzaWindow::FollowChanged()
+{
+    if (followTimer.isActive())
+        return;
+    const qint64 spacing = 1000 / MaxFollowsPerSecond;
+    followTimer.start(int(sinceFollow.isValid() ? std::clamp<qint64>(spacing - sinceFollow.elapsed(), 0, spacing) : 0));
+}
+
+void AnzaWindow::FollowNow()
+{
+    if (!watcher)
+        return;
+    sinceFollow.start();
+    std::string told;
+    try {
+        const AnzaDoc::FollowReport report = graph.FollowFiles();
+        for (const std::string& gone : report.gone)
+            told += (told.empty() ? "" : "  ") + gone + ": the file is gone; the graph keeps its data.";
+        for (const std::string& failure : report.failures)
+            told += (told.empty() ? "" : "  ") + failure;
+    } catch (const Failure& failure) {
+        told = LoadString(failure.Kind() == FailureKind::Memory ? MessageId::MemoryError : MessageId::FileError) + " " +
+               failure.Detail();
+    } catch (const std::bad_alloc&) {
+        told = LoadString(MessageId::MemoryError);
+    }
+    // Files a trace took meanwhile are watched too.
+    watcher->SetPaths(FollowedPaths());
+    if (!told.empty()) {
+        QStatusTipEvent tip(PathToQString(told));
+        QCoreApplication::sendEvent(this, &tip);
+    }
 }
 
 void AnzaWindow::TakePageSize()

@@ -3,6 +3,8 @@
 // outline, the data readout windows, and the graph commands of the view (View Scale, Print,
 // Print Preview, Data Readout, Data Zoom, Data Unzoom, Delete).
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 class AnzaDoc;
 class DataCursorWindow;
 class EmbeddingLauncher;
+class FileWatcher;
 class PrinterSetup;
 class VisibleOLE;
 
@@ -59,6 +62,14 @@ public:
     // "&Object" as registered ("Edit Glyphora Label &Object"); nothing without one, when the
     // item keeps its resource text.
     std::optional<std::string> VerbMenuText();
+
+    // Data > Follow Data Files, a check item of the view, off when it opens: while on, the data
+    // files of the document are watched and read on as they change (AnzaDoc::FollowFiles), at
+    // most MaxFollowsPerSecond times a second, so that the views repaint no more often. A file
+    // gone, or failing, is named in the status bar.
+    void OnFollowDataFiles();
+    bool IsFollowing() const { return watcher != nullptr; }
+    static constexpr int MaxFollowsPerSecond = 10;
 
     // The open data readout windows, oldest first.
     const std::vector<DataCursorWindow*>& Readouts() const { return readouts; }
@@ -129,6 +140,16 @@ private:
         int pastesFromCorner = 0;
     };
     std::optional<CopiedHere> copiedHere;
+    // A watched file changed: FollowNow at once, or when 1 / MaxFollowsPerSecond seconds have
+    // passed since the last.
+    void FollowChanged();
+    void FollowNow();
+    // The full paths of the files the document's traces plot.
+    std::vector<std::string> FollowedPaths() const;
+
+    std::unique_ptr<FileWatcher> watcher;
+    QTimer followTimer;  // single shot: the next FollowNow
+    QElapsedTimer sinceFollow;
     // Starts the servers registered for embedded objects' classes.
     std::unique_ptr<EmbeddingLauncher> launcher;
 };

@@ -1,7 +1,16 @@
 #include "view/AnzaWindow.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStatusTipEvent>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "data/ColumnFile.h"
+#include "data/Trace.h"
 #include "model/CommandIds.h"
 #include "view/ViewTestSupport.h"
 
@@ -60,4 +69,53 @@ TEST_F(AnzaWindowTest, TheExampleGraphPaintsItsAxesAndTrace)
     EXPECT_GT(CountColour(picture, 0x000000), 500);
     EXPECT_EQ(view->HScroll(), 0);
     EXPECT_EQ(view->VScroll(), 0);
+}
+
+namespace {
+// Runs the event loop until done holds, at most milliseconds.
+bool Eventually(const std::function<bool()>& done, int milliseconds = 2000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The status-bar texts a widget sends up.
+class StatusTips : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StatusTip)
+            tips << static_cast<QStatusTipEvent*>(event)->tip();
+        return false;
+    }
+    QStringList tips;
+};
+}
+
+// Follow Data Files is a check item of the window, off at first: on, lines appended to the data
+// file reach the trace; a file gone is named in the status bar; off, nothing more is read.
+TEST_F(AnzaWindowTest, FollowDataFilesTakesTheLinesAppended)
+{
+    Trace& trace = OpenData(900, 700, "1 1\n2 4\n");
+    const std::string path = trace.file->GetFileName().GetPathName();
+    EXPECT_FALSE(view->Commands().IsChecked(CommandId::FollowDataFiles));
+    view->Commands().Run(CommandId::FollowDataFiles);
+    EXPECT_TRUE(view->Commands().IsChecked(CommandId::FollowDataFiles));
+    std::ofstream(path, std::ios::app) << "3 9\n4 16\n";
+    EXPECT_TRUE(Eventually([&] { return trace.GetPointCount() == 4; })) << trace.GetPointCount();
+
+    StatusTips status;
+    view->installEventFilter(&status);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(Eventually([&] { return !status.tips.isEmpty(); }));
+    EXPECT_EQ(status.tips.value(0).toStdString(), path + ": the file is gone; the graph keeps its data.");
+    EXPECT_EQ(trace.GetPointCount(), 4);
+
+    view->Commands().Run(CommandId::FollowDataFiles);
+    EXPECT_FALSE(view->Commands().IsChecked(CommandId::FollowDataFiles));
+    std::ofstream(path) << "1 1\n";
+    EXPECT_FALSE(Eventually([&] { return trace.GetPointCount() != 4; }, 300));
 }
