@@ -1,6 +1,8 @@
 #include "base/FreshPages.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <utility>
 
@@ -52,6 +54,33 @@ bool RawBuffer::Allocate(size_t count)
     data = count >= FreshPagesMinimum ? MapFreshPages(count) : std::malloc(count);
     if (!data)
         return false;
+    bytes = count;
+    return true;
+}
+
+bool RawBuffer::Resize(size_t count)
+{
+    if (count == bytes)
+        return true;
+    if (count == 0 || bytes == 0)
+        return Allocate(count);
+    const bool freshNow = bytes >= FreshPagesMinimum;
+    const bool freshThen = count >= FreshPagesMinimum;
+    void* moved = nullptr;
+    if (freshNow && freshThen) {
+        moved = RemapFreshPages(data, bytes, count);
+    } else if (!freshNow && !freshThen) {
+        moved = std::realloc(data, count);
+    } else {
+        moved = freshThen ? MapFreshPages(count) : std::malloc(count);
+        if (moved) {
+            std::memcpy(moved, data, std::min(bytes, count));
+            Release();
+        }
+    }
+    if (!moved)
+        return false;
+    data = moved;
     bytes = count;
     return true;
 }

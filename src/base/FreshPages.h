@@ -37,6 +37,9 @@ public:
     // Replaces the buffer by one of bytes, whose contents are unspecified; false, with no buffer,
     // when memory is short. 0 bytes give a buffer of none.
     bool Allocate(size_t bytes);
+    // Makes the buffer bytes long, keeping its first bytes up to the shorter length (fresh pages
+    // remapped, heap memory reallocated); false, the buffer as it was, when memory is short.
+    bool Resize(size_t bytes);
     void Release();
 
     void* Data() const { return data; }

@@ -305,16 +305,23 @@ void Trace::RefreshAxisLimits()
 
 bool Trace::ComputePoints()
 {
-    DropPoints();
-    if (!xAxis || !yAxis)
+    // The storage is kept: every point is written again, and pages already there need not be
+    // handed out anew (a followed file's trace maps its points again many times a second).
+    points = {};
+    pointsValid = false;
+    if (!xAxis || !yAxis) {
+        DropPoints();
         return false;
+    }
     xAxis->AutoLimits();
     yAxis->AutoLimits();
     RefreshAxisLimits();
 
     const int32_t count = GetPointCount();
-    if (!pointStorage.Allocate(size_t(count) * sizeof(Point)))
+    if (!pointStorage.Resize(size_t(count) * sizeof(Point))) {
+        DropPoints();
         return false;
+    }
     points = {static_cast<Point*>(pointStorage.Data()), size_t(count)};
 
     const bool xLog = xAxis->logScale != 0;
@@ -324,14 +331,26 @@ bool Trace::ComputePoints()
     xOrigin = xLog ? std::log10(xAxis->start) : xAxis->start;
     yOrigin = yLog ? std::log10(yAxis->start) : yAxis->start;
 
+    MapPoints(0, count);
+    xAxisCache.AssignAxis(*xAxis);
+    yAxisCache.AssignAxis(*yAxis);
+    pointsValid = true;
+    return true;
+}
+
+void Trace::MapPoints(int32_t first, int32_t count)
+{
+    const bool xLog = xAxis->logScale != 0;
+    const bool yLog = yAxis->logScale != 0;
     const bool sorted = sortOnX == 1;
     if (sorted)
         xColumn->GetSortIndex();  // built here, before the threads below read it
     // Each point on its own: a long trace is mapped in chunks on all cores.
-    const int chunkCount = int((int64_t(count) + PointChunk - 1) / PointChunk);
-    ParallelFor(chunkCount, size_t(count) >= ParallelCheapItems ? AffinityCoreCount() : 1, [&](int chunk) {
-        const int32_t end = int32_t(std::min(int64_t(count), int64_t(chunk + 1) * PointChunk));
-        for (int32_t i = chunk * PointChunk; i < end; ++i) {
+    const int32_t mapped = count - first;
+    const int chunkCount = int((int64_t(mapped) + PointChunk - 1) / PointChunk);
+    ParallelFor(chunkCount, size_t(mapped) >= ParallelCheapItems ? AffinityCoreCount() : 1, [&](int chunk) {
+        const int32_t end = int32_t(std::min(int64_t(count), int64_t(first) + int64_t(chunk + 1) * PointChunk));
+        for (int32_t i = first + chunk * PointChunk; i < end; ++i) {
             double xValue = 0.0;
             int32_t row = i;
             if (sorted) {
@@ -346,10 +365,23 @@ bool Trace::ComputePoints()
                                  ClampToPointLimit((ToAxisUnits(yValue, yLog, yOrigin) - yOrigin) * yScale)};
         }
     });
+}
 
-    xAxisCache.AssignAxis(*xAxis);
-    yAxisCache.AssignAxis(*yAxis);
-    pointsValid = true;
+bool Trace::ExtendPoints()
+{
+    const int32_t count = GetPointCount();
+    const size_t mapped = points.size();
+    if (!pointsValid || sortOnX == 1 || size_t(count) < mapped || !xAxis || !yAxis)
+        return false;
+    if (size_t(count) == mapped)
+        return true;
+    xAxis->AutoLimits();
+    yAxis->AutoLimits();
+    if (!xAxis->SameMapping(xAxisCache) || !yAxis->SameMapping(yAxisCache) ||
+        !pointStorage.Resize(size_t(count) * sizeof(Point)))
+        return false;
+    points = {static_cast<Point*>(pointStorage.Data()), size_t(count)};
+    MapPoints(int32_t(mapped), count);
     return true;
 }
 

@@ -171,6 +171,11 @@ public:
     bool ComputePoints();
     // Frees the points; the next PlotData computes them again.
     void DropPoints();
+    // After rows were appended to the columns (their values before unchanged): maps the new rows
+    // only, when the points are valid, not sorted on X, and the axes map as they did once their
+    // automatic limits are laid out again. False, the points as they were, when they do not, or
+    // the points cannot grow.
+    bool ExtendPoints();
     // x of xAxis and y of yAxis.
     void SyncLocation();
     // Moves both axes so the trace origin lands at (xInches, yInches).
@@ -229,6 +234,8 @@ public:
     // which clearing the storage first would leave to one thread.
     std::span<Point> points;  // valid while pointsValid
     RawBuffer pointStorage;   // holds points
+    // Maps the rows first ... count - 1 into points (which must hold count) with the scales set.
+    void MapPoints(int32_t first, int32_t count);
     bool pointsValid = false;
     float lineWidth = 0.0f;  // inches, for printing; 0 = one device pixel
 

@@ -5,14 +5,16 @@
 #include "document/AnzaDoc.h"
 
 namespace {
-// The traces of file bind its columns again and make their points anew at the next layout.
-void RebindTracesOf(AnzaDoc& document, const ColumnFile& file)
+// The traces of file bind its columns again; their points are those of the rows appended added
+// (appended, when the axes still map as they did) or are made anew at the next layout.
+void RebindTracesOf(AnzaDoc& document, const ColumnFile& file, bool appended)
 {
     for (Trace* trace : document.GetTraces()) {
         if (trace->file != &file || !trace->ColumnsFromFile())
             continue;
         trace->BindColumns();
-        trace->DropPoints();
+        if (!appended || !trace->ExtendPoints())
+            trace->DropPoints();
     }
 }
 }
@@ -31,7 +33,7 @@ AnzaDoc::FollowReport AnzaDoc::FollowFiles()
             case ColumnFile::FollowOutcome::Unchanged: break;
             case ColumnFile::FollowOutcome::Gone: report.gone.push_back(path); break;
             case ColumnFile::FollowOutcome::Appended:
-                RebindTracesOf(*this, *file);
+                RebindTracesOf(*this, *file, true);
                 report.changed = true;
                 break;
             case ColumnFile::FollowOutcome::Changed: {
@@ -51,7 +53,7 @@ AnzaDoc::FollowReport AnzaDoc::FollowFiles()
                 for (Trace* user : GetTraces())
                     user->ReleaseColumnsOf(*file);
                 file->TakeRead(read);
-                RebindTracesOf(*this, *file);
+                RebindTracesOf(*this, *file, false);
                 report.changed = true;
                 break;
             }

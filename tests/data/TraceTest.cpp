@@ -260,6 +260,38 @@ TEST_F(TraceTest, PointsAreReusedWhileTheMappingHolds)
     EXPECT_EQ(LinePoints(*Drawn(trace)), (std::vector<Point>{{250, 400}, {500, 800}}));
 }
 
+// Rows appended to a followed file are mapped alone while the axes map as they did, giving the
+// points a whole mapping gives; sorted, or with the mapping changed, nothing is extended.
+TEST_F(TraceTest, PointsOfAppendedRowsExtendThoseMapped)
+{
+    ColumnFile& file = AddFile("grow.dat", "1 10\n2 20\n");
+    Trace& trace = AddTrace(file);
+    FixAxes(trace);
+    Drawn(trace);
+    const std::string path = file.GetFileName().GetPathName();
+    std::ofstream(path, std::ios::app) << "3 30\n4 40\n";
+    ASSERT_EQ(file.Follow(), ColumnFile::FollowOutcome::Appended);
+    trace.BindColumns();
+    ASSERT_TRUE(trace.ExtendPoints());
+    const std::vector<Point> extended(trace.points.begin(), trace.points.end());
+    ASSERT_TRUE(trace.ComputePoints());
+    EXPECT_EQ(extended, std::vector<Point>(trace.points.begin(), trace.points.end()));
+    EXPECT_EQ(extended.size(), 4u);
+
+    std::ofstream(path, std::ios::app) << "5 50\n";
+    ASSERT_EQ(file.Follow(), ColumnFile::FollowOutcome::Appended);
+    trace.BindColumns();
+    trace.xAxis->end = 20.0;
+    trace.xAxis->ComputeScale();
+    EXPECT_FALSE(trace.ExtendPoints());
+    trace.sortOnX = 1;
+    ASSERT_TRUE(trace.ComputePoints());
+    std::ofstream(path, std::ios::app) << "6 60\n";
+    ASSERT_EQ(file.Follow(), ColumnFile::FollowOutcome::Appended);
+    trace.BindColumns();
+    EXPECT_FALSE(trace.ExtendPoints());
+}
+
 TEST_F(TraceTest, PatternedLinesGoOutInPolylinesSharingEndPoints)
 {
     std::string text;
