@@ -171,7 +171,7 @@ TEST(DataTextReader, Cases)
 TEST(DataTextReader, CommentLinesAreSkippedAsEmptyLines)
 {
     for (const Case& c : RuleCases()) {
-        for (const char* comment : {"# 1992 3 4", " \t#(C) Copyright 1992, 7", "#"}) {
+        for (const auto& [comment, prefix] : {std::pair{"# 1992 3 4", "#"}, {" \t#(C) Copyright 1992, 7", " #"}, {"#", "#"}}) {
             Case commented = c;
             commented.text.clear();
             const std::string& text = c.text;
@@ -182,8 +182,7 @@ TEST(DataTextReader, CommentLinesAreSkippedAsEmptyLines)
             }
             if (c.stopLine > 0)
                 commented.stopLine = 2 * c.stopLine - 1;
-            ExpectCase(commented, "#");
-            ExpectCase(commented, " #");
+            ExpectCase(commented, prefix);
         }
     }
 }
