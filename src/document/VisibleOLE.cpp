@@ -99,7 +99,7 @@ void VisibleOLE::Serialize(Archive& ar)
         ar.Int16(xScale);
         ar.Int16(yScale);
         if (ar.IsLoading() && kept != item->SharedKept())
-            item->Restore(std::move(kept));
+            item->Replace(std::move(kept));
         return;
     }
     ObjectStream stream = item->Kept();

@@ -73,6 +73,18 @@ void EmbeddedItem::Start(EmbeddingLauncher& launcher, const std::function<void(E
     conversation = std::move(server);
 }
 
+void EmbeddedItem::Replace(std::shared_ptr<const ObjectStream> stream)
+{
+    kept = std::move(stream);
+    if (!IsOpen())
+        return;
+    try {
+        conversation->Edit(kept->className, kept->nativeData);
+    } catch (const EmbeddingFailure&) {
+        Close();
+    }
+}
+
 void EmbeddedItem::SetBounds(const Rect& bounds)
 {
     if (!IsOpen())

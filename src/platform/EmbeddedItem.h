@@ -31,8 +31,12 @@ public:
     const ObjectStream& Kept() const { return *kept; }
     // What is kept, never changed in place: a history's states share it.
     const std::shared_ptr<const ObjectStream>& SharedKept() const { return kept; }
-    // Keeps stream in place of what is kept (a state restored); an open server is told nothing.
+    // Keeps stream in place of what is kept; an open server is told nothing.
     void Restore(std::shared_ptr<const ObjectStream> stream) { kept = std::move(stream); }
+    // Keeps stream in place of what is kept (a state an undo restores), and an open server is
+    // given it to show; a server that cannot take it is closed, so that its edits of the object
+    // it had cannot come back over the restored one.
+    void Replace(std::shared_ptr<const ObjectStream> stream);
     // What was kept before the server's last Saved event.
     const std::shared_ptr<const ObjectStream>& BeforeLastSave() const { return beforeSave; }
     bool IsOpen() const { return conversation && conversation->IsOpen(); }

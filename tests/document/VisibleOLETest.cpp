@@ -14,10 +14,10 @@ namespace {
 // writes text, and remembers the bounds it was told.
 class FixedConversation : public EmbeddingConversation {
 public:
-    explicit FixedConversation(Rect& told) : told(told) {}
+    FixedConversation(Rect& told, std::vector<uint8_t>& edited) : told(told), edited(edited) {}
     bool IsOpen() const override { return open; }
     void Create(const std::string&) override {}
-    void Edit(const std::string&, const std::vector<uint8_t>&) override {}
+    void Edit(const std::string&, const std::vector<uint8_t>& nativeData) override { edited = nativeData; }
     void SetBounds(const Rect& b) override { told = bounds = b; }
     std::vector<uint8_t> GetNativeData() override { return {'n', 'a', 't'}; }
     Picture GetPicture() override
@@ -35,19 +35,23 @@ public:
 
 private:
     Rect& told;
+    std::vector<uint8_t>& edited;
     Rect bounds{0, 0, 5080, -2540};  // 2 x 1 inch
     bool open = true;
 };
 
 class FixedLauncher : public EmbeddingLauncher {
 public:
-    std::unique_ptr<EmbeddingConversation> Start(const std::string& className, EmbeddingEvents&) override
+    std::unique_ptr<EmbeddingConversation> Start(const std::string& className, EmbeddingEvents& listener) override
     {
         started = className;
-        return std::make_unique<FixedConversation>(told);
+        events = &listener;
+        return std::make_unique<FixedConversation>(told, edited);
     }
     std::string started;
     Rect told;
+    EmbeddingEvents* events = nullptr;  // the last server's
+    std::vector<uint8_t> edited;        // what the last Edit request gave a server
 };
 
 class VisibleOLETest : public GraphPageTest {
@@ -295,3 +299,27 @@ TEST_F(VisibleOLETest, UnknownItemTypeIsABadSchema)
 }
 
 }  // namespace
+
+namespace {
+// A label's update from its server is an undo step; undone while the label is open there, the
+// server is given the label as it was, so that its next update cannot bring the undone one back.
+TEST_F(VisibleOLETest, UndoingAnUpdateGivesTheOpenServerTheLabelAsItWas)
+{
+    VisibleOLE& object = InsertAt({96, 960 - 288, 288, 960 - 192});
+    document.history.Clear();
+    document.history.MarkSaved();
+    ASSERT_NE(launcher.events, nullptr);
+    const std::vector<uint8_t> updated{'n', 'e', 'w'};
+    launcher.events->OnSaved(updated, object.Item().Kept().picture.value_or(Picture{}), {0, 0, 5080, -2540});
+    EXPECT_EQ(object.Item().Kept().nativeData, updated);
+    EXPECT_EQ(document.history.UndoLabel(), "Label Update");
+    document.history.Undo();
+    const std::vector<uint8_t> original{'n', 'a', 't'};
+    EXPECT_EQ(object.Item().Kept().nativeData, original);
+    EXPECT_EQ(launcher.edited, original);
+    EXPECT_FALSE(document.IsModified());
+    document.history.Redo();
+    EXPECT_EQ(object.Item().Kept().nativeData, updated);
+    EXPECT_EQ(launcher.edited, updated);
+}
+}
