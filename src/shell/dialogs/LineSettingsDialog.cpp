@@ -8,9 +8,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <span>
 
 #include "axes/AxisMapping.h"
 #include "platform/qt/CodePage.h"
@@ -22,8 +27,35 @@ namespace {
 constexpr int LineButton = 909, SymbolButton = 910, BothButton = 911;
 constexpr MessageId LineTypes[] = {MessageId::LineSolid, MessageId::LineDash, MessageId::LineDot,
                                    MessageId::LineDashDot, MessageId::LineDashDotDot};
-// The symbol list holds the character codes FirstSymbol .. 255.
+// The symbol list holds the character codes FirstSymbol .. 255, each once: the named shapes of
+// the font first, then the others in code order. An entry's data is its code.
 constexpr int FirstSymbol = 32;
+
+struct NamedShape {
+    int code;
+    const char* name;
+};
+// The plain marker shapes of the fonts symbols are usually taken from, at their codes.
+constexpr NamedShape WingdingsShapes[] = {
+    {108, "circle"}, {161, "open circle"}, {110, "square"}, {111, "open square"},
+    {117, "diamond"}, {171, "star"},       {251, "cross"},
+};
+constexpr NamedShape SymbolShapes[] = {
+    {183, "circle"}, {68, "triangle"}, {224, "diamond"}, {180, "cross"}, {43, "plus"}, {42, "star"},
+};
+constexpr NamedShape TextShapes[] = {{'o', "circle"}, {'x', "cross"}, {'+', "plus"}, {'*', "star"}};
+
+std::span<const NamedShape> NamedShapes(const FontDescription& font)
+{
+    const QString face = ToQString(font.FaceName());
+    if (face.compare(QStringLiteral("Wingdings"), Qt::CaseInsensitive) == 0)
+        return WingdingsShapes;
+    if (face.compare(QStringLiteral("Symbol"), Qt::CaseInsensitive) == 0)
+        return SymbolShapes;
+    if (font.CharSet() == FontDescription::SymbolCharSet)
+        return {};
+    return TextShapes;
+}
 
 // The entry of code in the list: for a symbol font the byte is the glyph code, otherwise a
 // Windows-1252 character.
@@ -140,18 +172,51 @@ void LineSettingsDialog::SymbolPart(bool on)
     size->clear();
 }
 
+int LineSettingsDialog::SelectedSymbol() const
+{
+    return symbols->currentIndex() >= 0 ? symbols->currentData().toInt() : 0;
+}
+
+// Each entry shows its glyph drawn in the symbol font and colour, with the shape's name or its
+// code beside it in the dialog's font.
 void LineSettingsDialog::ShowSymbols()
 {
     face->setText(ToQString(working.symbolFont.FaceName()));
     size->setText(QString::number(working.symbolPointSize / 10));
-    const int selected = symbols->currentIndex() >= 0 ? symbols->currentIndex()
-                         : working.symbolChar != 0  ? working.symbolChar - FirstSymbol
-                                                    : -1;
+    const int selected = symbols->currentIndex() >= 0 ? SelectedSymbol() : working.symbolChar;
     symbols->clear();
-    symbols->setFont(ScreenFont(working.symbolFont));
-    for (int code = FirstSymbol; code <= 255; ++code)
-        symbols->addItem(SymbolEntry(code, working.symbolFont));
-    symbols->setCurrentIndex(selected);
+    const int side = symbols->fontMetrics().height() + 4;
+    symbols->setIconSize(QSize(side, side));
+    QFont glyphFont = ScreenFont(working.symbolFont);
+    glyphFont.setPixelSize(side - 4);
+    const QColor colour(RedOf(working.symbolColor), GreenOf(working.symbolColor), BlueOf(working.symbolColor));
+    const qreal ratio = devicePixelRatioF();
+    const auto add = [&](int code, const QString& text) {
+        QPixmap glyph(QSize(side, side) * ratio);
+        glyph.setDevicePixelRatio(ratio);
+        glyph.fill(Qt::white);
+        QPainter painter(&glyph);
+        painter.setFont(glyphFont);
+        painter.setPen(colour);
+        painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, SymbolEntry(code, working.symbolFont));
+        painter.end();
+        symbols->addItem(QIcon(glyph), text, code);
+    };
+    // The font's named shapes it has glyphs for, then its other glyphs, then the codes it lacks.
+    const QFontMetrics metrics(glyphFont);
+    const auto has = [&](int code) { return metrics.inFont(SymbolEntry(code, working.symbolFont).front()); };
+    const std::span<const NamedShape> named = NamedShapes(working.symbolFont);
+    const auto isNamed = [&](int code) {
+        return std::ranges::any_of(named, [&](const NamedShape& shape) { return shape.code == code && has(code); });
+    };
+    for (const NamedShape& shape : named)
+        if (has(shape.code))
+            add(shape.code, QString::fromLatin1(shape.name));
+    for (const bool drawn : {true, false})
+        for (int code = FirstSymbol; code <= 255; ++code)
+            if (!isNamed(code) && has(code) == drawn)
+                add(code, QString::number(code));
+    symbols->setCurrentIndex(symbols->findData(selected));
 }
 
 void LineSettingsDialog::TypeChosen(int index)
@@ -210,7 +275,7 @@ void LineSettingsDialog::accept()
         result.width = result.thin ? 0.0f : float(ReadLength(*width, units));
     }
     if (chosen != LineButton)
-        result.symbolChar = symbols->currentIndex() >= 0 ? uint8_t(FirstSymbol + symbols->currentIndex()) : 0;
+        result.symbolChar = uint8_t(SelectedSymbol());
     confirmed = result;
     QDialog::accept();
 }

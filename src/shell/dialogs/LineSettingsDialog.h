@@ -1,7 +1,8 @@
 #pragma once
 // Line Settings (dialog 900): whether a trace draws a line, symbols or both; the line's type,
 // width (or thin, one pixel) and colour; the symbol font, size and colour, and the symbol
-// character from a list of the codes 32 to 255 drawn in the symbol font.
+// character from a list of the codes 32 to 255, each drawn in the symbol font and colour: the
+// font's plain marker shapes first, by name (circle, square, diamond, ...), then the others by code.
 #include <QDialog>
 #include <optional>
 
@@ -30,6 +31,8 @@ private:
     void LinePart(bool on);
     void SymbolPart(bool on);
     void ShowSymbols();
+    // The code of the symbol chosen in the list, 0 for none.
+    int SelectedSymbol() const;
     void TypeChosen(int index);
     void WidthEdited();
     void ThinClicked();

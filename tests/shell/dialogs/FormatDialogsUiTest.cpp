@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QImage>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "axes/Axis.h"
 #include "axes/AxisTitle.h"
@@ -389,19 +391,46 @@ TEST_F(FormatDialogsTest, LineSettingsPatternsAreThinAWidthIsSolidAndOkMakesTheP
     }
 }
 
+// The list holds every code 32 .. 255 once, the font's named shapes first (Wingdings: circle 108,
+// open circle 161, square 110, ...), each glyph drawn in the trace's symbol colour; the stored
+// character is the chosen code.
 TEST_F(FormatDialogsTest, LineSettingsListsTheSymbolsInTheSymbolFontAndLineRemovesThem)
 {
     Trace& trace = AddTrace();
     trace.symbolFont = FontDescription::Make(-150, "Wingdings");
     trace.symbolChar = 108;
+    trace.symbolColor = MakeColor(200, 0, 0);
     WhenShown<QDialog>([&](QDialog& dialog) {
         EXPECT_TRUE(Control<QAbstractButton>(dialog, 911).isChecked());
         QComboBox& symbols = Control<QComboBox>(dialog, 913);
         EXPECT_EQ(symbols.count(), 224);
-        EXPECT_EQ(symbols.currentIndex(), 76);
-        EXPECT_EQ(symbols.font().family(), QFont("Wingdings").family());
+        std::set<int> codes;
+        for (int i = 0; i < symbols.count(); ++i)
+            codes.insert(symbols.itemData(i).toInt());
+        EXPECT_EQ(codes.size(), 224u);
+        EXPECT_EQ(*codes.begin(), 32);
+        EXPECT_EQ(*codes.rbegin(), 255);
+        // Wine's Wingdings has no star (171) nor cross (251): those are not among the shapes.
+        const std::pair<int, const char*> first[] = {
+            {108, "circle"}, {161, "open circle"}, {110, "square"}, {111, "open square"}, {117, "diamond"}};
+        for (int i = 0; i < int(std::size(first)); ++i) {
+            EXPECT_EQ(symbols.itemData(i).toInt(), first[i].first) << i;
+            EXPECT_EQ(symbols.itemText(i), first[i].second) << i;
+        }
+        // Then the glyphs the font has, in code order, then the codes it lacks.
+        EXPECT_EQ(symbols.itemText(int(std::size(first))), "32");
+        EXPECT_EQ(symbols.itemText(int(std::size(first)) + 1), "71");
+        EXPECT_EQ(symbols.itemText(symbols.count() - 1), "255");
+        EXPECT_EQ(symbols.currentData().toInt(), 108);
+        // The circle's glyph is drawn, in the symbol colour.
+        const QImage glyph = symbols.itemIcon(0).pixmap(symbols.iconSize()).toImage();
+        int coloured = 0;
+        for (int y = 0; y < glyph.height(); ++y)
+            for (int x = 0; x < glyph.width(); ++x)
+                coloured += glyph.pixelColor(x, y) == QColor(200, 0, 0);
+        EXPECT_GT(coloured, glyph.width() * glyph.height() / 16);
         EXPECT_EQ(Control<QLabel>(dialog, 828).text(), "Wingdings");
-        symbols.setCurrentIndex(0);
+        symbols.setCurrentIndex(symbols.findData(32));
         Press(dialog, 1);
     });
     EXPECT_TRUE(trace.EditLine(program));
@@ -421,7 +450,7 @@ TEST_F(FormatDialogsTest, LineSettingsListsTheSymbolsInTheSymbolFontAndLineRemov
     // symbol character set.
     WhenShown<QDialog>([&](QDialog& dialog) {
         Press(dialog, 910);
-        Control<QComboBox>(dialog, 913).setCurrentIndex(76);
+        Control<QComboBox>(dialog, 913).setCurrentIndex(0);
         Press(dialog, 1);
     });
     EXPECT_TRUE(trace.EditLine(program));
