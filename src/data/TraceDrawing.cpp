@@ -77,14 +77,14 @@ void Trace::PlotData(DeviceContext& dc)
 }
 
 // A solid line is one run of LineTo calls (one PolylineTo), which the surface draws as one device
-// polyline. A
+// polyline; so is a patterned line on a surface that walks its pattern on across the run. Else a
 // patterned line goes out as polylines of at most PolylineLimit points, each starting at the last
 // point of the one before, so the line stays continuous and the dash pattern runs on.
 void Trace::DrawLine(DeviceContext& dc) const
 {
     if (points.empty())
         return;
-    if (pen->Style() == int16_t(PenStyle::Solid)) {
+    if (pen->Style() == int16_t(PenStyle::Solid) || dc.WalksPattern()) {
         dc.MoveTo(points.front().x, points.front().y);
         dc.PolylineTo(std::span<const Point>(points).subspan(1));
         return;

@@ -5,6 +5,20 @@
 #include <cassert>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <utility>
+
+#include "base/ParallelFor.h"
+
+namespace {
+
+// The length in pixels of a segment of device steps dx, dy.
+double SegmentLength(double dx, double dy)
+{
+    return dx == 0 ? std::abs(dy) : dy == 0 ? std::abs(dx) : std::hypot(dx, dy);
+}
+
+}
 
 std::span<const int> DashPattern(PenStyle style)
 {
@@ -35,8 +49,70 @@ DashWalker::DashWalker(std::span<const int> pattern, double phase, int rowLow, i
         into -= pattern[entry];
         entry = (entry + 1) % pattern.size();
     }
-    // A line starting inside a dash draws from its first point on.
-    open = entry % 2 == 0 && into <= pattern[entry] - 1;
+    // A line starting inside a dash draws from its first point on; a dash whose last pixel lies
+    // at the first point has ended there, as Add ends it.
+    open = entry % 2 == 0 && into < pattern[entry] - 1;
+    startedOpen = open;
+}
+
+double DashWalker::Phase() const
+{
+    double phase = into;
+    for (size_t k = 0; k < entry; ++k)
+        phase += pattern[k];
+    return phase;
+}
+
+void DashWalker::Join(DashWalker&& next)
+{
+    EndGroup();
+    DashPieces joined = std::move(pieces);
+    size_t skip = 0;  // next's first point, where it repeats the open piece's last
+    const bool openHasPoints = joined.points.size() > (joined.ends.empty() ? 0 : joined.ends.back());
+    if (open && openHasPoints) {
+        if (!next.startedOpen)
+            joined.ends.push_back(uint32_t(joined.points.size()));
+        else if (!next.pieces.points.empty() && next.pieces.points.front() == joined.points.back())
+            skip = 1;
+    }
+    const auto base = uint32_t(joined.points.size() - skip);
+    joined.points.insert(joined.points.end(), next.pieces.points.begin() + std::ptrdiff_t(skip), next.pieces.points.end());
+    for (const uint32_t end : next.pieces.ends)
+        joined.ends.push_back(base + end);
+    *this = std::move(next);
+    pieces = std::move(joined);
+}
+
+void WalkOn(DashWalker& walker, Point from, const Mapping& mapping, std::span<const Point> points, int threads,
+            size_t chunkPoints)
+{
+    const size_t chunkCount = (points.size() + chunkPoints - 1) / chunkPoints;
+    const auto walk = [&](size_t c, const auto& step) {
+        const size_t start = c * chunkPoints;
+        const size_t end = std::min(start + chunkPoints, points.size());
+        Point previous = start == 0 ? from : mapping.ToDevice(points[start - 1]);
+        for (size_t i = start; i < end; ++i) {
+            const Point p = mapping.ToDevice(points[i]);
+            step(previous, p);
+            previous = p;
+        }
+    };
+    std::vector<double> phases(chunkCount);
+    ParallelFor(int(chunkCount), threads, [&](int c) {
+        double length = 0.0;
+        walk(size_t(c), [&](Point a, Point b) { length += SegmentLength(double(b.x) - a.x, double(b.y) - a.y); });
+        phases[size_t(c)] = length;
+    });
+    double phase = walker.Phase();
+    for (double& p : phases)
+        phase += std::exchange(p, phase);
+    std::vector<std::optional<DashWalker>> walkers(chunkCount);
+    ParallelFor(int(chunkCount), threads, [&](int c) {
+        DashWalker& w = c == 0 ? walker : walkers[size_t(c)].emplace(walker.StartedAt(phases[size_t(c)]));
+        walk(size_t(c), [&](Point a, Point b) { w.Add(a, b, true); });
+    });
+    for (size_t c = 1; c < chunkCount; ++c)
+        walker.Join(std::move(*walkers[c]));
 }
 
 bool DashWalker::OpenHasPoints() const
@@ -189,7 +265,7 @@ void DashWalker::Add(Point from, Point to, bool merge)
 
     const double dx = double(to.x) - from.x;
     const double dy = double(to.y) - from.y;
-    const double length = dx == 0 ? std::abs(dy) : dy == 0 ? std::abs(dx) : std::hypot(dx, dy);
+    const double length = SegmentLength(dx, dy);
     // Rounded half away from zero, as std::lround does, without its call.
     const auto rounded = [](double v) { return v >= 0 ? int(v + 0.5) : -int(0.5 - v); };
     const auto at = [&](double t) {

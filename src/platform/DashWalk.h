@@ -15,7 +15,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/CollapseRun.h"
 #include "platform/Geometry.h"
+#include "platform/Mapping.h"
 #include "platform/PenDescription.h"
 
 // The on, off, ... lengths of a one-pixel pen's pattern in pixels at 96 per inch; empty for a
@@ -51,6 +53,14 @@ public:
 
     // The pieces so far; a piece still open at the end of what was added is not among ends.
     const DashPieces& Pieces() const { return pieces; }
+    // The phase after the points added, in [0, period).
+    double Phase() const;
+    // A walker of this one's pattern and rows starting at phase.
+    DashWalker StartedAt(double phase) const { return DashWalker(pattern, phase, rowLow, rowHigh); }
+    // Continues this walk by next, a walker started at the phase this one has come to and walked
+    // on from the point this one ends on: next's pieces follow this one's (an open piece running
+    // on into next's first) and this walker takes on next's state.
+    void Join(DashWalker&& next);
 
 private:
     void StartAt(Point p);
@@ -68,6 +78,7 @@ private:
     size_t entry = 0;   // the pattern entry the walk is in (even: on)
     double into = 0.0;  // pixels of that entry already run
     bool open = false;
+    bool startedOpen = false;  // the first point added lies inside a dash
     DashPieces pieces;
 
     // The column group of the last vertical segments added with merge.
@@ -87,3 +98,12 @@ private:
     static constexpr uint8_t TurnUp = 1, TurnDown = 2;
     std::vector<uint8_t> turns;
 };
+
+// Continues walker from device point from through points (logical units) through mapping, as
+// adding each segment with merge in turn would. The points are taken in chunks of chunkPoints,
+// each walked on up to threads threads from the phase the line has come to at its first point
+// (the lengths of the chunks before it summed first) and joined in order, so the pieces do not
+// depend on the number of threads; only a column group that a chunk's end cuts in two has its
+// dashes reduced from the start of each part.
+void WalkOn(DashWalker& walker, Point from, const Mapping& mapping, std::span<const Point> points, int threads,
+            size_t chunkPoints = CollapseChunkPoints);

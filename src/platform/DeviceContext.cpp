@@ -206,9 +206,9 @@ void DeviceContext::PolylineTo(std::span<const Point> points)
     DeviceContext::LineTo(points[0].x, points[0].y);
     const std::span<const Point> rest = points.subspan(1);
     if (rest.size() > 0 && CollapsesRuns()) {
-        if (dashes)
-            WalkDashes(run.back(), rest);
         const int threads = rest.size() >= ParallelCheapItems ? AffinityCoreCount() : 1;
+        if (dashes)
+            WalkOn(*dashes, run.back(), state.mapping, rest, threads);
         ExtendCollapsedRun(run, columnGroupStart, state.mapping, rest, threads);
         state.position = points.back();
         return;
@@ -227,15 +227,6 @@ void DeviceContext::Polyline(std::span<const Point> points)
         const Point next = state.mapping.ToDevice(points[i]);
         AddSegment(previous, next, true);
         previous = next;
-    }
-}
-
-void DeviceContext::WalkDashes(Point from, std::span<const Point> points)
-{
-    for (const Point p : points) {
-        const Point to = state.mapping.ToDevice(p);
-        dashes->Add(from, to, true);
-        from = to;
     }
 }
 

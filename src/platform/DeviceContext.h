@@ -195,6 +195,9 @@ public:
     // their columns cut down in one pass, shared out over the process's cores for many points.
     virtual void PolylineTo(std::span<const Point> points);
     virtual void Polyline(std::span<const Point> points);
+    // Whether the current pen's pattern is walked here (see SurfaceWalksPatterns): it then runs
+    // on across the LineTo calls of a run as across the points of one Polyline.
+    bool WalksPattern() const;
     virtual void Rectangle(int left, int top, int right, int bottom);
     virtual void PatBlt(int x, int y, int width, int height, PatternOp op);
     Point GetCurrentPosition() const { return state.position; }
@@ -283,10 +286,6 @@ private:
     // Whether the current pen and raster operation let runs be collapsed (solid or walked,
     // copied).
     bool CollapsesRuns() const;
-    // Whether the current pen's pattern is walked here (see SurfaceWalksPatterns).
-    bool WalksPattern() const;
-    // Walks the pattern on from device point from through points (logical units).
-    void WalkDashes(Point from, std::span<const Point> points);
     template <typename T, typename V> V Exchange(T& field, V value);
 
     DeviceCaps caps;
