@@ -144,7 +144,7 @@ void History::Abandon()
 {
     KeepDiscarded();
     if (before) {
-        Apply(*before, before->states);
+        Apply(*before, before->states, Take());
         document.SetModifiedFlag(wasModified);
         last = std::make_unique<Snapshot>(*before);
     }
@@ -256,7 +256,7 @@ void History::Undo()
         return;
     const Step& step = *steps[position - 1];
     auto then = std::make_unique<Snapshot>(Predict(now, step.before, step.beforeStates));
-    Apply(step.before, step.beforeStates);
+    Apply(step.before, step.beforeStates, now);
     --position;
     last = std::move(then);
     FollowSaved();
@@ -272,15 +272,14 @@ void History::Redo()
         return;
     const Step& step = *steps[position];
     auto then = std::make_unique<Snapshot>(Predict(now, step.after, step.afterStates));
-    Apply(step.after, step.afterStates);
+    Apply(step.after, step.afterStates, now);
     ++position;
     last = std::move(then);
     FollowSaved();
 }
 
-void History::Apply(const Snapshot& membership, const std::vector<State>& states)
+void History::Apply(const Snapshot& membership, const std::vector<State>& states, const Snapshot& current)
 {
-    Snapshot current = Take();
     try {
         ApplyOnce(membership, states);
     } catch (const std::exception&) {

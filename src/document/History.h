@@ -77,8 +77,9 @@ private:
     void Abandon();
     void KeepDiscarded();
     // The document's membership becomes snapshot's and each state of states is loaded; the views
-    // are refreshed. On a failure the document goes back to what it was and the failure is raised.
-    void Apply(const Snapshot& membership, const std::vector<State>& states);
+    // are refreshed. On a failure the document goes back to current (what Take gave just before)
+    // and the failure is raised.
+    void Apply(const Snapshot& membership, const std::vector<State>& states, const Snapshot& current);
     void ApplyOnce(const Snapshot& membership, const std::vector<State>& states);
     void Trim();
     void DropRedo();
