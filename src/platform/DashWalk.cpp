@@ -238,10 +238,61 @@ void DashWalker::EndGroup()
     }
 }
 
+// A segment continuing a column group whose parts go to cover, as Add walks it (most of the
+// segments of a dense line).
+void DashWalker::AddDense(Point from, Point to)
+{
+    if (open) {
+        if ((lastY < lastFromY) != (to.y < from.y))
+            MarkTurn(from);
+        partThroughPoint = true;
+    }
+    lastFromY = from.y;
+    lastY = to.y;
+    const int step = to.y > from.y ? 1 : -1;
+    const double length = std::abs(to.y - from.y);
+    const auto rowAt = [&](double t) { return from.y + step * int(t + 0.5); };
+    double t = 0.0;
+    for (;;) {
+        const double entryLength = pattern[entry];
+        if (entry % 2 == 0 && open) {
+            const double lastAt = t + std::max(0.0, entryLength - 1 - into);
+            if (lastAt > length) {
+                Cover(partY, to.y);
+                partY = to.y;
+                into += length - t;
+                return;
+            }
+            open = false;
+            Cover(partY, rowAt(lastAt));
+        }
+        const double remaining = entryLength - into;
+        if (t + remaining > length) {
+            into += length - t;
+            return;
+        }
+        t += remaining;
+        into = 0.0;
+        if (++entry == pattern.size())
+            entry = 0;
+        if (entry % 2 == 0) {
+            open = true;
+            partStart = {from.x, rowAt(t)};
+            partThroughPoint = false;
+            partY = partStart.y;
+        }
+    }
+}
+
 void DashWalker::Add(Point from, Point to, bool merge)
 {
     if (from == to)
         return;
+    if (merge && dense && from.x == to.x && from.x == groupX) {
+        vertical = true;
+        AddDense(from, to);
+        return;
+    }
     vertical = merge && from.x == to.x;
     const bool continuesGroup = vertical && inGroup && groupX == from.x;
     if (!continuesGroup) {

@@ -69,6 +69,7 @@ private:
     void Push(Point p);
     bool OpenHasPoints() const;
     void NewPart(Point from);
+    void AddDense(Point from, Point to);
     void MarkTurn(Point p);
     void EndGroup();
     void Cover(int a, int b);
