@@ -94,6 +94,9 @@ public:
     // BindColumns, then as Draw with the pen lineWidth wide (one device pixel for 0) and a
     // transparent background.
     void Print(DeviceContext& dc) override;
+    // The pen as printed: lineWidth inches rounded up to logical units (0, one device pixel, for
+    // 0), the pen's style and colour. The trace must have a pen.
+    PenDescription PrintedPen() const;
     // The frame spanned by the two axes, through the owner's mapping; unchanged without owner or
     // axes.
     void ComputeBounds() override;

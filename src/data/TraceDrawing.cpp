@@ -48,12 +48,17 @@ void Trace::Draw(DeviceContext& dc)
     dc.RestoreDC(saved);
 }
 
+PenDescription Trace::PrintedPen() const
+{
+    return PenDescription::Make(PenStyle(pen->Style()), PrintedWidth(lineWidth), pen->GetColor());
+}
+
 void Trace::Print(DeviceContext& dc)
 {
     BindColumns();
     const int saved = dc.SaveDC();
     if (pen)
-        dc.SelectPen(PenDescription::Make(PenStyle(pen->Style()), PrintedWidth(lineWidth), pen->GetColor()));
+        dc.SelectPen(PrintedPen());
     dc.SetBkMode(BackgroundMode::Transparent);
     PrepareOrigin(dc);
     PlotData(dc);

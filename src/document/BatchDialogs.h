@@ -30,4 +30,5 @@ public:
     std::optional<FitRequest> Fit(const FitRequest&, bool) override { return std::nullopt; }
     std::optional<int> SmoothWindow(int, int) override { return std::nullopt; }
     std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat&) override { return std::nullopt; }
+    std::optional<LegendFormat> FormatLegend(const LegendFormat&) override { return std::nullopt; }
 };

@@ -9,6 +9,7 @@
 #include "data/DataFileDialog.h"
 #include "data/ErrorTrace.h"
 #include "data/FileMessages.h"
+#include "document/Legend.h"
 #include "document/AnzaDoc.h"
 #include "document/DocumentDialogs.h"
 #include "base/Failure.h"
@@ -30,6 +31,9 @@ ErrorBarChoice Shown(const Trace& trace, const ColumnFile* errorFile, int column
 Trace& Replace(AnzaDoc& document, Trace& old, std::unique_ptr<Trace> replacement)
 {
     Trace& placed = *replacement;
+    for (const auto& object : document.objects)
+        if (auto* legend = dynamic_cast<Legend*>(object.get()))
+            legend->ReplaceTrace(&old, placed);
     std::unique_ptr<visibleobject> removed = document.objects.Remove(&old);
     document.objects.AddIfAbsent(std::move(replacement));
     document.Discard(std::move(removed));

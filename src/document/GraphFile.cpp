@@ -6,6 +6,7 @@
 #include "data/ColumnFile.h"
 #include "data/TraceClasses.h"
 #include "document/AnzaDoc.h"
+#include "document/Legend.h"
 #include "document/VisibleOLE.h"
 #include "base/Archive.h"
 #include "base/ClassRegistry.h"
@@ -28,6 +29,7 @@ const ClassRegistry& GraphClasses()
         RegisterTraceClasses(r);
         RegisterAxesClasses(r);
         r.Add(VisibleOLE::Class());
+        r.Add(Legend::Class());
         return r;
     }();
     return registry;

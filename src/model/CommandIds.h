@@ -28,6 +28,8 @@ inline constexpr int ErrorBars = 32805;
 inline constexpr int Export = 32806;
 // Data > "&Follow Data Files": a check item of each graph window (its view's).
 inline constexpr int FollowDataFiles = 32807;
+// Edit > "Insert Leg&end" (E: the L of "Insert &Legend" is Paste &Link's): a legend of the graph's traces.
+inline constexpr int InsertLegend = 32808;
 
 // The log window's "&Close" (it hides the log).
 inline constexpr int LogClose = 32784;

@@ -52,6 +52,8 @@ void oledoc::Discard(std::unique_ptr<visibleobject> removed)
     if (!removed)
         return;
     removed->Unlink();
+    for (const auto& object : objects)
+        object->Forget(removed.get());
     if (keepDiscarded)
         discarded.push_back(std::move(removed));
 }

@@ -82,7 +82,8 @@ public:
     virtual void BeginStep() {}
     virtual void EndStep(const std::string& label);
 
-    // Takes an object that left objects for good (deleted): Unlink runs, then it is deleted, or
+    // Takes an object that left objects for good (deleted): Unlink runs and every object still
+    // there Forgets it, then it is deleted, or
     // kept while KeepDiscarded is on, for the history recording the command to keep.
     void Discard(std::unique_ptr<visibleobject> removed);
     // While on, Discard keeps what it is given; TakeDiscarded hands it over.

@@ -59,6 +59,8 @@ bool visibleobject::IsIndependentOf(const visibleobject*) const { return true; }
 
 std::unique_ptr<visibleobject> visibleobject::OnObjectRemoved(visibleobject*) { return nullptr; }
 
+void visibleobject::Forget(const visibleobject*) {}
+
 void visibleobject::CopyToClipboard() {}
 
 bool visibleobject::DrawSelection(DeviceContext&, Rect&) { return false; }

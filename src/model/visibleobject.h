@@ -79,6 +79,9 @@ public:
     // The object has left its document's list (deleted, or kept by the document's history): the
     // objects still there let go of it (an axis forgets its removed title). The base does nothing.
     virtual void Unlink();
+    // gone has left the document for good: an object that refers to it without owning it (a
+    // legend's traces) lets go of it. The base refers to none.
+    virtual void Forget(const visibleobject* gone);
     // Forgets its own pointers to other objects without touching them, so that it can be deleted
     // after or together with them (objects a history lets go of). The base has none.
     virtual void ForgetLinks();

@@ -18,6 +18,7 @@
 #include "base/CodePage.h"
 #include "base/Failure.h"
 #include "document/GraphFile.h"
+#include "document/Legend.h"
 #include "model/HeadlessPageView.h"
 #include "platform/EmbeddingRegistration.h"
 #include "platform/EmbedProtocol.h"
@@ -279,6 +280,10 @@ private:
         }
         case Kind::WriteData: Stage(step.text, TraceDataText(CurrentTrace())); break;
         case Kind::Label: EmbedLabel(step); break;
+        case Kind::Legend:
+            if (!InsertLegend(*document))
+                ThrowUsage("the graph has no trace");
+            break;
         case Kind::AxisLog:
         case Kind::AxisLimits:
         case Kind::AxisTitle:

@@ -232,6 +232,7 @@ const char* BatchUsage()
            "  --error-bars C[:FILE] error bars from column C of FILE (default: the trace's data file)\n"
            "  --write-data OUT      write the trace's x-y data as two-column text (-: standard output)\n"
            "  --label FILE@X,Y      embed the label FILE (.gly) with its bottom-left corner at X, Y inches\n"
+           "  --legend              a legend of every trace, at the top right inside the first trace's axes\n"
            "  --export OUT          write the graph as OUT's extension says: .png, .pdf, .svg or .pnz\n"
            "  --x-log, --y-log      a logarithmic X or Y axis for the trace (limits above 0)\n"
            "  --x-limits A:B        fixed X axis limits from A to B with automatic ticks (--y-limits for Y)\n"
@@ -314,10 +315,12 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
                 unapplied.push_back(option);
             continue;
         }
-        if (option == "--use-x" || option == "--yes" || logAxis) {
+        if (option == "--use-x" || option == "--yes" || option == "--legend" || logAxis) {
             if (equals != std::string::npos)
                 return wrong(option + " takes no value");
-            if (logAxis) {
+            if (option == "--legend") {
+                options.steps.push_back({BatchStep::Kind::Legend, {}});
+            } else if (logAxis) {
                 BatchStep step{BatchStep::Kind::AxisLog, {}};
                 step.axis = *logAxis;
                 options.steps.push_back(step);

@@ -15,7 +15,7 @@ enum class BatchAxis { X, Y };
 
 struct BatchStep {
     enum class Kind {
-        Trace, Fit, Interpolate, Integrate, Smooth, ErrorBars, WriteData, Export, Label,
+        Trace, Fit, Interpolate, Integrate, Smooth, ErrorBars, WriteData, Export, Label, Legend,
         // Format Axes, Format Ticks and Labels and Axis Title on an axis of the current trace
         AxisLog, AxisLimits, AxisTitle,
         // Line Settings on the current trace

@@ -11,6 +11,7 @@
 #include "document/Choosers.h"
 #include "document/EditErrorBars.h"
 #include "document/GraphFile.h"
+#include "document/Legend.h"
 #include "model/CommandBoundary.h"
 #include "model/CommandIds.h"
 #include "model/ListBoxOrder.h"
@@ -167,6 +168,7 @@ void GraphDocument::AddCommands()
         },
         anyTrace);
     commands.Add(CommandId::CenterPage, [&doc] { doc.CenterPage(); });
+    commands.Add(CommandId::InsertLegend, [&doc] { InsertLegend(doc); }, anyTrace);
     commands.Add(
         CommandId::ErrorBars,
         [&doc] {

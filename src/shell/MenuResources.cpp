@@ -35,6 +35,7 @@ const std::map<int, CommandResource>& Commands()
         {FollowDataFiles, {"&Follow Data Files", "Read the data files again as they grow"}},
         {Integrate, {"Inte&grate", "Integrate Data"}},
         {InsertLabel, {"Insert &Glyphora Label", "Launch Glyphora to make a text label"}},
+        {InsertLegend, {"Insert Leg&end", "Add a legend of the graph's traces"}},
         {WriteData, {"&Write Data ", "Write x-y data to two column ASCII file"}},
         {Smooth, {"&Smooth", "Smooth data using moving average"}},
         {Defaults, {"&Defaults", "Allows default settings to be altered"}},
@@ -119,7 +120,7 @@ const std::vector<MenuItem>& MenuBar(int menu)
                           Item(OpenDataFile), Item(Export), Separator(), Item(Print), Item(PrintPreview),
                           Item(PrintSetup), Separator(), {MenuResource::RecentFiles, {}, {}}, Separator(), Item(Exit)}),
           Popup("&Edit", {Item(EditUndo), Item(EditRedo), Separator(), Item(EditCut), Item(EditCopy), Item(EditPaste),
-                          Item(EditPasteLink), Item(EditDelete), Separator(), Item(InsertObject), Item(InsertLabel),
+                          Item(EditPasteLink), Item(EditDelete), Separator(), Item(InsertObject), Item(InsertLabel), Item(InsertLegend),
                           Item(EditLinks), Item(ObjectVerb)}),
           ViewMenu(true),
           Popup("F&ormat", {Item(FileSettings), Item(FormatAxes), Item(FormatObject), Separator(), Item(Defaults)}),
@@ -173,7 +174,8 @@ const std::string& CommandHelpTopic(int id)
         {FitExponential, "cmd-fit-exponential"}, {FitGaussian, "cmd-fit-gaussian"},
         {RereadData, "cmd-reread-data"},        {FollowDataFiles, "cmd-follow-data-files"},
         {Integrate, "cmd-integrate"},
-        {InsertLabel, "cmd-insert-label"},      {WriteData, "cmd-write-data"},
+        {InsertLabel, "cmd-insert-label"},      {InsertLegend, "cmd-insert-legend"},
+        {WriteData, "cmd-write-data"},
         {Smooth, "cmd-smooth"},                 {Defaults, "cmd-defaults"},
         {CenterPage, "cmd-center-page"},        {ViewScale, "cmd-view-scale"},
         {ErrorBars, "cmd-error-bars"},          {Export, "cmd-export"},
@@ -229,7 +231,7 @@ const std::string& StepLabel(int id)
         {FitGaussian, "Fit"},             {CenterPage, "Center Page"},     {EditCut, LoadString(MessageId::StepCut)},
         {EditPaste, LoadString(MessageId::StepPaste)}, {EditPasteLink, "Paste Link"},
         {EditDelete, LoadString(MessageId::StepDelete)}, {InsertObject, "Insert Object"},
-        {InsertLabel, "Insert Label"},
+        {InsertLabel, "Insert Label"},    {InsertLegend, "Insert Legend"},
     };
     static const std::string none;
     const auto it = labels.find(id);

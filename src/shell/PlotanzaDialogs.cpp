@@ -8,6 +8,7 @@
 #include "shell/dialogs/AxisTitleDialog.h"
 #include "shell/dialogs/FileSettingsDialog.h"
 #include "shell/dialogs/FormatAxesDialog.h"
+#include "shell/dialogs/FormatLegendDialog.h"
 #include "shell/dialogs/FormatOleObjectDialog.h"
 #include "shell/dialogs/FormatTicksDialog.h"
 #include "shell/dialogs/LineSettingsDialog.h"
@@ -117,6 +118,12 @@ std::optional<FitRequest> PlotanzaDialogs::Fit(const FitRequest& initial, bool e
 std::optional<int> PlotanzaDialogs::SmoothWindow(int initial, int limit)
 {
     SmoothDialog dialog(initial, limit, DialogParent());
+    return Run(dialog);
+}
+
+std::optional<LegendFormat> PlotanzaDialogs::FormatLegend(const LegendFormat& initial)
+{
+    FormatLegendDialog dialog(initial, host, DialogParent());
     return Run(dialog);
 }
 

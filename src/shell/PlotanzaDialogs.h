@@ -36,6 +36,7 @@ public:
     std::optional<FitRequest> Fit(const FitRequest& initial, bool errorBars) override;
     std::optional<int> SmoothWindow(int initial, int limit) override;
     std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat& initial) override;
+    std::optional<LegendFormat> FormatLegend(const LegendFormat& initial) override;
 
 private:
     Host& host;

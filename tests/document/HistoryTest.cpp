@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "document/EditErrorBars.h"
 #include "document/FitCommand.h"
 #include "document/GraphFile.h"
+#include "document/Legend.h"
 #include "document/PageClipboard.h"
 #include "document/SmoothCommand.h"
 #include "document/VisibleOLE.h"
@@ -132,7 +134,7 @@ protected:
     // One command of a graph's everyday use, chosen by random, as the desktop runs it.
     void RandomCommand(std::mt19937& random)
     {
-        const int kind = int(random() % 13);
+        const int kind = int(random() % 15);
         host.answers.assign(4, MessageAnswer::Yes);
         dialogs.fileSettings = [](const FileSettingsInitial& initial, const FileSettingsActions&) {
             return std::optional(initial.values);
@@ -217,6 +219,28 @@ protected:
                     return std::optional(values);
                 };
                 axis->EditProperties(ui);
+                document->SetModifiedFlag();
+                document->Refresh();
+            }
+            break;
+        case 12:
+            InsertLegend(*document);
+            break;
+        case 13:
+            if (Legend* legend = Pick<Legend>(random)) {
+                const unsigned pick = unsigned(random());
+                dialogs.formatLegend = [pick](const LegendFormat& initial) {
+                    LegendFormat chosen = initial;
+                    std::vector<int> all(initial.names.size());
+                    std::iota(all.begin(), all.end(), 0);
+                    chosen.listed.clear();
+                    for (size_t i = 0; i < all.size(); ++i)
+                        if (i < 20 && ((pick >> i) & 1))
+                            chosen.listed.insert(chosen.listed.begin(), all[i]);
+                    chosen.frame = (pick >> 20) & 1;
+                    return std::optional(chosen);
+                };
+                legend->EditProperties(ui);
                 document->SetModifiedFlag();
                 document->Refresh();
             }

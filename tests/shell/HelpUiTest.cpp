@@ -125,6 +125,7 @@ TEST_F(HelpTest, F1InEachDialogOpensItsOwnTopic)
         {"dlg-fit", [&] { program.Fit({}, false); }},
         {"dlg-smooth", [&] { program.SmoothWindow(5, 10); }},
         {"dlg-format-ole", [&] { program.FormatOleObject({}); }},
+        {"dlg-format-legend", [&] { program.FormatLegend({{"a", "b"}, {1}, FontDescription::Make(-167, "Arial"), true}); }},
         {"dlg-defaults", [&] { DefaultsDialog(settings).exec(); }},
         {"dlg-view-scale", [&] { ViewScaleDialog(1.0f, nullptr).exec(); }},
         {"dlg-font", [&] { qtHost.ChooseFont({}); }},

@@ -72,6 +72,12 @@ std::optional<OleObjectFormat> ScriptedDialogs::FormatOleObject(const OleObjectF
     return Run<std::optional<OleObjectFormat>, const OleObjectFormat&>(formatOleObject, initial);
 }
 
+std::optional<LegendFormat> ScriptedDialogs::FormatLegend(const LegendFormat& initial)
+{
+    opened.push_back("FormatLegend");
+    return Run<std::optional<LegendFormat>, const LegendFormat&>(formatLegend, initial);
+}
+
 std::optional<std::string> ScriptedDialogs::Choose(const char* dialog, std::deque<std::optional<std::string>>& script,
                                                    const std::vector<std::string>& names)
 {

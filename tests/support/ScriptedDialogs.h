@@ -24,6 +24,7 @@ public:
     bool fitErrorBars = false;  // the last fit dialog's errorBars
     std::function<std::optional<int>(int initial, int limit)> smoothWindow;
     std::function<std::optional<OleObjectFormat>(const OleObjectFormat&)> formatOleObject;
+    std::function<std::optional<LegendFormat>(const LegendFormat&)> formatLegend;
 
     // Scripts of the choosers, consumed in order, and the names each chooser listed.
     std::deque<std::optional<std::string>> objectChoices;  // for ChooseObject
@@ -47,6 +48,7 @@ public:
     std::optional<FitRequest> Fit(const FitRequest& initial, bool errorBars) override;
     std::optional<int> SmoothWindow(int initial, int limit) override;
     std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat& initial) override;
+    std::optional<LegendFormat> FormatLegend(const LegendFormat& initial) override;
 
 private:
     std::optional<std::string> Choose(const char* dialog, std::deque<std::optional<std::string>>& script,

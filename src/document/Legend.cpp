@@ -1,0 +1,221 @@
+#include "document/Legend.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "axes/Axis.h"
+#include "axes/AxisMapping.h"
+#include "base/Archive.h"
+#include "data/Trace.h"
+#include "document/AnzaDoc.h"
+#include "model/PageMapping.h"
+#include "model/PageView.h"
+#include "model/ProgramState.h"
+#include "model/oledoc.h"
+#include "platform/DeviceContext.h"
+#include "platform/Mapping.h"
+
+namespace {
+// Logical units (1/1000 inch): the margin inside the frame and between a row's parts, and the
+// length of a line sample.
+constexpr int Margin = 60;
+constexpr int SampleLength = 400;
+// How far inside the axes an inserted legend's corner lies, inches.
+constexpr float InsetInches = 0.1f;
+
+std::string Symbol(const Trace& trace) { return std::string(1, char(trace.symbolChar)); }
+
+// A row's height: the name's in the legend font, or the symbol's when taller.
+int RowHeight(DeviceContext& measuring, const Font& font, const Trace& trace)
+{
+    measuring.SelectFont(font);
+    int height = measuring.GetTextExtent(trace.name.empty() ? std::string(" ") : trace.name).height;
+    if (trace.symbolFont) {
+        measuring.SelectFont(Font(*trace.symbolFont));
+        height = std::max(height, measuring.GetTextExtent(Symbol(trace)).height);
+    }
+    return height;
+}
+}  // namespace
+
+const RuntimeClass& Legend::Class()
+{
+    static const RuntimeClass c{"Legend", 0, &CreateObject<Legend>};
+    return c;
+}
+
+FontDescription DefaultLegendFont(const Settings& settings)
+{
+    return FontDescription::Make(ClampToInt16(-MulDiv(settings.labelSize, 1000, 72)), settings.labelFace);
+}
+
+Legend::Legend() : font(DefaultLegendFont(Settings{}))
+{
+    x = 1.0f;
+    y = 1.0f;
+}
+
+void Legend::Serialize(Archive& ar)
+{
+    visibleobject::Serialize(ar);
+    uint8_t every = everyTrace ? 1 : 0;
+    ar.Byte(every);
+    everyTrace = every != 0;
+    ar.ReferenceArray(traces);
+    ar.RawBlock(font.bytes);
+    uint8_t framed = frame ? 1 : 0;
+    ar.Byte(framed);
+    frame = framed != 0;
+}
+
+void Legend::MakeDefaultName() { name = "Legend"; }
+
+std::vector<Trace*> Legend::Rows() const
+{
+    if (!everyTrace)
+        return traces;
+    std::vector<Trace*> rows;
+    if (oledoc* document = owner ? owner->GetDocument() : nullptr)
+        for (const auto& object : document->objects)
+            if (auto* trace = dynamic_cast<Trace*>(object.get()))
+                rows.push_back(trace);
+    return rows;
+}
+
+Size Legend::BoxSize(DeviceContext& measuring) const
+{
+    const int saved = measuring.SaveDC();
+    const Font legendFont(font);
+    int nameWidth = 0;
+    int height = 0;
+    for (const Trace* trace : Rows()) {
+        measuring.SelectFont(legendFont);
+        nameWidth = std::max(nameWidth, measuring.GetTextExtent(trace->name).width);
+        height += RowHeight(measuring, legendFont, *trace);
+    }
+    measuring.RestoreDC(saved);
+    return {Margin + SampleLength + Margin + nameWidth + Margin, Margin + height + Margin};
+}
+
+void Legend::ComputeBounds()
+{
+    if (!owner)
+        return;
+    DeviceContext& dc = owner->MeasuringDC();
+    const Size size = BoxSize(dc);
+    const int left = TruncToLogical(x * PageUnitsPerInch);
+    const int top = TruncToLogical(y * PageUnitsPerInch);
+    const Point topLeft = dc.LPtoDP(Point{left, top});
+    const Point bottomRight = dc.LPtoDP(Point{left + size.width, top - size.height});
+    bounds = {topLeft.x, topLeft.y, bottomRight.x + 1, bottomRight.y + 1};
+}
+
+void Legend::Draw(DeviceContext& dc) { Render(dc, false); }
+
+void Legend::Print(DeviceContext& dc) { Render(dc, true); }
+
+void Legend::Render(DeviceContext& dc, bool printing)
+{
+    DeviceContext& measuring = owner ? owner->MeasuringDC() : dc;
+    const Size size = BoxSize(measuring);
+    const int left = TruncToLogical(x * PageUnitsPerInch);
+    const int top = TruncToLogical(y * PageUnitsPerInch);
+    const int saved = dc.SaveDC();
+    dc.SetBkMode(BackgroundMode::Transparent);
+    dc.SetTextAlign(TextAlign{});
+    if (frame) {
+        dc.SelectPen(PenDescription::Make(PenStyle::Solid, 0, MakeColor(0, 0, 0)));
+        dc.SelectBrush(Stock::WhiteBrush());
+        dc.Rectangle(left, top, left + size.width, top - size.height);
+    }
+    const Font legendFont(font);
+    int rowTop = top - Margin;
+    for (const Trace* trace : Rows()) {
+        const int measuringSaved = measuring.SaveDC();
+        const int height = RowHeight(measuring, legendFont, *trace);
+        measuring.RestoreDC(measuringSaved);
+        const int middle = rowTop - height / 2;
+        const int sampleLeft = left + Margin;
+        if (trace->pen && trace->pen->Style() != int16_t(PenStyle::Null)) {
+            dc.SelectPen(printing ? trace->PrintedPen() : *trace->pen);
+            dc.MoveTo(sampleLeft, middle);
+            dc.LineTo(sampleLeft + SampleLength, middle);
+        }
+        if (trace->symbolFont) {
+            dc.SelectFont(Font(*trace->symbolFont));
+            dc.SetTextColor(trace->symbolColor);
+            const Size extent = measuring.GetTextExtent(Symbol(*trace));
+            dc.TextOut(sampleLeft + SampleLength / 2 - extent.width / 2, middle + extent.height / 2, Symbol(*trace));
+        }
+        dc.SelectFont(legendFont);
+        dc.SetTextColor(MakeColor(0, 0, 0));
+        dc.TextOut(sampleLeft + SampleLength + Margin, rowTop, trace->name);
+        rowTop -= height;
+    }
+    dc.RestoreDC(saved);
+}
+
+bool Legend::EditProperties(const Dialogs& dialogs)
+{
+    std::vector<Trace*> all;
+    if (oledoc* document = owner ? owner->GetDocument() : nullptr)
+        for (const auto& object : document->objects)
+            if (auto* trace = dynamic_cast<Trace*>(object.get()))
+                all.push_back(trace);
+    LegendFormat initial{{}, {}, font, frame};
+    for (const Trace* trace : all)
+        initial.names.push_back(trace->name);
+    for (const Trace* row : Rows())
+        if (const auto at = std::find(all.begin(), all.end(), row); at != all.end())
+            initial.listed.push_back(int(at - all.begin()));
+    const std::optional<LegendFormat> chosen = dialogs.document.FormatLegend(initial);
+    if (!chosen)
+        return false;
+    std::vector<Trace*> listed;
+    for (const int index : chosen->listed)
+        listed.push_back(all.at(size_t(index)));
+    everyTrace = listed == all;
+    traces = everyTrace ? std::vector<Trace*>{} : listed;
+    font = chosen->font;
+    frame = chosen->frame;
+    ComputeBounds();
+    return true;
+}
+
+std::unique_ptr<visibleobject> Legend::OnObjectRemoved(visibleobject* removed)
+{
+    std::erase(traces, removed);
+    return nullptr;
+}
+
+void Legend::Forget(const visibleobject* gone) { std::erase(traces, gone); }
+
+void Legend::ReplaceTrace(const Trace* old, Trace& replacement)
+{
+    for (Trace*& trace : traces)
+        if (trace == old)
+            trace = &replacement;
+}
+
+Legend* InsertLegend(AnzaDoc& document)
+{
+    const std::vector<Trace*> traces = document.GetTraces();
+    if (traces.empty() || document.Views().empty())
+        return nullptr;
+    auto made = std::make_unique<Legend>();
+    Legend& legend = *made;
+    PageView& view = *document.Views().front();
+    legend.owner = &view;
+    legend.font = DefaultLegendFont(SettingsOf(&view));
+    legend.MakeDefaultName();
+    document.objects.AddIfAbsent(std::move(made));
+    const Trace& first = *traces.front();
+    const Size size = legend.BoxSize(view.MeasuringDC());
+    const float right = first.xAxis ? first.xAxis->x + first.xAxis->length : 1.0f;
+    const float top = first.yAxis ? first.yAxis->y + first.yAxis->length : 1.0f;
+    legend.x = right - InsetInches - float(size.width / PageUnitsPerInch);
+    legend.y = top - InsetInches;
+    document.SetModifiedFlag();
+    document.Refresh();
+    return &legend;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Format Legend: the graph's traces with a check box each (checked: listed), in row order (the
+// listed ones first, as the legend shows them), moved with Up and Down; the legend's font
+// (Font..., the host's chooser) and its frame.
+#include <QDialog>
+#include <optional>
+
+#include "document/DocumentDialogs.h"
+
+class Host;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+
+class FormatLegendDialog : public QDialog {
+public:
+    FormatLegendDialog(const LegendFormat& initial, Host& host, QWidget* parent);
+
+    const std::optional<LegendFormat>& Confirmed() const { return confirmed; }
+    QListWidget& Traces() const { return *list; }
+
+    void accept() override;
+
+private:
+    void Move(int by);
+    void ChooseFont();
+
+    Host& host;
+    LegendFormat working;
+    QListWidget* list;
+    QCheckBox* frame;
+    QLabel* fontText;
+    std::optional<LegendFormat> confirmed;
+};
