@@ -55,15 +55,16 @@ TEST(LegendUiTest, InsertLegendIsAnUndoStepDrawnInsideItsBoundsAndFollowsARename
     ASSERT_TRUE(with.rect().contains(box));
     EXPECT_GT(DarkPixels(with, box), DarkPixels(before, box) + 40);
 
+    frame.ExecuteCommand(CommandId::EditUndo);
+    EXPECT_EQ(LegendOf(graph), nullptr);
+    frame.ExecuteCommand(CommandId::EditRedo);
+    legend = LegendOf(graph);
+    ASSERT_NE(legend, nullptr);
+
     // A longer name widens the box at the next layout pass.
     const int width = legend->bounds.right - legend->bounds.left;
     graph.FirstTrace()->name = "a much longer name of the first trace";
     graph.Refresh();
     view->repaint();
     EXPECT_GT(legend->bounds.right - legend->bounds.left, width + 40);
-
-    frame.ExecuteCommand(CommandId::EditUndo);
-    EXPECT_EQ(LegendOf(graph), nullptr);
-    frame.ExecuteCommand(CommandId::EditRedo);
-    EXPECT_NE(LegendOf(graph), nullptr);
 }
