@@ -64,7 +64,10 @@ AnzaDoc::FollowReport AnzaDoc::FollowFiles()
             report.failures.push_back(failure.Detail());
         }
     }
-    if (report.changed)
+    if (report.changed) {
         Refresh();
+        // Rows a followed file grew by are no undo step.
+        history.Accept();
+    }
     return report;
 }

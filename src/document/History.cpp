@@ -344,6 +344,12 @@ void History::ApplyOnce(const Snapshot& membership, const std::vector<State>& st
     document.UpdateAllViews(UpdateHint::All);
 }
 
+void History::Accept()
+{
+    if (depth == 0 && last)
+        last = std::make_unique<Snapshot>(Take());
+}
+
 void History::MarkSaved()
 {
     savedAt = long(position);

@@ -51,6 +51,9 @@ public:
     // The document now is as stored (opened or saved): the modified flag is cleared in this state
     // and set in every other the history reaches.
     void MarkSaved();
+    // The document changed outside any step in a way that is no step (a followed data file grew):
+    // the history takes it as it now is, so the next undo or command makes no "Change" of it.
+    void Accept();
     // Forgets every step (the objects kept for them are deleted).
     void Clear();
     // The history holds at most the settings' undoMemoryMB (MemoryInUse): past it, the oldest

@@ -473,6 +473,26 @@ TEST_F(HistoryTest, AChangeMadeOutsideAnyStepIsNeverLost)
     EXPECT_EQ(Bytes(), centred);
     history.Undo();
     EXPECT_EQ(Bytes(), opened);
+
+    // A change the history accepts (a followed file grew) is no step; steps of other objects
+    // leave it as it is.
+    history.Redo();
+    history.Redo();
+    Trace& trace = *document->FirstTrace();
+    history.Record("Line Settings", [&] {
+        LineFormat line = trace.LineShown();
+        line.penStyle = 2;
+        trace.ApplyLine(line);
+        document->SetModifiedFlag();
+    });
+    All<VisibleOLE>().front()->angle = 450;
+    history.Accept();
+    const std::string accepted = Bytes();
+    EXPECT_EQ(history.UndoLabel(), "Line Settings");
+    history.Undo();
+    EXPECT_EQ(All<VisibleOLE>().front()->angle, 450);
+    history.Redo();
+    EXPECT_EQ(Bytes(), accepted);
 }
 
 }
