@@ -70,17 +70,17 @@ void Legend::Serialize(Archive& ar)
 
 void Legend::MakeDefaultName() { name = "Legend"; }
 
-std::vector<Trace*> Legend::Rows() const
+std::vector<Trace*> Legend::AllTraces() const
 {
-    if (!everyTrace)
-        return traces;
-    std::vector<Trace*> rows;
+    std::vector<Trace*> all;
     if (oledoc* document = owner ? owner->GetDocument() : nullptr)
         for (const auto& object : document->objects)
             if (auto* trace = dynamic_cast<Trace*>(object.get()))
-                rows.push_back(trace);
-    return rows;
+                all.push_back(trace);
+    return all;
 }
+
+std::vector<Trace*> Legend::Rows() const { return everyTrace ? AllTraces() : traces; }
 
 Size Legend::BoxSize(DeviceContext& measuring) const
 {
@@ -157,11 +157,7 @@ void Legend::Render(DeviceContext& dc, bool printing)
 
 bool Legend::EditProperties(const Dialogs& dialogs)
 {
-    std::vector<Trace*> all;
-    if (oledoc* document = owner ? owner->GetDocument() : nullptr)
-        for (const auto& object : document->objects)
-            if (auto* trace = dynamic_cast<Trace*>(object.get()))
-                all.push_back(trace);
+    const std::vector<Trace*> all = AllTraces();
     LegendFormat initial{{}, {}, font, frame};
     for (const Trace* trace : all)
         initial.names.push_back(trace->name);

@@ -56,6 +56,8 @@ public:
     bool frame = true;
 
 private:
+    // Every trace of the owner's document, in its order; none without an owner.
+    std::vector<Trace*> AllTraces() const;
     void Render(DeviceContext& dc, bool printing);
 };
 
