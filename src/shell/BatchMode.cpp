@@ -298,7 +298,8 @@ private:
             } else {
                 // The batch host's progress never stops the work.
                 Stage(step.text, PageFileBytes(*document, step.text, options.dpi,
-                                               *host.ShowProgress(LoadString(MessageId::ExportProgress)))
+                                               *host.ShowProgress(LoadString(MessageId::ExportProgress)),
+                                               options.crop ? ExportArea::Drawn : ExportArea::Page)
                                      .value());
             }
             break;

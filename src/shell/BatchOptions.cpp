@@ -254,6 +254,7 @@ const char* BatchUsage()
            "  --columns X,Y         columns plotted by traces made from data files (0 = point number)\n"
            "  --comment TEXT        data file lines beginning with TEXT are comments (--comment='#'; empty: none)\n"
            "  --dpi N               resolution of PNG exports (default 96)\n"
+           "  --crop                PNG, SVG and PDF exports hold the drawn objects and an eighth of an inch around\n"
            "  --yes                 answer every question Yes/OK instead of No/Cancel\n"
            "  --log OUT             where the log lines go (default -, standard output)\n"
            "  --digits N            significant digits of the numbers in the log (default 6, up to 17)\n"
@@ -313,6 +314,12 @@ ParsedBatch ParseBatchOptions(const std::vector<std::string>& args)
             *fitOption = true;
             if (std::find(unapplied.begin(), unapplied.end(), option) == unapplied.end())
                 unapplied.push_back(option);
+            continue;
+        }
+        if (option == "--crop") {
+            if (equals != std::string::npos)
+                return wrong(option + " takes no value");
+            options.crop = true;
             continue;
         }
         if (option == "--use-x" || option == "--yes" || option == "--legend" || logAxis) {

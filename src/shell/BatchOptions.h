@@ -52,6 +52,7 @@ struct BatchOptions {
     std::optional<ThumbnailRequest> thumbnail;          // a thumbnail of inputs[0] and nothing else
     std::vector<BatchStep> steps;                       // in command-line order
     int dpi = 96;                                       // resolution of PNG exports
+    bool crop = false;                                  // page exports hold the drawn area only
     std::optional<std::pair<int, int>> columns;         // X and Y column of traces from data files
     std::optional<std::pair<double, double>> fitRange;  // X range of the fits; none: the data's
     int fitPoints = 60;                                 // even X values of a fitted trace

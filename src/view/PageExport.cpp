@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <algorithm>
+#include <cmath>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -22,11 +23,13 @@ namespace {
 // the page's 1/1000-inch geometry.
 constexpr int VectorResolution = 1000;
 
-// Whether the page was drawn whole (not stopped through progress).
-bool Paint(AnzaDoc& document, QPainter& painter, double pixelsPerInch, int deviceHeight, Progress& progress)
+// Whether the part area of the page was drawn whole (not stopped through progress), its top-left
+// corner at the device's.
+bool Paint(AnzaDoc& document, QPainter& painter, double pixelsPerInch, const PageArea& area, Progress& progress)
 {
     QtDeviceContext dc(painter, QtDeviceContext::ThinPens::ScreenPixel);
-    const bool whole = PrintPage(document, dc, pixelsPerInch, pixelsPerInch, deviceHeight, progress);
+    const Point origin{int(std::lround(-area.left * pixelsPerInch)), int(std::lround(area.Top() * pixelsPerInch))};
+    const bool whole = PrintPage(document, dc, pixelsPerInch, pixelsPerInch, origin, progress);
     dc.Flush();
     return whole;
 }
@@ -45,9 +48,9 @@ bool PaintOn(QPaintDevice& device, const std::string& path, Draw draw)
     return whole;
 }
 
-// The page drawn at pixelsPerInch on an image of size pixels.
+// The area of the page drawn at pixelsPerInch on an image of size pixels.
 std::optional<std::string> PngBytes(AnzaDoc& document, const std::string& path, double pixelsPerInch, QSize size,
-                                    Progress& progress)
+                                    const PageArea& area, Progress& progress)
 {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
@@ -57,7 +60,7 @@ std::optional<std::string> PngBytes(AnzaDoc& document, const std::string& path, 
     image.setDotsPerMeterY(int(pixelsPerInch / 0.0254 + 0.5));
     image.fill(Qt::white);
     if (!PaintOn(image, path,
-                 [&](QPainter& painter) { return Paint(document, painter, pixelsPerInch, image.height(), progress); }))
+                 [&](QPainter& painter) { return Paint(document, painter, pixelsPerInch, area, progress); }))
         return std::nullopt;
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -67,7 +70,7 @@ std::optional<std::string> PngBytes(AnzaDoc& document, const std::string& path, 
     return bytes.toStdString();
 }
 
-std::optional<std::string> PdfBytes(AnzaDoc& document, const std::string& path, const PageSizeInches& page,
+std::optional<std::string> PdfBytes(AnzaDoc& document, const std::string& path, const PageArea& page,
                                     Progress& progress)
 {
     QByteArray bytes;
@@ -79,14 +82,14 @@ std::optional<std::string> PdfBytes(AnzaDoc& document, const std::string& path, 
         writer.setPageSize(QPageSize(QSizeF(page.width, page.height), QPageSize::Inch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         if (!PaintOn(writer, path, [&](QPainter& painter) {
-                return Paint(document, painter, VectorResolution, int(page.height * VectorResolution), progress);
+                return Paint(document, painter, VectorResolution, page, progress);
             }))
             return std::nullopt;
     }
     return bytes.toStdString();
 }
 
-std::optional<std::string> SvgBytes(AnzaDoc& document, const std::string& path, const PageSizeInches& page,
+std::optional<std::string> SvgBytes(AnzaDoc& document, const std::string& path, const PageArea& page,
                                     Progress& progress)
 {
     const QSize size(int(page.width * VectorResolution), int(page.height * VectorResolution));
@@ -100,10 +103,43 @@ std::optional<std::string> SvgBytes(AnzaDoc& document, const std::string& path, 
     generator.setViewBox(QRect(QPoint(0, 0), size));
     generator.setTitle(QString::fromStdString(document.GetPathName()));
     if (!PaintOn(generator, path,
-                 [&](QPainter& painter) { return Paint(document, painter, VectorResolution, size.height(), progress); }))
+                 [&](QPainter& painter) { return Paint(document, painter, VectorResolution, page, progress); }))
         return std::nullopt;
     return bytes.toStdString();
 }
+
+// The resolution vector exports find their drawn area at: text is placed through font metrics at
+// the resolution drawn on, so the finer the closer to the vector picture.
+constexpr int VectorInkResolution = 300;
+}
+
+PageArea DrawnArea(AnzaDoc& document, int dpi)
+{
+    const double inkResolution = dpi;
+    const PageSizeInches page = DefaultPageSize();
+    const PageArea whole{0, 0, page.width, page.height};
+    QImage image(int(page.width * inkResolution), int(page.height * inkResolution), QImage::Format_RGB32);
+    if (image.isNull())
+        ThrowMemory("a page of " + std::to_string(image.width()) + " x " + std::to_string(image.height()) + " pixels");
+    image.setDotsPerMeterX(int(inkResolution / 0.0254 + 0.5));
+    image.setDotsPerMeterY(int(inkResolution / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    PaintOn(image, "the drawn area", [&](QPainter& painter) { return Paint(document, painter, inkResolution, whole, NoProgress()); });
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] & 0x00FFFFFFu) != 0x00FFFFFFu)
+                ink |= QRect(x, y, 1, 1);
+    }
+    if (ink.isEmpty())
+        return whole;
+    constexpr double margin = 0.125;
+    const double left = std::max(0.0, ink.left() / inkResolution - margin);
+    const double right = std::min(page.width, (ink.right() + 1) / inkResolution + margin);
+    const double top = std::min(page.height, page.height - ink.top() / inkResolution + margin);
+    const double bottom = std::max(0.0, page.height - (ink.bottom() + 1) / inkResolution - margin);
+    return {left, bottom, right - left, top - bottom};
 }
 
 PageSizeInches DefaultPageSize()
@@ -119,11 +155,11 @@ PageSizeInches DefaultPageSize()
 }
 
 bool PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY,
-               int deviceHeight, Progress& progress)
+               Point pageOrigin, Progress& progress)
 {
     // The objects measure at the printer's resolution while they print.
     const DeviceResolution printer{float(pixelsPerInchX), float(pixelsPerInchY)};
-    SetPageMapping(dc, pixelsPerInchX, pixelsPerInchY, {0, deviceHeight});
+    SetPageMapping(dc, pixelsPerInchX, pixelsPerInchY, pageOrigin);
     const int64_t total = int64_t(document.objects.GetCount());
     int64_t done = 0;
     for (const auto& object : document.objects) {
@@ -141,17 +177,20 @@ bool IsPageFormat(const std::string& path)
     return extension == ".png" || extension == ".pdf" || extension == ".svg";
 }
 
-std::optional<std::string> PageFileBytes(AnzaDoc& document, const std::string& path, int dpi, Progress& progress)
+std::optional<std::string> PageFileBytes(AnzaDoc& document, const std::string& path, int dpi, Progress& progress,
+                                         ExportArea area)
 {
-    const PageSizeInches page = DefaultPageSize();
     const std::string extension = LowercaseExtension(path);
+    if (!IsPageFormat(path))
+        ThrowNotSupported("cannot export " + path + ": the page is written as .png, .pdf or .svg");
+    const PageSizeInches size = DefaultPageSize();
+    const int inkDpi = extension == ".png" ? dpi : VectorInkResolution;
+    const PageArea page = area == ExportArea::Drawn ? DrawnArea(document, inkDpi) : PageArea{0, 0, size.width, size.height};
     if (extension == ".png")
-        return PngBytes(document, path, dpi, QSize(int(page.width * dpi), int(page.height * dpi)), progress);
+        return PngBytes(document, path, dpi, QSize(int(page.width * dpi), int(page.height * dpi)), page, progress);
     if (extension == ".pdf")
         return PdfBytes(document, path, page, progress);
-    if (extension == ".svg")
-        return SvgBytes(document, path, page, progress);
-    ThrowNotSupported("cannot export " + path + ": the page is written as .png, .pdf or .svg");
+    return SvgBytes(document, path, page, progress);
 }
 
 std::string PageThumbnailPng(AnzaDoc& document, const std::string& path, int size)
@@ -161,12 +200,14 @@ std::string PageThumbnailPng(AnzaDoc& document, const std::string& path, int siz
     const double pixelsPerInch = size / longer;
     // The longer side exactly size pixels, the shorter one rounded down (never 0).
     const auto side = [&](double inches) { return inches == longer ? size : std::max(1, int(inches * pixelsPerInch)); };
-    return PngBytes(document, path, pixelsPerInch, QSize(side(page.width), side(page.height)), NoProgress()).value();
+    return PngBytes(document, path, pixelsPerInch, QSize(side(page.width), side(page.height)),
+                    {0, 0, page.width, page.height}, NoProgress())
+        .value();
 }
 
-bool ExportPage(AnzaDoc& document, const std::string& path, int dpi, Progress& progress)
+bool ExportPage(AnzaDoc& document, const std::string& path, int dpi, Progress& progress, ExportArea area)
 {
-    std::optional<std::string> bytes = PageFileBytes(document, path, dpi, progress);
+    std::optional<std::string> bytes = PageFileBytes(document, path, dpi, progress, area);
     if (!bytes)
         return false;
     StagedFile(path, std::move(*bytes)).Commit();

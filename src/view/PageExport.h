@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/Progress.h"
+#include "platform/Geometry.h"
 
 class AnzaDoc;
 class DeviceContext;
@@ -15,14 +16,29 @@ struct PageSizeInches {
     double height = 7.0;
 };
 
+// A part of the page, inches from its bottom-left corner, y up.
+struct PageArea {
+    double left = 0, bottom = 0, width = 0, height = 0;
+    double Top() const { return bottom + height; }
+};
+
+// What an export holds: the whole page, or the part DrawnArea gives.
+enum class ExportArea { Page, Drawn };
+
 // The printable area of the default printer, or 9 x 7 inches when there is none.
 PageSizeInches DefaultPageSize();
 
-// Prints every object of document, in list order, on dc whose device is pixelsPerInch per inch
-// and deviceHeight pixels high: the page's bottom-left corner at the device's bottom-left.
+// The part of the page where the printed page drawn at dpi draws anything that is not white, with
+// an eighth of an inch more on each side, within the page; the whole page when nothing is drawn.
+// (Text is placed through the metrics of the resolution it is drawn at, so a PNG finds it at its
+// own; vector exports at 300 dpi.)
+PageArea DrawnArea(AnzaDoc& document, int dpi);
+
+// Prints every object of document, in list order, on dc whose device is pixelsPerInch per inch,
+// the page's bottom-left corner at device point pageOrigin (device y down).
 // progress is told the objects printed; returns false when it answered stop before the last.
 bool PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, double pixelsPerInchY,
-               int deviceHeight, Progress& progress = NoProgress());
+               Point pageOrigin, Progress& progress = NoProgress());
 
 // Whether ExportPage and PageFileBytes can write a file named path (by its extension).
 bool IsPageFormat(const std::string& path);
@@ -31,8 +47,9 @@ bool IsPageFormat(const std::string& path);
 // (rendered at dpi dots per inch), ".pdf" or ".svg" (vector). Raises a not-supported failure for
 // another extension, naming the formats there are. Nothing when progress answered stop
 // (PrintPage).
+// With ExportArea::Drawn the file holds DrawnArea only.
 std::optional<std::string> PageFileBytes(AnzaDoc& document, const std::string& path, int dpi,
-                                         Progress& progress = NoProgress());
+                                         Progress& progress = NoProgress(), ExportArea area = ExportArea::Page);
 
 // The printed page as PNG bytes for a thumbnail: size pixels on its longer side (the resolution
 // follows), the shorter side in proportion. path names the output in failures.
@@ -40,4 +57,5 @@ std::string PageThumbnailPng(AnzaDoc& document, const std::string& path, int siz
 
 // Writes PageFileBytes to path as one whole file (StagedFile): a failure keeps a previous file.
 // Returns false, writing nothing, when progress answered stop.
-bool ExportPage(AnzaDoc& document, const std::string& path, int dpi, Progress& progress = NoProgress());
+bool ExportPage(AnzaDoc& document, const std::string& path, int dpi, Progress& progress = NoProgress(),
+                ExportArea area = ExportArea::Page);

@@ -50,7 +50,7 @@ bool PaintPrintedPage(AnzaDoc& document, QPainter& painter, Progress& progress)
 {
     QtDeviceContext dc(painter);
     return PrintPage(document, dc, DevicePixelsPerInchX(dc), DevicePixelsPerInchY(dc),
-                     dc.GetDeviceCaps(DeviceCap::VertRes), progress);
+                     Point{0, dc.GetDeviceCaps(DeviceCap::VertRes)}, progress);
 }
 }
 

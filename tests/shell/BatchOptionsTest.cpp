@@ -50,6 +50,7 @@ TEST(BatchOptionsTest, SettingsAndTheirDefaults)
     const ParsedBatch plain = Parse("a.dat");
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->dpi, 96);
+    EXPECT_FALSE(plain.options->crop);
     EXPECT_FALSE(plain.options->columns);
     EXPECT_FALSE(plain.options->fitRange);
     EXPECT_EQ(plain.options->fitPoints, 60);
@@ -60,9 +61,11 @@ TEST(BatchOptionsTest, SettingsAndTheirDefaults)
     EXPECT_FALSE(plain.options->commentPrefix);
 
     const ParsedBatch set = Parse("--dpi 300 --columns 0,2 --range -1:1e3 --points 7 --use-x --yes --log l.txt "
-                                  "--digits 17 --comment=# a.dat");
+                                  "--digits 17 --comment=# --crop a.dat");
     ASSERT_TRUE(set.options) << set.error;
     EXPECT_EQ(set.options->dpi, 300);
+    EXPECT_TRUE(set.options->crop);
+    EXPECT_FALSE(Parse("--crop=1 a.dat").options);
     EXPECT_EQ(set.options->columns, (std::pair<int, int>{0, 2}));
     EXPECT_EQ(set.options->fitRange, (std::pair<double, double>{-1.0, 1000.0}));
     EXPECT_EQ(set.options->fitPoints, 7);

@@ -119,3 +119,36 @@ TEST_F(PageExportTest, ThinPensArePrintedOneScreenPixelWideInAThreeHundredDpiPng
         }
     }
 }
+
+// Cropped, an export holds the drawn objects and an eighth of an inch around them: a line from 1
+// to 3 inches at a height of 2 inches gives a PNG 2.25 inches wide, the line an eighth from its
+// left and top; an SVG of the same part; a blank page stays whole.
+TEST_F(PageExportTest, ACroppedExportHoldsTheDrawnObjectsAndAnEighthOfAnInchAround)
+{
+    Open(400, 300);
+    ScratchDirectory folder;
+    const std::string png = (folder.Folder() / "page.png").string();
+    const PageSizeInches page = DefaultPageSize();
+    ASSERT_TRUE(ExportPage(*document, png, 100, NoProgress(), ExportArea::Drawn));
+    QImage blank;
+    ASSERT_TRUE(blank.load(QString::fromStdString(png)));
+    EXPECT_EQ(blank.size(), QSize(int(page.width * 100), int(page.height * 100)));
+
+    document->objects.AddIfAbsent(std::make_unique<PrintedLine>(2, 0));
+    ASSERT_TRUE(ExportPage(*document, png, 100, NoProgress(), ExportArea::Drawn));
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(png)));
+    EXPECT_NEAR(image.width(), 225, 2);
+    EXPECT_NEAR(image.height(), 26, 2);
+    EXPECT_LT(qGray(image.pixel(12 + 100, 12)), 128);
+    EXPECT_EQ(qGray(image.pixel(8, 12)), 255);
+    EXPECT_EQ(qGray(image.pixel(image.width() - 8, 12)), 255);
+
+    const std::string svg = (folder.Folder() / "page.svg").string();
+    ASSERT_TRUE(ExportPage(*document, svg, 100, NoProgress(), ExportArea::Drawn));
+    const std::optional<std::string> text = ReadFileBytes(svg, {SmallFileMaxBytes, "an export"});
+    ASSERT_TRUE(text.has_value());
+    const size_t box = text->find("viewBox=\"0 0 ");
+    ASSERT_NE(box, std::string::npos);
+    EXPECT_NEAR(std::stoi(text->substr(box + 13)), 2250, 10);
+}
