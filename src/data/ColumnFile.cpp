@@ -79,8 +79,12 @@ void ColumnFile::Serialize(Archive& ar)
             columns.resize(count);
         for (auto& column : columns)
             ar.Shared(column, column->GetBytes());
-        if (columns != held)
+        // Other columns (an undo or redo): the follower's rows and offset are not theirs, so the
+        // next Follow starts afresh and takes the rows past those the columns hold.
+        if (columns != held) {
             pointNumbers.reset();
+            follower.reset();
+        }
         int64_t line = stopLine;
         ar.RawBlock(&line, sizeof line);
         stopLine = line;

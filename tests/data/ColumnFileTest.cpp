@@ -67,6 +67,34 @@ TEST(ColumnFile, ReadsWithItsCommentPrefix)
 
 // A followed file adds the rows of the lines appended to it, keeping a last line without end
 // for later; one that shrank or was replaced is to be read again, one that went keeps its data.
+// Undo puts back columns of fewer rows than were followed: the next Follow takes every row past
+// those the columns hold again (it went on after the rows undone, which the graph then lacked).
+TEST(ColumnFile, FollowAfterAStateWithFewerRowsTakesTheRowsPastThoseHeld)
+{
+    const ScratchDirectory scratch;
+    const std::string path = scratch.Write("log.dat", "1 1\n2 4\n3 9\n");
+    ColumnFile file(path);
+    ASSERT_TRUE(file.ReadData());
+    std::vector<uint8_t> bytes;
+    Archive::SharedBlocks blocks;
+    {
+        Archive ar(bytes, blocks);
+        file.Serialize(ar);
+    }
+    const auto append = [&](const std::string& text) { std::ofstream(path, std::ios::app | std::ios::binary) << text; };
+    append("4 16\n5 25\n");
+    ASSERT_EQ(file.Follow(), ColumnFile::FollowOutcome::Appended);
+    {
+        Archive ar(std::span<const uint8_t>(bytes), blocks);
+        file.Serialize(ar);
+    }
+    ASSERT_EQ(Values(file.GetColumn(0)), (std::vector<double>{1, 2, 3}));
+    append("6 36\n");
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Appended);
+    EXPECT_EQ(Values(file.GetColumn(0)), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Values(file.GetColumn(-1)), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+}
+
 TEST(ColumnFile, FollowAddsTheRowsAppended)
 {
     const ScratchDirectory scratch;
