@@ -30,6 +30,10 @@ struct FileDialogRequest {
     std::string initialFile;        // full path or name shown at first; may be empty
     std::string initialDirectory;   // may be empty
     unsigned options = 0;           // FileDialogOption flags
+    // A check box under the file name (empty: none), showing *checked at first; when a file is
+    // chosen its state is written back to *checked, which must not be null then.
+    std::string checkBox;
+    bool* checked = nullptr;
 };
 
 // A font as the chooser shows and returns it. font.Height() is in screen pixels while the

@@ -183,7 +183,13 @@ void GraphDocument::AddCommands()
         request.defaultExtension = "png";
         request.initialFile = std::filesystem::path(Title()).replace_extension(".png").string();
         request.options = FileDialogOption::HideReadOnly | FileDialogOption::OverwritePrompt;
-        if (const std::optional<std::string> path = host.ChooseFile(request))
-            ExportPage(doc, *path, ExportDpi, *host.ShowProgress(LoadString(MessageId::ExportProgress)));
+        request.checkBox = "C&rop to the drawn objects";
+        bool crop = exportCropped;
+        request.checked = &crop;
+        if (const std::optional<std::string> path = host.ChooseFile(request)) {
+            exportCropped = crop;
+            ExportPage(doc, *path, ExportDpi, *host.ShowProgress(LoadString(MessageId::ExportProgress)),
+                       crop ? ExportArea::Drawn : ExportArea::Page);
+        }
     });
 }

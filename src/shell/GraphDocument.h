@@ -55,6 +55,7 @@ public:
     const CommandTable& Commands() const { return commands; }
 
 private:
+    bool exportCropped = false;  // the Export dialog's crop box as last confirmed
     void AddCommands();
     bool SaveTo(const std::string& path);
 

@@ -2,6 +2,7 @@
 // windows, the save prompt, recent files, the placement, the log and closing the program.
 #include <QAction>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -551,6 +552,36 @@ TEST(MainFrameTest, ExportWritesThePageInTheChosenFormat)
     }
     EXPECT_EQ(shell.host.fileRequests.back().defaultExtension, "png");
     EXPECT_EQ(shell.host.fileRequests.back().initialFile, "damped.png");
+    EXPECT_TRUE(shell.host.messages.empty());
+}
+
+// The Export dialog's crop box (off at first) trims the page to the drawn objects; the graph
+// keeps the choice for its next export.
+TEST(MainFrameTest, ExportsCropBoxTrimsThePageAndIsKept)
+{
+    ShellFixture shell;
+    shell.Start({Example("damped.pnz")});
+    CMainFrame& frame = shell.Frame();
+    const std::string path = shell.scratch.Path() + "/page.png";
+    const auto exportedSize = [&] {
+        QImage image;
+        EXPECT_TRUE(image.load(QString::fromStdString(path)));
+        return image.size();
+    };
+    shell.host.files.push_back(path);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::Export));
+    const QSize whole = exportedSize();
+    ASSERT_FALSE(shell.host.fileRequests.back().checkBox.empty());
+    shell.host.files.push_back(path);
+    shell.host.checks.push_back(true);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::Export));
+    const QSize cropped = exportedSize();
+    EXPECT_LT(cropped.width(), whole.width());
+    EXPECT_LT(cropped.height(), whole.height());
+    shell.host.files.push_back(path);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::Export));
+    EXPECT_EQ(shell.host.checksShown, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(exportedSize(), cropped);
     EXPECT_TRUE(shell.host.messages.empty());
 }
 

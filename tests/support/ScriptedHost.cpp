@@ -19,7 +19,15 @@ MessageAnswer ScriptedHost::Message(const std::string& text, const std::string& 
 std::optional<std::string> ScriptedHost::ChooseFile(const FileDialogRequest& request)
 {
     fileRequests.push_back(request);
-    return Next(files, "file dialog", std::optional<std::string>());
+    fileRequests.back().checked = nullptr;
+    if (request.checked)
+        checksShown.push_back(*request.checked);
+    std::optional<std::string> chosen = Next(files, "file dialog", std::optional<std::string>());
+    if (chosen && request.checked && !checks.empty()) {
+        *request.checked = checks.front();
+        checks.pop_front();
+    }
+    return chosen;
 }
 
 std::optional<FontChoice> ScriptedHost::ChooseFont(const FontChoice& initial)

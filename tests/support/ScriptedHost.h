@@ -24,12 +24,14 @@ public:
     // Scripts, consumed in order.
     std::deque<MessageAnswer> answers;                    // for boxes with more than an OK button
     std::deque<std::optional<std::string>> files;         // for ChooseFile
+    std::deque<bool> checks;                              // its check box's state on a choice
     std::deque<std::optional<FontChoice>> fonts;          // for ChooseFont
     std::deque<std::optional<Color>> colors;              // for ChooseColor
 
     // What was asked.
     std::vector<Shown> messages;
-    std::vector<FileDialogRequest> fileRequests;
+    std::vector<FileDialogRequest> fileRequests;  // checked is not kept: it points into the caller
+    std::vector<bool> checksShown;                 // *checked as each check box was shown
     std::vector<FontChoice> fontRequests;
     int waitCursorDepth = 0;
     int waitCursorShown = 0;

@@ -1,6 +1,7 @@
 #include "platform/qt/QtHost.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,12 +11,14 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cassert>
 #include <cmath>
 
 #include "platform/qt/CodePage.h"
@@ -197,8 +200,19 @@ std::optional<std::string> QtHost::ChooseFile(const FileDialogRequest& request)
         dialog.setDirectory(PathToQString(request.initialDirectory));
     if (!request.initialFile.empty())
         dialog.selectFile(PathToQString(request.initialFile));
+    QCheckBox* box = nullptr;
+    if (!request.checkBox.empty()) {
+        assert(request.checked && "ChooseFile: a check box needs the state to show and take");
+        box = new QCheckBox(QString::fromStdString(request.checkBox), &dialog);
+        box->setChecked(*request.checked);
+        // The non-native dialog lays its rows out on a grid: the box goes under the last one.
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(box, grid->rowCount(), 0, 1, -1);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (box)
+        *request.checked = box->isChecked();
     return PathFromQString(dialog.selectedFiles().front());
 }
 

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -18,6 +19,7 @@
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtHost.h"
 #include "shell/PlotanzaHost.h"
+#include "support/ScratchDirectory.h"
 #include "support/WhenModal.h"
 #include "support/WidgetApplication.h"
 
@@ -121,6 +123,33 @@ TEST(QtHostTest, TheSaveDialogHasTheFiltersAndDefaultExtensionAndReturnsThePath)
     EXPECT_FALSE(host.ChooseFile(request).has_value());
     EXPECT_EQ(filters, (QStringList{"Text Files (*.txt)", "All Files (*)"}));
     EXPECT_EQ(suffix, "txt");
+}
+
+// A request's check box shows under the name with the state given, and its state comes back with
+// the chosen file (an Export's "Crop to the drawn objects").
+TEST(QtHostTest, TheFileDialogsCheckBoxShowsTheStateAndGivesItBack)
+{
+    PlotanzaHost host;
+    ScratchDirectory folder;
+    FileDialogRequest request;
+    request.open = false;
+    request.initialDirectory = folder.Path();
+    request.initialFile = "page.png";
+    request.checkBox = "C&rop to the drawn objects";
+    bool checked = false;
+    request.checked = &checked;
+    WhenModalShown([&](QWidget* modal) {
+        auto* box = modal->findChild<QCheckBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "C&rop to the drawn objects");
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_TRUE(box->isVisible());
+        box->click();
+        static_cast<QDialog*>(modal)->accept();
+    });
+    const std::optional<std::string> chosen = host.ChooseFile(request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_TRUE(checked);
 }
 
 TEST(QtHostTest, FontHeightsInScreenPixelsConvertToAndFromTheChooser)
