@@ -214,6 +214,8 @@ void ErrorTrace::DrawBars(DeviceContext& dc) const
         dc.LineTo(px + CapHalfWidth, top);
         dc.MoveTo(px - CapHalfWidth, bottom);
         dc.LineTo(px + CapHalfWidth, bottom);
+        if (dc.Stopped(1))
+            break;
     }
     dc.SelectPen(previousPen);
 }

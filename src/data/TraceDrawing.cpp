@@ -89,14 +89,26 @@ void Trace::DrawLine(DeviceContext& dc) const
 {
     if (points.empty())
         return;
+    const std::span<const Point> all(points);
     if (pen->Style() == int16_t(PenStyle::Solid) || dc.WalksPattern()) {
         dc.MoveTo(points.front().x, points.front().y);
-        dc.PolylineTo(std::span<const Point>(points).subspan(1));
+        // Where the drawing may be stopped, in pieces that each report their points: the line
+        // runs on from piece to piece as from point to point.
+        const size_t piece = dc.CanStop() ? size_t(DeviceContext::StopCheckWork) : all.size();
+        for (size_t first = 1; first < all.size(); first += piece) {
+            const size_t count = std::min(piece, all.size() - first);
+            dc.PolylineTo(all.subspan(first, count));
+            if (dc.Stopped(int64_t(count)))
+                return;
+        }
         return;
     }
-    const std::span<const Point> all(points);
-    for (size_t first = 0; first + 1 < all.size(); first += PolylineLimit - 1)
-        dc.Polyline(all.subspan(first, std::min(PolylineLimit, all.size() - first)));
+    for (size_t first = 0; first + 1 < all.size(); first += PolylineLimit - 1) {
+        const size_t count = std::min(PolylineLimit, all.size() - first);
+        dc.Polyline(all.subspan(first, count));
+        if (dc.Stopped(int64_t(count)))
+            return;
+    }
 }
 
 // Each symbol is centred on its point: the text box of the character, measured on the owner's
@@ -128,6 +140,8 @@ void Trace::DrawSymbols(DeviceContext& dc)
         }
         const Point p = points[size_t(i)];
         dc.TextOut(p.x - halfWidth, p.y + halfHeight, symbol);
+        if (dc.Stopped(1))
+            break;
     }
 
     dc.SetTextAlign(previousAlign);

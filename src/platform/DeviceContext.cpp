@@ -421,3 +421,22 @@ double DevicePixelsPerInchY(const DeviceContext& dc)
     const int size = dc.GetDeviceCaps(DeviceCap::VertSize);
     return size > 0 ? dc.GetDeviceCaps(DeviceCap::VertRes) * 25.4 / size : dc.GetDeviceCaps(DeviceCap::LogPixelsY);
 }
+
+void DeviceContext::SetStopCheck(std::function<bool()> check)
+{
+    stopCheck = std::move(check);
+    workSinceCheck = 0;
+    stopped = false;
+}
+
+bool DeviceContext::Stopped(int64_t work)
+{
+    if (!stopCheck || stopped)
+        return stopped;
+    workSinceCheck += work;
+    if (workSinceCheck < StopCheckWork)
+        return false;
+    workSinceCheck = 0;
+    stopped = stopCheck();
+    return stopped;
+}

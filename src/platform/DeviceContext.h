@@ -17,6 +17,7 @@
 // cut into its dashes here (DashWalk.h), each dash then cut down as a solid run is.
 // Concrete surfaces call Flush in their destructor.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -222,6 +223,17 @@ public:
     // Draws the collected LineTo run, if any.
     void Flush();
 
+    // Drawing that may be stopped (printing, a preview, an export): while check is set, long
+    // drawing (a trace's line, symbols and bars) reports the work it did through Stopped and
+    // ends early once that says true. check is asked after every StopCheckWork units of work
+    // (points or symbols), so short drawing never asks; once it answered true, Stopped stays
+    // true. An empty check ends it.
+    static constexpr int64_t StopCheckWork = 8192;
+    void SetStopCheck(std::function<bool()> check);
+    bool Stopped(int64_t work);
+    bool CanStop() const { return bool(stopCheck); }
+    bool WasStopped() const { return stopped; }
+
 protected:
     // surface: the drawable size in device pixels.
     DeviceContext(const DeviceCaps& caps, Size surface);
@@ -265,6 +277,10 @@ protected:
     bool Visible(Point device) const;
 
 private:
+    std::function<bool()> stopCheck;
+    int64_t workSinceCheck = 0;
+    bool stopped = false;
+
     struct State {
         explicit State(const DeviceCaps& caps) : mapping(caps) {}
         Mapping mapping;

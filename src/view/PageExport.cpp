@@ -162,10 +162,19 @@ bool PrintPage(AnzaDoc& document, DeviceContext& dc, double pixelsPerInchX, doub
     SetPageMapping(dc, pixelsPerInchX, pixelsPerInchY, pageOrigin);
     const int64_t total = int64_t(document.objects.GetCount());
     int64_t done = 0;
+    // A long object (a trace of many points) asks progress while it draws, so that a stop takes
+    // effect inside it.
+    dc.SetStopCheck([&] { return !progress.Advance(done, total); });
+    struct StopCheckEnds {
+        DeviceContext& dc;
+        ~StopCheckEnds() { dc.SetStopCheck({}); }
+    } ends{dc};
     for (const auto& object : document.objects) {
         if (!progress.Advance(done, total))
             return false;
         object->Print(dc);
+        if (dc.WasStopped())
+            return false;
         ++done;
     }
     return total == 0 || progress.Advance(total, total);

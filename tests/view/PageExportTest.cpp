@@ -10,7 +10,10 @@
 #include <string>
 
 #include "platform/DeviceContext.h"
+#include "data/Trace.h"
+#include "data/TraceDialogs.h"
 #include "platform/FileBytes.h"
+#include "support/RecordingDC.h"
 #include "support/ScratchDirectory.h"
 #include "view/ViewTestSupport.h"
 
@@ -86,6 +89,29 @@ TEST_F(PageExportTest, AStoppedExportWritesNothingAndKeepsTheOldFile)
         EXPECT_EQ(never.reports, int(objects) + 1) << name;
         EXPECT_GT(std::filesystem::file_size(path), 3u) << name;
     }
+}
+
+// A trace of many points asks the progress while it draws its line and symbols, so a stop takes
+// effect inside it: far fewer symbols are drawn than the trace has.
+TEST_F(PageExportTest, AStopTakesEffectInsideALongTrace)
+{
+    std::string rows;
+    const int count = 20 * int(DeviceContext::StopCheckWork);
+    for (int i = 0; i < count; ++i)
+        rows += std::to_string(i) + " " + std::to_string(i % 97) + "\n";
+    Trace& trace = OpenData(400, 300, rows);
+    LineFormat both = trace.LineShown();
+    both.draws = LineFormat::Draws::Both;
+    both.symbolChar = 'o';
+    trace.ApplyLine(both);
+    document->Refresh();
+    // Stopped at the first report made from inside the trace.
+    StopAt stop(1);
+    RecordingDC printed(RecordingDC::ScreenCaps(10, 10), {960, 960});
+    EXPECT_FALSE(PrintPage(*document, printed, 96, 96, Point{0, 960}, stop));
+    EXPECT_EQ(stop.reports, 2);
+    EXPECT_LT(printed.CallsOf(CallKind::TextOut).size(), size_t(count / 4));
+    EXPECT_FALSE(printed.CanStop());
 }
 
 }
