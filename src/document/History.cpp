@@ -48,6 +48,18 @@ struct History::Step {
                 total += state.Bytes();
         return total;
     }
+    // Bytes and every block the states hold, each as often as they hold it: at least what the
+    // step adds to MemoryInUse.
+    size_t MostBytes() const
+    {
+        size_t total = Bytes();
+        for (const auto* states : {&beforeStates, &afterStates})
+            for (const State& state : *states)
+                for (const Archive::SharedBlock& shared : state.blocks)
+                    total += shared.bytes;
+        return total;
+    }
+    size_t mostBytes = 0;  // MostBytes when the step was pushed
 };
 
 namespace {
@@ -206,6 +218,7 @@ std::unique_ptr<History::Step> History::Difference(const Snapshot& was, const Sn
 void History::Push(std::unique_ptr<Step> step)
 {
     DropRedo();
+    step->mostBytes = step->MostBytes();
     steps.push_back(std::move(step));
     ++position;
     Collect();
@@ -392,6 +405,13 @@ size_t History::MemoryInUse() const
 void History::Trim()
 {
     const size_t budget = size_t(document.Program().settings.undoMemoryMB) << 20;
+    // The exact count snapshots the document and walks every step; most commands stay far below
+    // the budget, which the steps' upper bounds show without either.
+    size_t bound = 0;
+    for (const auto& step : steps)
+        bound += step->mostBytes;
+    if (bound <= budget)
+        return;
     bool dropped = false;
     while (steps.size() > 1 && MemoryInUse() > budget) {
         if (position > 0) {
