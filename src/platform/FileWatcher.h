@@ -10,4 +10,6 @@ public:
     virtual ~FileWatcher() = default;
     // Watches exactly paths from now on (full paths in the file system's encoding).
     virtual void SetPaths(const std::vector<std::string>& paths) = 0;
+    // The paths watched, as last set.
+    virtual const std::vector<std::string>& Paths() const = 0;
 };

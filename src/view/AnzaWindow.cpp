@@ -74,8 +74,29 @@ void AnzaWindow::OnFollowDataFiles()
         return;
     }
     watcher = std::make_unique<QtFileWatcher>([this] { FollowChanged(); });
+    watcher->SetPaths(FollowedPaths());
     // What the files became since they were read is taken at once.
     FollowNow();
+}
+
+void AnzaWindow::RefreshLayout()
+{
+    olescr::RefreshLayout();
+    WatchDocumentFiles();
+}
+
+void AnzaWindow::WatchDocumentFiles()
+{
+    if (!watcher)
+        return;
+    std::vector<std::string> paths = FollowedPaths();
+    const std::vector<std::string>& watched = watcher->Paths();
+    const bool entered = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+        return std::find(watched.begin(), watched.end(), path) == watched.end();
+    });
+    watcher->SetPaths(paths);
+    if (entered)
+        FollowChanged();
 }
 
 std::vector<std::string> AnzaWindow::FollowedPaths() const
@@ -117,8 +138,6 @@ void AnzaWindow::FollowNow()
     } catch (const std::bad_alloc&) {
         told = LoadString(MessageId::MemoryError);
     }
-    // Files a trace took meanwhile are watched too.
-    watcher->SetPaths(FollowedPaths());
     if (!told.empty()) {
         QStatusTipEvent tip(PathToQString(told));
         QCoreApplication::sendEvent(this, &tip);

@@ -28,6 +28,8 @@ public:
     ~AnzaWindow() override;
 
     int PageWidth() const override { return pageWidth; }
+    // The base's layout; while following, the files watched become those the traces plot now.
+    void RefreshLayout() override;
     int PageHeight() const override { return pageHeight; }
 
     AnzaDoc& Document() { return graph; }
@@ -146,6 +148,9 @@ private:
     void FollowNow();
     // The full paths of the files the document's traces plot.
     std::vector<std::string> FollowedPaths() const;
+    // Watches FollowedPaths(). A file that entered the graph (opened, pasted, undone or redone
+    // back, located again) is read on soon, since it may have grown while it was not watched.
+    void WatchDocumentFiles();
 
     std::unique_ptr<FileWatcher> watcher;
     QTimer followTimer;  // single shot: the next FollowNow

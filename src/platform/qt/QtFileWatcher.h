@@ -24,6 +24,7 @@ public:
                            int pollMilliseconds = PollMilliseconds);
 
     void SetPaths(const std::vector<std::string>& paths) override;
+    const std::vector<std::string>& Paths() const override { return paths; }
 
 private:
     // What a poll compares.

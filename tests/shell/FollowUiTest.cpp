@@ -1,0 +1,71 @@
+// Data > Follow Data Files in the real window: every way a data file enters or leaves the graph
+// while following changes what is watched, and a file that comes back is read on at once.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QTest>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "data/Trace.h"
+#include "document/AnzaDoc.h"
+#include "model/CommandIds.h"
+#include "shell/GraphFrame.h"
+#include "shell/ShellUiSupport.h"
+#include "view/AnzaWindow.h"
+
+namespace {
+// Runs the event loop until done holds, at most milliseconds; whether it holds.
+bool Eventually(const std::function<bool()>& done, int milliseconds = 3000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Runs the event loop for milliseconds.
+void Settle(int milliseconds) { Eventually([] { return false; }, milliseconds); }
+
+void Append(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::app) << text; }
+
+int32_t PointsOfFirstTrace(AnzaDoc& document)
+{
+    Trace* trace = document.FirstTrace();
+    return trace ? trace->GetPointCount() : -1;
+}
+}
+
+// Undo takes the Open Data File away and Redo brings it back; rows appended in between and after
+// reach the trace, as they do before.
+TEST(FollowUiTest, UndoAndRedoOfOpenDataFileKeepFollowing)
+{
+    ShellFixture shell;
+    const std::string data = shell.scratch.Write("grow.dat", "1 1\n2 4\n3 9\n");
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    frame.NewDocument();
+    shell.host.files.push_back(data);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
+    auto* graph = dynamic_cast<GraphFrame*>(frame.MdiArea().activeSubWindow());
+    ASSERT_NE(graph, nullptr);
+    AnzaDoc& document = graph->Document().Doc();
+    ASSERT_EQ(PointsOfFirstTrace(document), 3);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FollowDataFiles));
+    Append(data, "4 16\n5 25\n");
+    ASSERT_TRUE(Eventually([&] { return PointsOfFirstTrace(document) == 5; })) << PointsOfFirstTrace(document);
+
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::EditUndo));
+    ASSERT_EQ(document.FirstTrace(), nullptr);
+    Append(data, "6 36\n");
+    Settle(300);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::EditRedo));
+    ASSERT_NE(document.FirstTrace(), nullptr);
+    // The row appended while the file was out of the graph comes at once.
+    EXPECT_TRUE(Eventually([&] { return PointsOfFirstTrace(document) == 6; })) << PointsOfFirstTrace(document);
+    Append(data, "7 49\n8 64\n");
+    EXPECT_TRUE(Eventually([&] { return PointsOfFirstTrace(document) == 8; })) << PointsOfFirstTrace(document);
+    EXPECT_TRUE(graph->View().commands->IsChecked(CommandId::FollowDataFiles));
+}
