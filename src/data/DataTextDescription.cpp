@@ -51,13 +51,6 @@ bool WordBeforeNumber(std::string_view line, int limit)
     return false;
 }
 
-std::string NumberText(double value)
-{
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 // The lines of a text read from its start in windows, each with its line end (LF, CR LF or a
 // lone CR) left out; a line without an end within MinWindow bytes is handed over as it is, cut.
 class LineSource {
@@ -187,14 +180,33 @@ DataTextHead DescribeFileHead(const std::string& path, std::string_view commentP
     return DescribeDataHead(FileSource(fd, path), uint64_t(status.st_size), commentPrefix);
 }
 
+std::string DescribedValueText(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+namespace {
+constexpr std::string_view WordsSkipped = " (words skipped, numbers moved left)";
+}
+
 std::string LineReading(const DescribedLine& line)
+{
+    if (line.kind != DescribedLine::Kind::Row)
+        return LineKindText(line);
+    std::string text = "row " + std::to_string(line.row) + ":";
+    for (size_t k = 0; k < line.values.size(); ++k)
+        text += (k ? ", " : " ") + DescribedValueText(line.values[k]);
+    return line.wordsSkipped ? text + std::string(WordsSkipped) : text;
+}
+
+std::string LineKindText(const DescribedLine& line)
 {
     switch (line.kind) {
     case DescribedLine::Kind::Row: {
-        std::string text = "row " + std::to_string(line.row) + ":";
-        for (size_t k = 0; k < line.values.size(); ++k)
-            text += (k ? ", " : " ") + NumberText(line.values[k]);
-        return line.wordsSkipped ? text + " (words skipped, numbers moved left)" : text;
+        const std::string text = "row " + std::to_string(line.row);
+        return line.wordsSkipped ? text + std::string(WordsSkipped) : text;
     }
     case DescribedLine::Kind::Text: return "title or comment line";
     case DescribedLine::Kind::Comment: return "comment line, skipped";

@@ -60,6 +60,10 @@ DataTextHead DescribeFileHead(const std::string& path, std::string_view commentP
 // left)", "title or comment line", "comment line, skipped", "empty line, skipped", "the data
 // stop: a fourth line without numbers in a row", "the data stop: longer than 254 characters".
 std::string LineReading(const DescribedLine& line);
+// The same without a row's values: "row 3", "row 4 (words skipped, numbers moved left)".
+std::string LineKindText(const DescribedLine& line);
+// A value of a row as the description writes it: the shortest text that reads back as value.
+std::string DescribedValueText(double value);
 
 // "rows: R, columns: C, first line of data: L", with ", the data stop at line S" when they
 // stopped early; "no row of numbers" without columns.

@@ -45,6 +45,10 @@ TEST(DataTextDescription, SaysWhatTheReaderMakesOfEachLine)
     EXPECT_EQ(LineReading(head.lines[1]), "comment line, skipped");
     EXPECT_EQ(LineReading(head.lines[10]), "the data stop: a fourth line without numbers in a row");
     EXPECT_EQ(head.lines[10].number, 11);
+    // Without the values, as the File Settings dialog shows them beside the line.
+    EXPECT_EQ(LineKindText(head.lines[3]), "row 1");
+    EXPECT_EQ(LineKindText(head.lines[4]), "row 2 (words skipped, numbers moved left)");
+    EXPECT_EQ(LineKindText(head.lines[10]), LineReading(head.lines[10]));
 
     // Without the prefix the comment holds a number: it is the first row, of one column.
     const DataTextHead plain = Describe(text);

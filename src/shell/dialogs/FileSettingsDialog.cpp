@@ -1,5 +1,7 @@
 #include "shell/dialogs/FileSettingsDialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -7,6 +9,9 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -35,6 +40,50 @@ QPushButton* AddButton(QWidget* parent, int control, const char* text)
     return button;
 }
 
+// Draws each cell of a tree inset by half a gap on either side and asks for the gap in its size,
+// so that the texts of neighbouring columns never run together. With word wrap on, a cell's
+// height is that of its text wrapped at its column's width.
+class SpacedCells final : public QStyledItemDelegate {
+public:
+    SpacedCells(int gapPixels, QTreeWidget* tree) : QStyledItemDelegate(tree), tree(*tree), gap(gapPixels) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem sized(option);
+        // The style wraps at the width of a valid rectangle only.
+        if (tree.wordWrap())
+            sized.rect = QRect(0, 0, tree.columnWidth(index.column()), std::max(1, option.rect.height()));
+        return QStyledItemDelegate::sizeHint(Inset(sized), index) + QSize(gap, 0);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, Inset(option), index);
+    }
+
+private:
+    QStyleOptionViewItem Inset(const QStyleOptionViewItem& option) const
+    {
+        QStyleOptionViewItem inset(option);
+        if (inset.rect.width() > gap)
+            inset.rect.adjust(gap / 2, 0, -(gap - gap / 2), 0);
+        return inset;
+    }
+    const QTreeWidget& tree;
+    const int gap;
+};
+
+// A line of the file as a text editor shows it: tabs up to the next multiple of 8 characters.
+QString ExpandTabs(const QString& line)
+{
+    QString shown;
+    for (const QChar c : line) {
+        if (c != QLatin1Char('\t'))
+            shown += c;
+        else
+            shown += QString(8 - shown.size() % 8, QLatin1Char(' '));
+    }
+    return shown;
+}
+
 // The first lines of the file beside what the reader made of each, and the summary under them.
 QGroupBox* AddPreview(QWidget* parent, const DataFilePreview& preview)
 {
@@ -50,15 +99,41 @@ QGroupBox* AddPreview(QWidget* parent, const DataFilePreview& preview)
     auto* lines = new QTreeWidget(box);
     lines->setObjectName("preview");
     lines->setRootIsDecorated(false);
-    lines->setHeaderLabels({"Line", "Read as", "Text"});
     lines->setSelectionMode(QAbstractItemView::NoSelection);
+    lines->setAlternatingRowColors(true);
     lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFontMetrics metrics(lines->font());
+    const int gap = 3 * metrics.horizontalAdvance(QLatin1Char(' '));
+    lines->setItemDelegate(new SpacedCells(gap, lines));
+    // What the reader made of each line, each value of a row under its column, then the line as
+    // the file has it.
+    const int columns = preview.head.columnCount;
+    QStringList headers{"Line", "Read as"};
+    for (int k = 1; k <= columns; ++k)
+        headers << QString::fromStdString(ColumnChoiceText(preview.head, k));
+    headers << "Text";
+    lines->setHeaderLabels(headers);
+    const int textColumn = 2 + columns;
     for (const DescribedLine& line : preview.head.lines) {
-        auto* item = new QTreeWidgetItem(lines, {QString::number(line.number), QString::fromStdString(LineReading(line)),
-                                                 PathToQString(line.text)});
-        item->setTextAlignment(0, Qt::AlignRight);
+        QStringList cells{QString::number(line.number), QString::fromStdString(LineKindText(line))};
+        for (int k = 0; k < columns; ++k)
+            cells << (size_t(k) < line.values.size() ? QString::fromStdString(DescribedValueText(line.values[size_t(k)]))
+                                                    : QString());
+        cells << ExpandTabs(PathToQString(line.text));
+        auto* item = new QTreeWidgetItem(lines, cells);
+        for (int column = 0; column < textColumn; ++column)
+            if (column != 1)
+                item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
-    lines->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Each column as wide as its contents; what the reader made of a line wraps past the width
+    // of "title or comment line", so that the values stay in view. The person may widen them.
+    lines->header()->setSectionResizeMode(QHeaderView::Interactive);
+    for (int column = 0; column <= textColumn; ++column)
+        lines->resizeColumnToContents(column);
+    const int readingWidth = metrics.horizontalAdvance(QStringLiteral("title or comment line")) + 2 * gap;
+    lines->setColumnWidth(1, std::min(lines->columnWidth(1), readingWidth));
+    // Set last, so that the rows are laid out again at these widths.
+    lines->setWordWrap(true);
     lines->setMinimumSize(560, 200);
     layout->addWidget(lines);
     summary->setText(QString::fromStdString(DataSummary(preview.head, preview.rowCount, preview.stopLine)));

@@ -290,12 +290,13 @@ TEST_F(FormatDialogsTest, FileSettingsOffersEveryColumnRefusesAUsedNameAndOkTake
     EXPECT_EQ(trace.sortOnX, 1);
 }
 
-// Opened for a data file just read, File Settings shows how its first lines were read and names
+// Opened for a data file just read, File Settings shows how its first lines were read (each value
+// of a row under its column, apart from the line as it stands, no two columns touching) and names
 // the columns after the words above the first row.
 TEST_F(FormatDialogsTest, FileSettingsOfOpenDataFileShowsHowTheFileWasRead)
 {
     Trace& trace = AddTrace();
-    const std::string text = "# run\nt u v\n2 10 5\n5 volt 40 6\n9 20 7\n";
+    const std::string text = "# run\nt u v\n2 10 5\n5\tvolt 40 6\n9 20 7\n";
     DataFilePreview preview;
     preview.head = DescribeDataHead([&](uint64_t offset, char* bytes, size_t count) { text.copy(bytes, count, offset); },
                                     text.size(), "#");
@@ -304,10 +305,26 @@ TEST_F(FormatDialogsTest, FileSettingsOfOpenDataFileShowsHowTheFileWasRead)
         auto* lines = dialog.findChild<QTreeWidget*>("preview");
         ASSERT_NE(lines, nullptr);
         ASSERT_EQ(lines->topLevelItemCount(), 5);
+        QStringList headers;
+        for (int column = 0; column < lines->columnCount(); ++column)
+            headers << lines->headerItem()->text(column);
+        EXPECT_EQ(headers, (QStringList{"Line", "Read as", "1: t", "2: u", "3: v", "Text"}));
         EXPECT_EQ(lines->topLevelItem(0)->text(1), "comment line, skipped");
-        EXPECT_EQ(lines->topLevelItem(1)->text(2), "t u v");
-        EXPECT_EQ(lines->topLevelItem(3)->text(0), "4");
-        EXPECT_EQ(lines->topLevelItem(3)->text(1), "row 2: 5, 40, 6 (words skipped, numbers moved left)");
+        EXPECT_EQ(lines->topLevelItem(0)->text(2), "");
+        EXPECT_EQ(lines->topLevelItem(1)->text(5), "t u v");
+        const QTreeWidgetItem& moved = *lines->topLevelItem(3);
+        EXPECT_EQ(moved.text(0), "4");
+        EXPECT_EQ(moved.text(1), "row 2 (words skipped, numbers moved left)");
+        EXPECT_EQ((QStringList{moved.text(2), moved.text(3), moved.text(4)}), (QStringList{"5", "40", "6"}));
+        EXPECT_EQ(moved.text(5), "5       volt 40 6");  // the tab as far as the next stop of 8
+        // Each column but the wrapping "Read as" holds every text of it and a gap of three
+        // characters beside.
+        const QFontMetrics metrics(lines->font());
+        const int gap = 3 * metrics.horizontalAdvance(QLatin1Char(' '));
+        for (int column : {0, 2, 3, 4})
+            for (int i = 0; i < lines->topLevelItemCount(); ++i)
+                EXPECT_GE(lines->columnWidth(column), metrics.horizontalAdvance(lines->topLevelItem(i)->text(column)) + gap)
+                    << "column " << column << ", line " << i + 1;
         EXPECT_EQ(dialog.findChild<QLabel*>("previewSummary")->text(), "rows: 3, columns: 3, first line of data: 3");
         QComboBox& yColumn = Control<QComboBox>(dialog, 1103);
         EXPECT_EQ(yColumn.itemText(0), "0");
