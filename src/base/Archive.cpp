@@ -197,6 +197,14 @@ void Archive::WriteObject(const CObject* object)
     const_cast<CObject*>(object)->Serialize(*this);
 }
 
+int Archive::Schema(const CObject& object) const
+{
+    if (IsStoring() || IsState())
+        return object.GetRuntimeClass().schema;
+    assert(&object == reading && "Archive::Schema: only the object whose record is being read");
+    return readingSchema;
+}
+
 void Archive::RequireEnd() const
 {
     if (Remaining() != 0)
@@ -218,9 +226,9 @@ const RuntimeClass& Archive::ReadClassDescription()
     const RuntimeClass* runtimeClass = registry->Find(name);
     if (!runtimeClass)
         ThrowArchive(ArchiveCause::BadClass, "unknown class " + name);
-    if (runtimeClass->schema != schema)
+    if (schema < runtimeClass->oldestSchema || schema > runtimeClass->schema)
         ThrowArchive(ArchiveCause::BadSchema, "class " + name + " with schema " + std::to_string(schema));
-    loaded.push_back({runtimeClass, nullptr});
+    loaded.push_back({runtimeClass, nullptr, schema});
     ++counter;
     return *runtimeClass;
 }
@@ -238,13 +246,16 @@ CObject* Archive::ReadObject()
     }
 
     const RuntimeClass* runtimeClass = nullptr;
+    int schema = 0;
     if (tag == NewClassTag) {
         runtimeClass = &ReadClassDescription();
+        schema = loaded.back().schema;
     } else {
         const size_t k = tag & 0x7FFF;
         if (k >= loaded.size() || !loaded[k].runtimeClass)
             ThrowArchive(ArchiveCause::BadIndex, "class index " + std::to_string(k));
         runtimeClass = loaded[k].runtimeClass;
+        schema = loaded[k].schema;
     }
 
     if (nesting >= MaxNesting)
@@ -261,9 +272,18 @@ CObject* Archive::ReadObject()
 
     ++nesting;
     struct Unnest {
-        int& depth;
-        ~Unnest() { --depth; }
-    } unnest{nesting};
+        Archive& archive;
+        const CObject* outer;
+        int outerSchema;
+        ~Unnest()
+        {
+            --archive.nesting;
+            archive.reading = outer;
+            archive.readingSchema = outerSchema;
+        }
+    } unnest{*this, reading, readingSchema};
+    reading = object;
+    readingSchema = schema;
     object->Serialize(*this);
     completed[createdAt.at(object)] = true;
     return object;

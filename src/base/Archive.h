@@ -180,6 +180,11 @@ public:
     // Loading: the created objects that nobody adopted, in creation order.
     std::vector<std::unique_ptr<CObject>> TakeUnadopted();
 
+    // The schema of object's record: loading a file, the one the stream gave the class of object,
+    // which must be the object whose record is being read; otherwise (storing, state archives)
+    // its class's current schema.
+    int Schema(const CObject& object) const;
+
     // Loading: bytes not yet read.
     size_t Remaining() const { return input.size() - position; }
     // Loading: raises an archive failure unless every byte was read (a stream that goes on
@@ -214,12 +219,16 @@ private:
     struct LoadedEntry {
         const RuntimeClass* runtimeClass = nullptr;  // set for a class entry
         CObject* object = nullptr;                   // set for an object entry
+        int schema = 0;                              // a class entry's schema in the stream
     };
     std::vector<LoadedEntry> loaded;                  // index -> entry; entry 0 is null
     std::vector<std::unique_ptr<CObject>> created;    // objects made here; adopted ones are null
     std::vector<bool> completed;                      // per created object: its record was read
     std::unordered_map<const CObject*, size_t> createdAt;
     int nesting = 0;
+    // The object whose record is being read, and the schema of its class in the stream.
+    const CObject* reading = nullptr;
+    int readingSchema = 0;
 
     uint32_t counter = 1;  // the next index, shared by classes and objects
 

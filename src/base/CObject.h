@@ -5,12 +5,14 @@
 class Archive;
 class CObject;
 
-// A run-time class: its exact stored name, its schema number (negative: not storable) and a
-// factory for an empty object (null when not storable).
+// A run-time class: its exact stored name, its schema number (negative: not storable), a
+// factory for an empty object (null when not storable) and the oldest schema a reader still
+// accepts (a class whose record grew reads its earlier records; the current one by default).
 struct RuntimeClass {
     const char* name;
     int schema;
     std::unique_ptr<CObject> (*create)();
+    int oldestSchema = schema;
 };
 
 inline constexpr int NotStorable = -1;

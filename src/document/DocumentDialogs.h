@@ -39,12 +39,14 @@ struct OleObjectFormat {
     static constexpr int ScaleLimit = 32767;
 };
 
-// The fields of Format Legend: which traces a legend lists, in which order, its font and frame.
+// The fields of Format Legend: which traces a legend lists, in which order, its font, frame and
+// size.
 struct LegendFormat {
     std::vector<std::string> names;  // every trace of the graph, in the graph's order
     std::vector<int> listed;         // indices into names, in row order, each at most once
     FontDescription font;
     bool frame = true;
+    int scale = 100;  // percent of every size of the box
 };
 
 class DocumentDialogs {
@@ -68,8 +70,8 @@ public:
     // Format OLE Object (101) opened on initial: the values confirmed, within the dialog's
     // limits, or nothing on Cancel.
     virtual std::optional<OleObjectFormat> FormatOleObject(const OleObjectFormat& initial) = 0;
-    // Format Legend opened on initial: the traces listed and their order, the font and the frame
-    // confirmed, or nothing on Cancel.
+    // Format Legend opened on initial: the traces listed and their order, the font, the frame and
+    // the size (within the legend's scale range) confirmed, or nothing on Cancel.
     virtual std::optional<LegendFormat> FormatLegend(const LegendFormat& initial) = 0;
 };
 

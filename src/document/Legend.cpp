@@ -25,13 +25,29 @@ constexpr float InsetInches = 0.1f;
 
 std::string Symbol(const Trace& trace) { return std::string(1, char(trace.symbolChar)); }
 
+// A length of the box (logical units) at percent.
+int Scaled(int logical, int percent) { return MulDiv(logical, percent, 100); }
+
+// description with its height and width at percent. A height that would round to 0 stays 1 in
+// magnitude: 0 asks for the face's default size.
+Font ScaledFont(const FontDescription& description, int percent)
+{
+    FontDescription scaled = description;
+    const int height = Scaled(description.Height(), percent);
+    scaled.SetHeight(ClampToInt16(height != 0 || description.Height() == 0 ? height
+                                  : description.Height() < 0            ? -1
+                                                                        : 1));
+    scaled.SetWidth(ClampToInt16(Scaled(description.Width(), percent)));
+    return Font(scaled);
+}
+
 // A row's height: the name's in the legend font, or the symbol's when taller.
-int RowHeight(DeviceContext& measuring, const Font& font, const Trace& trace)
+int RowHeight(DeviceContext& measuring, const Font& font, const Trace& trace, int percent)
 {
     measuring.SelectFont(font);
     int height = measuring.GetTextExtent(trace.name.empty() ? std::string(" ") : trace.name).height;
     if (trace.symbolFont) {
-        measuring.SelectFont(Font(*trace.symbolFont));
+        measuring.SelectFont(ScaledFont(*trace.symbolFont, percent));
         height = std::max(height, measuring.GetTextExtent(Symbol(trace)).height);
     }
     return height;
@@ -40,7 +56,7 @@ int RowHeight(DeviceContext& measuring, const Font& font, const Trace& trace)
 
 const RuntimeClass& Legend::Class()
 {
-    static const RuntimeClass c{"Legend", 0, &CreateObject<Legend>};
+    static const RuntimeClass c{"Legend", 1, &CreateObject<Legend>, 0};
     return c;
 }
 
@@ -66,6 +82,10 @@ void Legend::Serialize(Archive& ar)
     uint8_t framed = frame ? 1 : 0;
     ar.Byte(framed);
     frame = framed != 0;
+    uint16_t percent = uint16_t(scale);
+    if (ar.Schema(*this) >= 1)
+        ar.Word(percent);
+    scale = std::clamp(int(percent), MinimumScale, MaximumScale);
 }
 
 void Legend::MakeDefaultName() { name = "Legend"; }
@@ -82,19 +102,20 @@ std::vector<Trace*> Legend::AllTraces() const
 
 std::vector<Trace*> Legend::Rows() const { return everyTrace ? AllTraces() : traces; }
 
-Size Legend::BoxSize(DeviceContext& measuring) const
+Size Legend::BoxSize(DeviceContext& measuring, int percent) const
 {
     const int saved = measuring.SaveDC();
-    const Font legendFont(font);
+    const Font legendFont = ScaledFont(font, percent);
     int nameWidth = 0;
     int height = 0;
     for (const Trace* trace : Rows()) {
         measuring.SelectFont(legendFont);
         nameWidth = std::max(nameWidth, measuring.GetTextExtent(trace->name).width);
-        height += RowHeight(measuring, legendFont, *trace);
+        height += RowHeight(measuring, legendFont, *trace, percent);
     }
     measuring.RestoreDC(saved);
-    return {Margin + SampleLength + Margin + nameWidth + Margin, Margin + height + Margin};
+    const int margin = Scaled(Margin, percent);
+    return {margin + Scaled(SampleLength, percent) + margin + nameWidth + margin, margin + height + margin};
 }
 
 void Legend::ComputeBounds()
@@ -128,28 +149,32 @@ void Legend::Render(DeviceContext& dc, bool printing)
         dc.SelectBrush(Stock::WhiteBrush());
         dc.Rectangle(left, top, left + size.width, top - size.height);
     }
-    const Font legendFont(font);
-    int rowTop = top - Margin;
+    const Font legendFont = ScaledFont(font, scale);
+    const int margin = Scaled(Margin, scale);
+    const int sampleLength = Scaled(SampleLength, scale);
+    int rowTop = top - margin;
     for (const Trace* trace : Rows()) {
         const int measuringSaved = measuring.SaveDC();
-        const int height = RowHeight(measuring, legendFont, *trace);
-        measuring.RestoreDC(measuringSaved);
+        const int height = RowHeight(measuring, legendFont, *trace, scale);
         const int middle = rowTop - height / 2;
-        const int sampleLeft = left + Margin;
+        const int sampleLeft = left + margin;
         if (trace->pen && trace->pen->Style() != int16_t(PenStyle::Null)) {
             dc.SelectPen(printing ? trace->PrintedPen() : *trace->pen);
             dc.MoveTo(sampleLeft, middle);
-            dc.LineTo(sampleLeft + SampleLength, middle);
+            dc.LineTo(sampleLeft + sampleLength, middle);
         }
         if (trace->symbolFont) {
-            dc.SelectFont(Font(*trace->symbolFont));
+            const Font symbolFont = ScaledFont(*trace->symbolFont, scale);
+            dc.SelectFont(symbolFont);
             dc.SetTextColor(trace->symbolColor);
+            measuring.SelectFont(symbolFont);
             const Size extent = measuring.GetTextExtent(Symbol(*trace));
-            dc.TextOut(sampleLeft + SampleLength / 2 - extent.width / 2, middle + extent.height / 2, Symbol(*trace));
+            dc.TextOut(sampleLeft + sampleLength / 2 - extent.width / 2, middle + extent.height / 2, Symbol(*trace));
         }
+        measuring.RestoreDC(measuringSaved);
         dc.SelectFont(legendFont);
         dc.SetTextColor(MakeColor(0, 0, 0));
-        dc.TextOut(sampleLeft + SampleLength + Margin, rowTop, trace->name);
+        dc.TextOut(sampleLeft + sampleLength + margin, rowTop, trace->name);
         rowTop -= height;
     }
     dc.RestoreDC(saved);
@@ -158,7 +183,7 @@ void Legend::Render(DeviceContext& dc, bool printing)
 bool Legend::EditProperties(const Dialogs& dialogs)
 {
     const std::vector<Trace*> all = AllTraces();
-    LegendFormat initial{{}, {}, font, frame};
+    LegendFormat initial{{}, {}, font, frame, scale};
     for (const Trace* trace : all)
         initial.names.push_back(trace->name);
     for (const Trace* row : Rows())
@@ -174,8 +199,78 @@ bool Legend::EditProperties(const Dialogs& dialogs)
     traces = everyTrace ? std::vector<Trace*>{} : listed;
     font = chosen->font;
     frame = chosen->frame;
+    scale = std::clamp(chosen->scale, MinimumScale, MaximumScale);
     ComputeBounds();
     return true;
+}
+
+bool Legend::HitHandle(Point point)
+{
+    if (!scaleableobject::HitHandle(point))
+        return false;
+    const auto handles = Handles();
+    dragged = Side(std::ranges::find(handles, grabPoint, &Handle::grab) - handles.begin());
+    pressOffset = {point.x - grabPoint.x, point.y - grabPoint.y};
+    const int left = TruncToLogical(x * PageUnitsPerInch);
+    const int top = TruncToLogical(y * PageUnitsPerInch);
+    const Size size = owner ? BoxSize(owner->MeasuringDC()) : Size{};
+    switch (dragged) {
+    case Side::Top: fixedPixel = bounds.bottom; fixedLogical = top - size.height; break;
+    case Side::Bottom: fixedPixel = bounds.top; fixedLogical = top; break;
+    case Side::Left: fixedPixel = bounds.right; fixedLogical = left + size.width; break;
+    case Side::Right: fixedPixel = bounds.left; fixedLogical = left; break;
+    }
+    return true;
+}
+
+// The box grows with the scale, though not in exact proportion (font metrics round), so the
+// scale is searched for: the one whose extent comes closest to the dragged one. The opposite side
+// is kept from where the drag began, so it does not creep by rounding from one mouse move to the
+// next.
+Rect Legend::ResizeTo(int mouseY, int mouseX)
+{
+    const int x = mouseX - pressOffset.x;
+    const int y = mouseY - pressOffset.y;
+    oledoc* document = owner ? owner->GetDocument() : nullptr;
+    if (!document)
+        return bounds;
+    DeviceContext& dc = owner->MeasuringDC();
+    const bool across = dragged == Side::Left || dragged == Side::Right;
+    // The box's width or height in client pixels at percent.
+    const auto extent = [&](int percent) {
+        const Size size = BoxSize(dc, percent);
+        const Point origin = dc.LPtoDP(Point{0, 0});
+        const Point corner = dc.LPtoDP(Point{size.width, -size.height});
+        return across ? corner.x - origin.x : corner.y - origin.y;
+    };
+    // bounds lie one pixel past the box's last pixel on the right and at the bottom.
+    int wanted = -1;
+    switch (dragged) {
+    case Side::Top: wanted += fixedPixel - y; break;
+    case Side::Bottom: wanted += y - fixedPixel; break;
+    case Side::Left: wanted += fixedPixel - x; break;
+    case Side::Right: wanted += x - fixedPixel; break;
+    }
+    int low = MinimumScale;
+    int high = MaximumScale;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (extent(middle) < wanted)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const int percent = low > MinimumScale && wanted - extent(low - 1) < extent(low) - wanted ? low - 1 : low;
+    document->UpdateAllViews(UpdateHint::Object, this);
+    scale = percent;
+    const Size size = BoxSize(dc);
+    if (dragged == Side::Left)
+        this->x = float((fixedLogical - size.width) / PageUnitsPerInch);
+    else if (dragged == Side::Top)
+        this->y = float((fixedLogical + size.height) / PageUnitsPerInch);
+    ComputeBounds();
+    document->UpdateAllViews(UpdateHint::Object, this);
+    return bounds;
 }
 
 std::unique_ptr<visibleobject> Legend::OnObjectRemoved(visibleobject* removed)

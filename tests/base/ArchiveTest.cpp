@@ -526,3 +526,67 @@ TEST(ArchiveTest, StoringANonStorableObjectIsNotSupported)
 }
 
 }  // namespace
+
+namespace {
+// A record that grew: schema 2 added a value after a reference; schema 1 records still load.
+class Grown : public CObject {
+public:
+    static const RuntimeClass& Class()
+    {
+        static const RuntimeClass c{"Grown", 2, &CreateObject<Grown>, 1};
+        return c;
+    }
+    const RuntimeClass& GetRuntimeClass() const override { return Class(); }
+    void Serialize(Archive& ar) override
+    {
+        ar.Reference(node);
+        if (ar.Schema(*this) >= 2)
+            ar.Int16(added);
+    }
+    Node* node = nullptr;
+    int16_t added = -1;
+};
+}  // namespace
+
+// The schema a record is read by is its class's in the stream, also for a second object of the
+// class (a class tag) and after a nested object of another class was read inside the record.
+TEST(ArchiveTest, AGrownClassReadsItsOlderSchemaAndRefusesOthers)
+{
+    ClassRegistry registry = Registry();
+    registry.Add(Grown::Class());
+    const auto loadGrown = [&](const Bytes& bytes) {
+        Archive ar(bytes, registry);
+        Grown* first = nullptr;
+        Grown* second = nullptr;
+        ar.Reference(first);
+        ar.Reference(second);
+        ar.RequireEnd();
+        return std::pair{first->added, second->added};
+    };
+    // Schema 1: the first Grown (new class, a new Node inside), then a second by class tag
+    // (index 1) referring back to the Node (index 3).
+    const Bytes old = {0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00, 'G', 'r', 'o', 'w', 'n',
+                       0xFF, 0xFF, 0x00, 0x00, 0x04, 0x00, 'N', 'o', 'd', 'e', 0x07, 0x00, 0x00, 0x00,
+                       0x01, 0x80, 0x04, 0x00};
+    EXPECT_EQ(loadGrown(old), (std::pair<int16_t, int16_t>{-1, -1}));
+    const Bytes current = {0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00, 'G', 'r', 'o', 'w', 'n',
+                           0xFF, 0xFF, 0x00, 0x00, 0x04, 0x00, 'N', 'o', 'd', 'e', 0x07, 0x00, 0x00, 0x00,
+                           0x05, 0x00,
+                           0x01, 0x80, 0x04, 0x00, 0x06, 0x00};
+    EXPECT_EQ(loadGrown(current), (std::pair<int16_t, int16_t>{5, 6}));
+
+    // Stored: the current schema and the added value.
+    Grown object;
+    object.added = 9;
+    const Bytes stored = Store([&](Archive& ar) {
+        Grown* p = &object;
+        ar.Reference(p);
+    });
+    EXPECT_EQ(stored, (Bytes{0xFF, 0xFF, 0x02, 0x00, 0x05, 0x00, 'G', 'r', 'o', 'w', 'n', 0x00, 0x00, 0x09, 0x00}));
+
+    for (const uint8_t schema : {uint8_t(0), uint8_t(3)}) {
+        Bytes other = current;
+        other[2] = schema;
+        EXPECT_EQ(ArchiveCauseOf([&] { loadGrown(other); }), ArchiveCause::BadSchema) << int(schema);
+    }
+}

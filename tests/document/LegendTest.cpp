@@ -40,7 +40,7 @@ TEST_F(LegendTest, InsertedAtTheTopRightInsideTheAxesItDrawsARowPerTraceWithPenS
     Trace& a = AddTrace("alpha");
     Trace& b = AddTrace("beta");
     b.pen = PenDescription::Make(PenStyle::Dash, 0, MakeColor(200, 0, 0));
-    b.symbolFont = a.symbolFont ? a.symbolFont : std::optional(FontDescription::Make(-139, "Symbol"));
+    b.symbolFont = FontDescription::Make(-300, "Symbol");  // taller than the names
     b.symbolChar = 108;
     b.symbolColor = MakeColor(0, 0, 200);
     Legend* legend = InsertLegend(document);
@@ -73,6 +73,16 @@ TEST_F(LegendTest, InsertedAtTheTopRightInsideTheAxesItDrawsARowPerTraceWithPenS
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].pen, *b.pen);
     EXPECT_EQ(lines[1].logical[0].x - lines[0].logical[0].x, 0);
+    // The symbol sits in the middle of its line sample, measured in the symbol font.
+    const auto moves = dc.CallsOf(CallKind::MoveTo);
+    ASSERT_EQ(moves.size(), 2u);
+    DeviceContext& measuring = view.MeasuringDC();
+    const int saved = measuring.SaveDC();
+    measuring.SelectFont(Font(*b.symbolFont));
+    const Size symbol = measuring.GetTextExtent(texts[1].text);
+    measuring.RestoreDC(saved);
+    EXPECT_NEAR(texts[1].logical[0].x + symbol.width / 2, (moves[1].logical[0].x + lines[1].logical[0].x) / 2, 1);
+    EXPECT_NEAR(texts[1].logical[0].y - symbol.height / 2, lines[1].logical[0].y, 1);
 }
 
 TEST_F(LegendTest, ItFollowsRenamesAddedAndDeletedTracesAndFormatChoosesTheTracesAndTheirOrder)
@@ -85,20 +95,24 @@ TEST_F(LegendTest, ItFollowsRenamesAddedAndDeletedTracesAndFormatChoosesTheTrace
     Trace& c = AddTrace("gamma");
     EXPECT_EQ(legend.Rows(), (std::vector<Trace*>{&a, &b, &c}));
 
-    // Format: gamma then alpha, no frame.
+    // Format: gamma then alpha, no frame, at 80 %.
+    legend.scale = 120;
     LegendFormat shown;
     dialogs.formatLegend = [&](const LegendFormat& initial) {
         shown = initial;
         LegendFormat chosen = initial;
         chosen.listed = {2, 0};
         chosen.frame = false;
+        chosen.scale = 80;
         return std::optional(chosen);
     };
     ASSERT_TRUE(legend.EditProperties(ui));
     EXPECT_EQ(shown.names, (std::vector<std::string>{"renamed", "beta", "gamma"}));
     EXPECT_EQ(shown.listed, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(shown.scale, 120);
     EXPECT_FALSE(legend.everyTrace);
     EXPECT_FALSE(legend.frame);
+    EXPECT_EQ(legend.scale, 80);
     EXPECT_EQ(legend.Rows(), (std::vector<Trace*>{&c, &a}));
     RecordingDC dc(RecordingDC::ScreenCaps(10, 10), {960, 960});
     legend.Draw(dc);
@@ -124,13 +138,15 @@ TEST_F(LegendTest, AGraphWithALegendStoresAndLoadsItWholeAndOneWithoutStoresNoLe
     legend.traces = {&a};
     legend.frame = false;
     legend.font = FontDescription::Make(-250, "Times New Roman");
+    legend.scale = 260;
     const std::string with = StoreGraph(document);
-    // The record at the end: class "Legend", the visibleobject record, every-trace byte 0, one
-    // reference, the 50-byte font, frame byte 0.
+    // The record at the end: class "Legend" of schema 1, the visibleobject record, every-trace
+    // byte 0, one reference, the 50-byte font, frame byte 0, WORD scale 260.
     const size_t at = with.find("Legend");
     ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(with.substr(at - 4, 4), std::string("\x01\x00\x06\x00", 4));
     EXPECT_EQ(with.substr(0, 4), without.substr(0, 4));  // one data file... the lists' counts
-    EXPECT_EQ(uint8_t(with.back()), 0);
+    EXPECT_EQ(with.substr(with.size() - 3), std::string("\x00\x04\x01", 3));
 
     const std::vector<uint8_t> bytes(with.begin(), with.end());
     const std::unique_ptr<AnzaDoc> loaded = LoadGraph(bytes, ui, programState);
@@ -146,8 +162,89 @@ TEST_F(LegendTest, AGraphWithALegendStoresAndLoadsItWholeAndOneWithoutStoresNoLe
     ASSERT_EQ(read->traces.size(), 1u);
     EXPECT_EQ(read->traces[0]->name, "alpha");
     EXPECT_EQ(read->font, legend.font);
+    EXPECT_EQ(read->scale, 260);
 
     // Every cut of the stored graph ends in the end-of-file cause, never a half legend.
     for (size_t cut = at; cut < bytes.size(); ++cut)
         EXPECT_ANY_THROW(LoadGraph(std::span(bytes.data(), cut), ui, programState)) << cut;
+}
+
+// A legend stored before it could be resized (schema 0, no scale) loads at 100 % and is stored
+// again with its scale; a schema the program does not know is refused.
+TEST_F(LegendTest, ALegendOfSchemaZeroLoadsAtItsNaturalSize)
+{
+    AddTrace("alpha");
+    Legend& legend = *InsertLegend(document);
+    legend.scale = 150;
+    const std::string current = StoreGraph(document);
+    const size_t at = current.find("Legend");
+    ASSERT_NE(at, std::string::npos);
+    std::string old = current.substr(0, current.size() - 2);  // without the scale
+    old[at - 4] = 0;
+
+    const std::vector<uint8_t> bytes(old.begin(), old.end());
+    const std::unique_ptr<AnzaDoc> loaded = LoadGraph(bytes, ui, programState);
+    ASSERT_NE(loaded, nullptr);
+    Legend* read = nullptr;
+    for (const auto& object : loaded->objects)
+        if (auto* l = dynamic_cast<Legend*>(object.get()))
+            read = l;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->scale, 100);
+    EXPECT_EQ(read->font, legend.font);
+    read->scale = 150;
+    EXPECT_EQ(StoreGraph(*loaded), current);
+
+    std::string newer = current;
+    newer[at - 4] = 2;
+    try {
+        LoadGraph(std::vector<uint8_t>(newer.begin(), newer.end()), ui, programState);
+        ADD_FAILURE() << "a schema 2 legend loaded";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.GetArchiveCause(), ArchiveCause::BadSchema);
+    }
+}
+
+// The scale sizes every part of the box: twice the scale draws the names in a font twice as
+// high, the samples twice as long and the box about twice as large; the symbols scale too.
+TEST_F(LegendTest, ItsScaleSizesTheFontsTheSamplesAndTheBox)
+{
+    Trace& a = AddTrace("alpha");
+    a.symbolFont = FontDescription::Make(-139, "Symbol");
+    a.symbolChar = 108;
+    Legend& legend = *InsertLegend(document);
+    const auto draw = [&](int percent) {
+        legend.scale = percent;
+        RecordingDC dc(RecordingDC::ScreenCaps(10, 10), {960, 960});
+        legend.Draw(dc);
+        return dc.Calls();
+    };
+    const Size natural = legend.BoxSize(view.MeasuringDC(), 100);
+    const Size doubled = legend.BoxSize(view.MeasuringDC(), 200);
+    EXPECT_NEAR(doubled.width, 2 * natural.width, natural.width / 20);
+    EXPECT_NEAR(doubled.height, 2 * natural.height, natural.height / 20);
+
+    const std::vector<RecordedCall> one = draw(100);
+    const std::vector<RecordedCall> two = draw(200);
+    const auto of = [](const std::vector<RecordedCall>& calls, CallKind kind) {
+        std::vector<RecordedCall> chosen;
+        std::ranges::copy_if(calls, std::back_inserter(chosen), [&](const RecordedCall& c) { return c.kind == kind; });
+        return chosen;
+    };
+    const auto heights = [&](const std::vector<RecordedCall>& calls) {
+        std::vector<int> h;
+        for (const RecordedCall& call : of(calls, CallKind::TextOut))
+            h.push_back(call.font.description.Height());
+        return h;
+    };
+    std::vector<int> expected;
+    for (const int h : heights(one))
+        expected.push_back(2 * h);
+    EXPECT_EQ(heights(two), expected);
+    const auto sampleLength = [&](const std::vector<RecordedCall>& calls) {
+        const auto moves = of(calls, CallKind::MoveTo);
+        const auto lines = of(calls, CallKind::LineTo);
+        return lines.at(0).logical.at(0).x - moves.at(0).logical.at(0).x;
+    };
+    EXPECT_EQ(sampleLength(two), 2 * sampleLength(one));
 }

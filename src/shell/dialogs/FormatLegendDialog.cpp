@@ -3,11 +3,14 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <algorithm>
 
+#include "document/Legend.h"
 #include "platform/qt/CodePage.h"
 #include "platform/qt/HelpWindow.h"
 #include "shell/dialogs/AxisTitleDialog.h"
@@ -49,6 +52,12 @@ FormatLegendDialog::FormatLegendDialog(const LegendFormat& initial, Host& host, 
     frame = new QCheckBox("F&rame", this);
     frame->setObjectName("frame");
     frame->setChecked(working.frame);
+    size = new QSpinBox(this);
+    size->setObjectName("size");
+    size->setRange(Legend::MinimumScale, Legend::MaximumScale);
+    size->setValue(working.scale);
+    auto* sizeLabel = new QLabel("&Size (%):", this);
+    sizeLabel->setBuddy(size);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &FormatLegendDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -61,7 +70,12 @@ FormatLegendDialog::FormatLegendDialog(const LegendFormat& initial, Host& host, 
     grid->addWidget(fontText, 4, 0);
     grid->addWidget(font, 4, 1);
     grid->addWidget(frame, 5, 0, 1, 2);
-    grid->addWidget(buttons, 6, 0, 1, 2);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(sizeLabel);
+    sizeRow->addWidget(size);
+    sizeRow->addStretch();
+    grid->addLayout(sizeRow, 6, 0, 1, 2);
+    grid->addWidget(buttons, 7, 0, 1, 2);
     list->setCurrentRow(0);
 }
 
@@ -92,6 +106,7 @@ void FormatLegendDialog::accept()
         if (list->item(row)->checkState() == Qt::Checked)
             working.listed.push_back(list->item(row)->data(IndexRole).toInt());
     working.frame = frame->isChecked();
+    working.scale = size->value();
     confirmed = working;
     QDialog::accept();
 }

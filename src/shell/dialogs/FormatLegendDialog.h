@@ -1,7 +1,7 @@
 #pragma once
 // Format Legend: the graph's traces with a check box each (checked: listed), in row order (the
 // listed ones first, as the legend shows them), moved with Up and Down; the legend's font
-// (Font..., the host's chooser) and its frame.
+// (Font..., the host's chooser), its frame and its size in percent (what its handles change).
 #include <QDialog>
 #include <optional>
 
@@ -11,6 +11,7 @@ class Host;
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QSpinBox;
 
 class FormatLegendDialog : public QDialog {
 public:
@@ -29,6 +30,7 @@ private:
     LegendFormat working;
     QListWidget* list;
     QCheckBox* frame;
+    QSpinBox* size;
     QLabel* fontText;
     std::optional<LegendFormat> confirmed;
 };
