@@ -128,7 +128,9 @@ void Legend::ComputeBounds()
     const int top = TruncToLogical(y * PageUnitsPerInch);
     const Point topLeft = dc.LPtoDP(Point{left, top});
     const Point bottomRight = dc.LPtoDP(Point{left + size.width, top - size.height});
-    bounds = {topLeft.x, topLeft.y, bottomRight.x + 1, bottomRight.y + 1};
+    // The frame leaves out its right and bottom edges, as the selection's outline on bounds does,
+    // so the two fall on the same pixels.
+    bounds = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 void Legend::Draw(DeviceContext& dc) { Render(dc, false); }
@@ -243,8 +245,7 @@ Rect Legend::ResizeTo(int mouseY, int mouseX)
         const Point corner = dc.LPtoDP(Point{size.width, -size.height});
         return across ? corner.x - origin.x : corner.y - origin.y;
     };
-    // bounds lie one pixel past the box's last pixel on the right and at the bottom.
-    int wanted = -1;
+    int wanted = 0;
     switch (dragged) {
     case Side::Top: wanted += fixedPixel - y; break;
     case Side::Bottom: wanted += y - fixedPixel; break;

@@ -248,3 +248,22 @@ TEST_F(LegendTest, ItsScaleSizesTheFontsTheSamplesAndTheBox)
     };
     EXPECT_EQ(sampleLength(two), 2 * sampleLength(one));
 }
+
+// The frame's corners are the bounds' (both leave out the right and bottom edges), so the
+// selection outline drawn on the bounds covers the frame, at any scale.
+TEST_F(LegendTest, ItsFrameLiesOnTheOutlineOfItsBounds)
+{
+    AddTrace("alpha");
+    Legend& legend = *InsertLegend(document);
+    for (const int percent : {100, 137, 250}) {
+        legend.scale = percent;
+        legend.ComputeBounds();
+        RecordingDC dc(measuring.Caps(), {960, 960});
+        view.PrepareDC(dc);
+        legend.Draw(dc);
+        const auto frames = dc.CallsOf(CallKind::Rectangle);
+        ASSERT_EQ(frames.size(), 1u);
+        const std::vector<Point>& corners = frames[0].device;
+        EXPECT_EQ((Rect{corners.at(0).x, corners.at(0).y, corners.at(1).x, corners.at(1).y}), legend.bounds) << percent;
+    }
+}
