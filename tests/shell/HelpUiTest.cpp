@@ -262,3 +262,25 @@ TEST(HelpFrameTest, TheHelpMenuF1OnAHighlightedItemAndF1InTheWindowOpenTheirTopi
     QWhatsThis::leaveWhatsThisMode();
     EXPECT_FALSE(help.Window()->isVisible());
 }
+
+// The window opened on a topic has no Back until a second topic is shown; Back then returns to
+// the first.
+TEST(HelpHistoryTest, AHelpWindowJustOpenedHasNothingToGoBackTo)
+{
+    for (const char* first : {"contents", "dlg-fit"}) {
+        SCOPED_TRACE(first);
+        ProgramHelp help{QStringLiteral("contents")};
+        help.Show(QString::fromLatin1(first));
+        ASSERT_NE(help.Window(), nullptr);
+        HelpWindow& window = *help.Window();
+        EXPECT_EQ(window.CurrentTopic(), first);
+        EXPECT_FALSE(window.BackAction().isEnabled());
+        EXPECT_FALSE(window.ForwardAction().isEnabled());
+        help.Show(QStringLiteral("cmd-smooth"));
+        ASSERT_TRUE(window.BackAction().isEnabled());
+        window.BackAction().trigger();
+        EXPECT_EQ(window.CurrentTopic(), first);
+        EXPECT_FALSE(window.BackAction().isEnabled());
+        window.close();
+    }
+}

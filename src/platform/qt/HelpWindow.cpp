@@ -219,12 +219,17 @@ ProgramHelp::~ProgramHelp() { qApp->removeEventFilter(this); }
 
 void ProgramHelp::Show(const QString& topic)
 {
-    if (!window) {
+    const bool opened = !window;
+    if (opened) {
         window = std::make_unique<HelpWindow>();
         PlaceOnPointerScreen(*window);
     }
     if (!window->ShowTopic(topic))
         window->ShowTopic(fallback);
+    // A window just opened has nothing to go back to: the start of the manual it was made with
+    // is no page the person saw.
+    if (opened)
+        window->Browser().clearHistory();
     // Over a modal dialog the help window is modal too: a window beside it could not be used.
     const QWidget* modal = QApplication::activeModalWidget();
     const Qt::WindowModality modality = modal == window.get() ? window->windowModality()
