@@ -1,5 +1,6 @@
 #include "data/ColumnFile.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdint>
@@ -142,6 +143,7 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
         DataText& text = *read;
         if (text.columns.empty())
             ThrowFile(FileCause::InvalidFile, path + ": no row of numbers");
+        Fingerprint bytes = FingerprintOf(FileSource(file.Get(), path), length);
         std::vector<std::shared_ptr<DataColumn>> made;
         made.reserve(text.columns.size());
         for (size_t k = 0; k < text.columns.size(); ++k)
@@ -152,6 +154,9 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
         readDevice = uint64_t(status.st_dev);
         readInode = uint64_t(status.st_ino);
         readLength = length;
+        const bool lineEnded = bytes.tail.empty() || bytes.tail.back() == '\n' || bytes.tail.back() == '\r';
+        openLineEnd = lineEnded ? 0 : length;
+        readBytes = std::move(bytes);
         stopLine = text.stopLine;
         if (stopLine > 0)
             ThrowFile(FileCause::InvalidFile, path + ": the data stop at line " + std::to_string(stopLine));
@@ -185,11 +190,23 @@ void ColumnFile::TakeRead(ColumnFile& read) noexcept
     readDevice = read.readDevice;
     readInode = read.readInode;
     readLength = read.readLength;
+    readBytes.head.swap(read.readBytes.head);
+    readBytes.tail.swap(read.readBytes.tail);
+    openLineEnd = read.openLineEnd;
     follower.swap(read.follower);
     std::swap(openFailure, read.openFailure);
     std::swap(readFailure, read.readFailure);
     read.columns.clear();
     read.pointNumbers.reset();
+}
+
+ColumnFile::Fingerprint ColumnFile::FingerprintOf(const DataTextReader::Source& source, uint64_t length)
+{
+    const size_t count = size_t(std::min<uint64_t>(length, FingerprintBytes));
+    Fingerprint bytes{std::string(count, '\0'), std::string(count, '\0')};
+    source(0, bytes.head.data(), count);
+    source(length - count, bytes.tail.data(), count);
+    return bytes;
 }
 
 ColumnFile::FollowOutcome ColumnFile::Follow()
@@ -208,18 +225,51 @@ ColumnFile::FollowOutcome ColumnFile::Follow()
     if (uint64_t(status.st_dev) != readDevice || uint64_t(status.st_ino) != readInode || length < readLength ||
         (follower && length < follower->Offset()))
         return FollowOutcome::Changed;
+    const DataTextReader::Source source = FileSource(file.Get(), path);
+    // Bytes read before written again in place: what the columns hold is not the file's.
+    if (FingerprintOf(source, readLength) != readBytes)
+        return FollowOutcome::Changed;
     if (!follower)
         follower = std::make_unique<DataTextFollower>(commentPrefix);
     const int32_t held = GetPointCount();
     bool otherColumns = false;
+    bool replaced = false;
     try {
-        follower->Continue(FileSource(file.Get(), path), length, [&](const DataTextPiece& piece) {
+        follower->Continue(source, length, [&](const DataTextPiece& piece) {
             // The piece holds the rows first ... first + count - 1 (from 0) of the text.
             const int32_t first = follower->RowCount() - piece.GetRowCount();
             otherColumns = otherColumns || piece.GetColumnCount() != GetColumnCount();
-            if (!otherColumns && first + piece.GetRowCount() > held)
-                AppendRows(piece, std::max(0, held - first));
+            if (otherColumns)
+                return;
+            if (openLineEnd != 0 && first <= held - 1 && held - 1 < first + piece.GetRowCount()) {
+                // The row of the line that had no end when it was read, as the line stands now.
+                bool same = true;
+                for (int k = 0; k < GetColumnCount(); ++k) {
+                    const double now = piece.GetColumn(k)[size_t(held - 1 - first)];
+                    const double before = columns[size_t(k)]->GetValues()[size_t(held - 1)];
+                    same = same && std::memcmp(&now, &before, sizeof now) == 0;
+                }
+                if (!same) {
+                    KeepRows(held - 1);
+                    replaced = true;
+                }
+                openLineEnd = 0;
+            }
+            const int32_t count = GetPointCount();
+            if (first + piece.GetRowCount() > count)
+                AppendRows(piece, std::max(0, count - first));
         });
+        if (!otherColumns && openLineEnd != 0 && follower->Offset() > openLineEnd) {
+            // That line is finished and gives no row: the rows of the text are those before it.
+            KeepRows(std::min(held, follower->RowCount()));
+            replaced = true;
+            openLineEnd = 0;
+        }
+        if (!otherColumns && follower->Offset() > readLength) {
+            Fingerprint bytes = FingerprintOf(source, follower->Offset());
+            readLength = follower->Offset();
+            readBytes = std::move(bytes);
+        }
     } catch (...) {
         // The rows taken and those the columns hold must agree: the next Follow starts afresh.
         follower.reset();
@@ -227,10 +277,33 @@ ColumnFile::FollowOutcome ColumnFile::Follow()
     }
     if (otherColumns)
         return FollowOutcome::Changed;
-    readLength = std::max(readLength, follower->Offset());
     if (follower->StopLine() > 0)
         stopLine = follower->StopLine();
+    if (replaced)
+        return FollowOutcome::Replaced;
     return GetPointCount() > held ? FollowOutcome::Appended : FollowOutcome::Unchanged;
+}
+
+void ColumnFile::KeepRows(int32_t count)
+{
+    // Copies, made before anything changes, so that a memory failure leaves everything as it was
+    // (and a column that a state of the document's history shares stays as it is).
+    std::vector<std::shared_ptr<DataColumn>*> all;
+    for (auto& column : columns)
+        all.push_back(&column);
+    if (pointNumbers)
+        all.push_back(&pointNumbers);
+    std::vector<std::shared_ptr<DataColumn>> kept;
+    for (const std::shared_ptr<DataColumn>* column : all) {
+        const DataColumn& now = **column;
+        ValueBlock block;
+        if (!block.Resize(count))
+            ThrowMemory(fileName.GetPathName());
+        std::copy_n(now.GetValues().begin(), count, block.Data());
+        kept.push_back(std::make_shared<DataColumn>(std::move(block), now.GetColumnNumber()));
+    }
+    for (size_t i = 0; i < all.size(); ++i)
+        *all[i] = std::move(kept[i]);
 }
 
 void ColumnFile::AppendRows(const DataTextPiece& piece, int32_t skip)

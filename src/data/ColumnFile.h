@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DataColumn.h"
+#include "data/DataTextReader.h"
 #include "data/FileName.h"
 #include "base/CObject.h"
 #include "base/Failure.h"
@@ -20,6 +21,9 @@ class Host;
 class ColumnFile : public CObject {
 public:
     static constexpr int MaxColumns = 20;
+    // How many bytes at the start and at the end of what was read are kept to tell a file
+    // written again in place from one that only grew.
+    static constexpr size_t FingerprintBytes = 4096;
 
     static const RuntimeClass& Class();
     const RuntimeClass& GetRuntimeClass() const override { return Class(); }
@@ -87,13 +91,18 @@ public:
     enum class FollowOutcome {
         Unchanged,  // nothing new to read
         Appended,   // rows were added after those the columns held; no value before them changed
-        Changed,    // it shrank, was replaced or came back after a delete: to be read again whole
+        Changed,    // it shrank, was replaced, came back after a delete or was written again in
+                    // place (its first or last FingerprintBytes read differ): to be read again whole
+        Replaced,   // as Appended, but the last row held, read from a line that had no end then,
+                    // was taken again as the line now stands (or left, when it is no row now)
         Gone,       // nothing is at the path; the columns stay
     };
     // Reads the lines appended to the file since the last read or Follow and adds their rows to
     // the columns (and the point numbers). The first Follow after a read parses the file from its
     // start and takes the rows past those the columns hold. A last line without its end waits
-    // for it. A column that the document's history shares is not changed: a grown copy takes its
+    // for it; one that had none when the file was read, and gave the last row held, gives that
+    // row again once it has its end. A file written again in place is told by the first and the
+    // last FingerprintBytes of what was read (a change between them goes unseen). A column that the document's history shares is not changed: a grown copy takes its
     // place, so traces bind their columns again (Trace::BindColumns, as a layout pass does). Raises a file failure with the system's reason when the file cannot be read, and a
     // memory failure when the columns cannot grow (the columns then are as they were).
     FollowOutcome Follow();
@@ -120,6 +129,15 @@ private:
     // Appends the rows of piece from its row skip on to every column and the point numbers; all or
     // none.
     void AppendRows(const DataTextPiece& piece, int32_t skip);
+    // Keeps the first count rows of every column and the point numbers (count <= GetPointCount()).
+    void KeepRows(int32_t count);
+    // The first and the last (at most FingerprintBytes each) of the bytes up to length of the
+    // text source gives.
+    struct Fingerprint {
+        std::string head, tail;
+        bool operator==(const Fingerprint&) const = default;
+    };
+    static Fingerprint FingerprintOf(const DataTextReader::Source& source, uint64_t length);
 
     FileName fileName;
     std::string commentPrefix;
@@ -128,6 +146,10 @@ private:
     uint64_t readDevice = 0;
     uint64_t readInode = 0;
     uint64_t readLength = 0;
+    Fingerprint readBytes;  // of the bytes up to readLength
+    // Where the text read ended when its last line had no end (a line being written, whose row
+    // may be the last held); 0 when it ended with a line end or that row was taken again.
+    uint64_t openLineEnd = 0;
     std::unique_ptr<DataTextFollower> follower;  // made by the first Follow after a read
     // Shared with the states of the document's history that hold them; never changed in place.
     std::vector<std::shared_ptr<DataColumn>> columns;

@@ -36,6 +36,10 @@ AnzaDoc::FollowReport AnzaDoc::FollowFiles()
                 RebindTracesOf(*this, *file, true);
                 report.changed = true;
                 break;
+            case ColumnFile::FollowOutcome::Replaced:
+                RebindTracesOf(*this, *file, false);
+                report.changed = true;
+                break;
             case ColumnFile::FollowOutcome::Changed: {
                 ColumnFile read;
                 read.GetFileName().Assign(file->GetFileName());

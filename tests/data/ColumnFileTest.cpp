@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <fstream>
 #include <optional>
 
@@ -11,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/RandomDataText.h"
 #include "support/ScratchDirectory.h"
 #include "data/DataTextReader.h"
 #include "base/Archive.h"
@@ -122,6 +125,36 @@ TEST(ColumnFile, FollowAddsTheRowsAppended)
     ASSERT_EQ(std::remove(path.c_str()), 0);
     EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Gone);
     EXPECT_EQ(file.GetPointCount(), 3);
+}
+
+// Bytes already read written again in place, the file as long or longer, are a change to read
+// again whole; the row of a line read before it had its end is taken again once it has it.
+TEST(ColumnFile, FollowTellsARewriteInPlaceAndRetakesTheLastLineRead)
+{
+    const ScratchDirectory scratch;
+    const std::string path = scratch.Write("log.dat", "1 2\n3 4\n");
+    ColumnFile file(path);
+    ASSERT_TRUE(file.ReadData());
+    const auto writeAt = [&](const std::string& text) {
+        std::fstream(path, std::ios::in | std::ios::out | std::ios::binary).write(text.data(), std::streamsize(text.size()));
+    };
+    writeAt("1 2\n3 5\n");
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Changed);
+    writeAt("1 2\n3 4\n5 6\n");
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Appended);
+    writeAt("7 2\n");
+    EXPECT_EQ(file.Follow(), ColumnFile::FollowOutcome::Changed);
+
+    scratch.Write("cut.dat", "1 2\n3");
+    ColumnFile cut(scratch.Path() + "/cut.dat");
+    ASSERT_TRUE(cut.ReadData());
+    EXPECT_EQ(Values(cut.GetColumn(1)), (std::vector<double>{2, 0}));
+    std::ofstream(scratch.Path() + "/cut.dat", std::ios::app | std::ios::binary) << "0 4\n5 6\n";
+    EXPECT_EQ(cut.Follow(), ColumnFile::FollowOutcome::Replaced);
+    EXPECT_EQ(Values(cut.GetColumn(0)), (std::vector<double>{1, 30, 5}));
+    EXPECT_EQ(Values(cut.GetColumn(1)), (std::vector<double>{2, 4, 6}));
+    EXPECT_EQ(Values(cut.GetColumn(-1)), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(cut.Follow(), ColumnFile::FollowOutcome::Unchanged);
 }
 
 // A file that cannot be opened is left unread, and says why and whether anything is there.
@@ -395,4 +428,82 @@ TEST_F(ColumnFileRecord, AnInvalidFileFailsTheLoading)
         EXPECT_EQ(failure.GetFileCause(), FileCause::InvalidFile);
     }
 }
+}
+
+namespace {
+// Writes text over the start of the file at path, in place: the same file, nothing cut.
+void WriteInPlace(const std::string& path, const std::string& text)
+{
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(file.is_open()) << path;
+    file.write(text.data(), std::streamsize(text.size()));
+}
+
+// ReadData, the data that stop early taken with their rows as Open Data File takes them; false
+// when the text holds no row.
+bool ReadAsOpened(ColumnFile& file)
+{
+    try {
+        return file.ReadData();
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.Kind(), FailureKind::File) << failure.Detail();
+        return file.GetColumnCount() > 0;
+    }
+}
+
+// One Follow, a file that changed otherwise read again whole, as the document takes it.
+void FollowAsTheDocument(ColumnFile& file)
+{
+    if (file.Follow() != ColumnFile::FollowOutcome::Changed)
+        return;
+    ColumnFile read(file.GetFileName().GetPathName());
+    if (ReadAsOpened(read))
+        file.TakeRead(read);
+}
+}
+
+// A file read, then followed while it grows cut at any bytes and while bytes it held are written
+// again in place (within the first or the last FingerprintBytes read, without growing shorter),
+// holds the columns of one read of the final file.
+TEST(ColumnFile, FollowingAppendsAndRewritesInPlaceGivesOneReadOfTheFinalFile)
+{
+    const ScratchDirectory scratch;
+    std::mt19937 random(11);
+    const auto pick = [&](size_t n) { return size_t(random() % n); };
+    for (uint32_t seed = 1; seed <= 600; ++seed) {
+        const std::string text = RandomText(seed) + "\n";
+        const std::string path = scratch.Write("grow.dat", "");
+        ColumnFile final(scratch.Write("final.dat", text));
+        if (!ReadAsOpened(final))
+            continue;
+        // Grown until a read of it has rows, then read as Open Data File reads it.
+        size_t length = 0;
+        ColumnFile file(path);
+        do {
+            length = std::min(text.size(), length + 1 + pick(40));
+            WriteInPlace(path, text.substr(0, length));
+        } while (!ReadAsOpened(file));
+        while (length < text.size() || pick(4) == 0) {
+            if (pick(3) == 0) {
+                // Bytes read already written again: other bytes, then (at a later step) the right ones.
+                std::string changed = text.substr(0, length);
+                const size_t window = std::min<size_t>(ColumnFile::FingerprintBytes, length);
+                const size_t at = pick(2) ? pick(window) : length - 1 - pick(window);
+                changed[at] = "0123456789 x\n\r#,."[pick(17)];
+                WriteInPlace(path, changed);
+                FollowAsTheDocument(file);
+            }
+            length = std::min(text.size(), length + 1 + pick(seed % 3 == 0 ? 3 : 60));
+            WriteInPlace(path, text.substr(0, length));
+            FollowAsTheDocument(file);
+        }
+        FollowAsTheDocument(file);
+        ASSERT_EQ(file.GetColumnCount(), final.GetColumnCount()) << "seed " << seed;
+        ASSERT_EQ(file.GetPointCount(), final.GetPointCount()) << "seed " << seed;
+        EXPECT_EQ(file.GetStopLine(), final.GetStopLine()) << "seed " << seed;
+        for (int k = 0; k < final.GetColumnCount(); ++k)
+            EXPECT_EQ(std::memcmp(file.GetColumn(k).GetValues().data(), final.GetColumn(k).GetValues().data(),
+                                  size_t(final.GetPointCount()) * sizeof(double)), 0)
+                << "seed " << seed << ", column " << k;
+    }
 }
