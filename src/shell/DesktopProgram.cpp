@@ -35,6 +35,21 @@ std::unique_ptr<IniProfile> OpenDesktopProfile(Host& host)
     return profile;
 }
 
+GraphViewFactory PageViews(PrinterSetup& printers)
+{
+    return [&printers](AnzaDoc& document, QWidget* parent) {
+        auto* window = new AnzaWindow(document, printers, document.Program().settings.scale, parent);
+        GraphView view;
+        view.widget = window;
+        view.page = window;
+        view.commands = &window->Commands();
+        view.focusRect = [window] { return window->FocusRect(); };
+        view.anySelected = [window] { return !window->Selection().empty(); };
+        view.verbText = [window] { return window->VerbMenuText(); };
+        return view;
+    };
+}
+
 int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& arguments, ProgramState& program)
 {
     if (!DisplayAvailable()) {
@@ -54,17 +69,7 @@ int RunDesktopProgram(int& argc, char** argv, const std::vector<std::string>& ar
     const std::unique_ptr<IniProfile> profile = OpenDesktopProfile(host);
     PrinterSetup printers;
     PlotanzaDialogs dialogs(host, program.settings, *profile);
-    PlotanzaApp app(dialogs.With(host), program, *profile, printers, [&printers](AnzaDoc& document, QWidget* parent) {
-        auto* window = new AnzaWindow(document, printers, document.Program().settings.scale, parent);
-        GraphView view;
-        view.widget = window;
-        view.page = window;
-        view.commands = &window->Commands();
-        view.focusRect = [window] { return window->FocusRect(); };
-        view.anySelected = [window] { return !window->Selection().empty(); };
-        view.verbText = [window] { return window->VerbMenuText(); };
-        return view;
-    });
+    PlotanzaApp app(dialogs.With(host), program, *profile, printers, PageViews(printers));
     app.InitInstance(arguments);
     return application.exec();
 }

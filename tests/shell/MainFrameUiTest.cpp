@@ -432,7 +432,7 @@ TEST(MainFrameTest, LinesAppendedBeforeTheLogExistsMakeItHiddenAndLogWindowShows
     MemoryProfile profile;
     PrinterSetup printers;
     ProgramState programState;
-    CMainFrame frame(dialogs.With(host), programState, profile, printers, RealViews(printers));
+    CMainFrame frame(dialogs.With(host), programState, profile, printers, PageViews(printers));
     frame.show();
     GraphDocument& graph = frame.NewDocument();
     (void)graph;

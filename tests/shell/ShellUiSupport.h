@@ -11,6 +11,7 @@
 #include "document/AnzaDoc.h"
 #include "model/ProgramState.h"
 #include "shell/CMainFrame.h"
+#include "shell/DesktopProgram.h"
 #include "shell/PlotanzaApp.h"
 #include "support/MemoryProfile.h"
 #include "support/ScopedEnvironment.h"
@@ -20,21 +21,6 @@
 #include "support/WhenModal.h"
 #include "view/AnzaWindow.h"
 #include "view/PrinterSetup.h"
-
-inline GraphViewFactory RealViews(PrinterSetup& printers)
-{
-    return [&printers](AnzaDoc& document, QWidget* parent) {
-        auto* window = new AnzaWindow(document, printers, document.Program().settings.scale, parent);
-        GraphView view;
-        view.widget = window;
-        view.page = window;
-        view.commands = &window->Commands();
-        view.focusRect = [window] { return window->FocusRect(); };
-        view.anySelected = [window] { return !window->Selection().empty(); };
-        view.verbText = [window] { return window->VerbMenuText(); };
-        return view;
-    };
-}
 
 class ShellFixture {
 public:
@@ -53,7 +39,7 @@ public:
     // The application started with arguments.
     PlotanzaApp& Start(const std::vector<std::string>& arguments)
     {
-        app = std::make_unique<PlotanzaApp>(dialogs.With(host), programState, profile, printers, RealViews(printers));
+        app = std::make_unique<PlotanzaApp>(dialogs.With(host), programState, profile, printers, PageViews(printers));
         app->InitInstance(arguments);
         return *app;
     }
