@@ -1,7 +1,10 @@
-// Following a data file that a logger writes: a 3-column file grown by 10 MB/s (100 kB every
-// 10 ms, cut anywhere in a line) for 30 s (FOLLOW_SECONDS sets another time), plotted in an
-// AnzaWindow of 1000 x 800 client pixels on Qt's offscreen platform with Data > Follow Data Files
-// on. Reported as counters of one run:
+// Following a data file that a logger writes: a 3-column file grown by 10 MB/s for 30 s
+// (FOLLOW_SECONDS sets another time), plotted in an AnzaWindow of 1000 x 800 client pixels on
+// Qt's offscreen platform with Data > Follow Data Files on. The file is opened as the menu command
+// opens it, as a step of the graph's history.
+//   BM_FollowGrowingFile/bytes/ms  a write of bytes (cut anywhere in a line) every ms milliseconds:
+//                                  100 kB every 10 ms and 1 MB every 100 ms
+// Reported as counters of one run:
 //   latency50/95/max_ms  from each write to the end of the first paint that shows its rows
 //   unshown              writes whose rows no paint showed before the end
 //   event95/max_ms       how late events posted every 20 ms by another thread were handled
@@ -141,8 +144,8 @@ private:
 void BM_FollowGrowingFile(benchmark::State& state)
 {
     const double seconds = std::getenv("FOLLOW_SECONDS") ? std::atof(std::getenv("FOLLOW_SECONDS")) : 30.0;
-    constexpr size_t chunk = 100'000;
-    constexpr auto interval = std::chrono::milliseconds(10);
+    const auto chunk = size_t(state.range(0));
+    const auto interval = std::chrono::milliseconds(state.range(1));
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("follow-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "log.dat").string();
@@ -159,7 +162,8 @@ void BM_FollowGrowingFile(benchmark::State& state)
     view.resize(1000, 800);
     view.show();
     QApplication::processEvents();
-    Trace* trace = document.OpenDataFile(path, &view, {}, false);
+    Trace* trace = nullptr;
+    document.RecordStep("Open Data File", [&] { trace = document.OpenDataFile(path, &view, {}, false); });
     if (!trace) {
         state.SkipWithError("the data file did not open");
         return;
@@ -254,7 +258,11 @@ void BM_FollowGrowingFile(benchmark::State& state)
     view.Commands().Run(CommandId::FollowDataFiles);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FollowGrowingFile)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FollowGrowingFile)
+    ->ArgNames({"bytes", "ms"})
+    ->Args({100'000, 10})
+    ->Args({1'000'000, 100})
+    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 }
 
 // The application lives in main, so that it ends before the program's static objects do.

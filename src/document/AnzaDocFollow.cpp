@@ -17,13 +17,13 @@ void RebindTracesOf(AnzaDoc& document, const ColumnFile& file, bool appended)
             trace->DropPoints();
     }
 }
-}
 
-AnzaDoc::FollowReport AnzaDoc::FollowFiles()
+// Each data file of the traces followed once.
+AnzaDoc::FollowReport FollowEachFile(AnzaDoc& document)
 {
-    FollowReport report;
+    AnzaDoc::FollowReport report;
     std::vector<ColumnFile*> followed;
-    for (Trace* trace : GetTraces())
+    for (Trace* trace : document.GetTraces())
         if (trace->ColumnsFromFile() && std::find(followed.begin(), followed.end(), trace->file) == followed.end())
             followed.push_back(trace->file);
     for (ColumnFile* file : followed) {
@@ -33,11 +33,11 @@ AnzaDoc::FollowReport AnzaDoc::FollowFiles()
             case ColumnFile::FollowOutcome::Unchanged: break;
             case ColumnFile::FollowOutcome::Gone: report.gone.push_back(path); break;
             case ColumnFile::FollowOutcome::Appended:
-                RebindTracesOf(*this, *file, true);
+                RebindTracesOf(document, *file, true);
                 report.changed = true;
                 break;
             case ColumnFile::FollowOutcome::Replaced:
-                RebindTracesOf(*this, *file, false);
+                RebindTracesOf(document, *file, false);
                 report.changed = true;
                 break;
             case ColumnFile::FollowOutcome::Changed: {
@@ -54,10 +54,10 @@ AnzaDoc::FollowReport AnzaDoc::FollowFiles()
                     if (failure.Kind() != FailureKind::File || read.GetColumnCount() == 0)
                         throw;
                 }
-                for (Trace* user : GetTraces())
+                for (Trace* user : document.GetTraces())
                     user->ReleaseColumnsOf(*file);
                 file->TakeRead(read);
-                RebindTracesOf(*this, *file, false);
+                RebindTracesOf(document, *file, false);
                 report.changed = true;
                 break;
             }
@@ -68,10 +68,23 @@ AnzaDoc::FollowReport AnzaDoc::FollowFiles()
             report.failures.push_back(failure.Detail());
         }
     }
-    if (report.changed) {
-        Refresh();
-        // Rows a followed file grew by are no undo step.
-        history.Accept();
-    }
     return report;
+}
+}
+
+AnzaDoc::FollowReport AnzaDoc::FollowFiles()
+{
+    // Rows a followed file grows by are no undo step. The history lets go of the columns while
+    // they grow: a column that only the document holds grows in place, not as a copy each time.
+    history.Release();
+    try {
+        FollowReport report = FollowEachFile(*this);
+        if (report.changed)
+            Refresh();
+        history.Accept();
+        return report;
+    } catch (...) {
+        history.Accept();
+        throw;
+    }
 }

@@ -357,10 +357,20 @@ void History::ApplyOnce(const Snapshot& membership, const std::vector<State>& st
     document.UpdateAllViews(UpdateHint::All);
 }
 
+void History::Release()
+{
+    if (depth > 0 || !last)
+        return;
+    CatchUp(Take());
+    released = true;
+}
+
 void History::Accept()
 {
-    if (depth == 0 && last)
-        last = std::make_unique<Snapshot>(Take());
+    if (depth > 0 || (!last && !released))
+        return;
+    last = std::make_unique<Snapshot>(Take());
+    released = false;
 }
 
 void History::MarkSaved()

@@ -51,6 +51,11 @@ public:
     // The document now is as stored (opened or saved): the modified flag is cleared in this state
     // and set in every other the history reaches.
     void MarkSaved();
+    // Before the document changes in a way that is no step (a followed data file grows): a change
+    // made outside any step so far becomes a step of its own, and the history lets go of the
+    // document as it is, so that data no step holds (the columns) can grow in place instead of
+    // as copies. Accept takes the document up again.
+    void Release();
     // The document changed outside any step in a way that is no step (a followed data file grew):
     // the history takes it as it now is, so the next undo or command makes no "Change" of it.
     void Accept();
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<Snapshot> before;  // while depth > 0: the state the outermost Begin found
     bool wasModified = false;          // and the modified flag then
     std::unique_ptr<Snapshot> last;    // the document as the history last left it; null: unknown
+    bool released = false;             // Release let go of last; Accept takes it again
     std::vector<std::unique_ptr<visibleobject>> keptObjects;  // out of the document, for steps
     std::vector<std::unique_ptr<ColumnFile>> keptFiles;
 };

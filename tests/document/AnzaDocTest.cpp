@@ -167,6 +167,38 @@ TEST_F(AnzaDocTest, FollowFilesTakesWhatTheFilesBecame)
     EXPECT_FALSE(document->IsModified());
 }
 
+// A followed file opened as a step: the step keeps the columns as they were opened, so the first
+// rows appended grow copies; from then on no step holds the columns and they grow in place (not
+// copied whole at every follow). Undo and redo of the opening still see the rows it read.
+TEST_F(AnzaDocTest, FollowedColumnsGrowInPlaceOnceNoStepHoldsThem)
+{
+    const std::string path = WriteFile("log.dat", "1 2\n2 3\n");
+    Trace* trace = nullptr;
+    document->RecordStep("Open Data File", [&] { trace = Open(path); });
+    ASSERT_TRUE(trace);
+    const DataColumn* opened = trace->yColumn;
+    std::ofstream(path, std::ios::app | std::ios::binary) << "3 9\n";
+    ASSERT_TRUE(document->FollowFiles().changed);
+    EXPECT_NE(trace->yColumn, opened);
+    for (int row = 4; row <= 6; ++row) {
+        // A copy would be made while the column it copies lives, so it could not be at its place.
+        const DataColumn* before = trace->yColumn;
+        std::ofstream(path, std::ios::app | std::ios::binary) << row << " " << row * row << "\n";
+        ASSERT_TRUE(document->FollowFiles().changed);
+        EXPECT_EQ(trace->yColumn, before) << row;
+        EXPECT_EQ(trace->GetPointCount(), row);
+    }
+    EXPECT_EQ(document->history.UndoLabel(), "Open Data File");
+
+    document->history.Undo();
+    EXPECT_EQ(document->FirstTrace(), nullptr);
+    document->history.Redo();
+    ASSERT_NE(document->FirstTrace(), nullptr);
+    EXPECT_EQ(document->FirstTrace()->GetPointCount(), 2);
+    ASSERT_TRUE(document->FollowFiles().changed);
+    EXPECT_EQ(document->FirstTrace()->GetPointCount(), 6);
+}
+
 // The name counters belong to the program: its documents count on together, another program's
 // documents count from 1.
 TEST_F(AnzaDocTest, NameCountersBelongToTheProgram)
