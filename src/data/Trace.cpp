@@ -371,15 +371,19 @@ bool Trace::ExtendPoints()
 {
     const int32_t count = GetPointCount();
     const size_t mapped = points.size();
-    if (!pointsValid || sortOnX == 1 || size_t(count) < mapped || !xAxis || !yAxis)
-        return false;
-    if (size_t(count) == mapped)
+    if (pointsValid && size_t(count) == mapped)
         return true;
-    xAxis->AutoLimits();
-    yAxis->AutoLimits();
-    if (!xAxis->SameMapping(xAxisCache) || !yAxis->SameMapping(yAxisCache) ||
-        !pointStorage.Resize(size_t(count) * sizeof(Point)))
+    const bool extends = pointsValid && sortOnX != 1 && size_t(count) > mapped && xAxis && yAxis;
+    if (extends) {
+        xAxis->AutoLimits();
+        yAxis->AutoLimits();
+    }
+    if (!extends || !xAxis->SameMapping(xAxisCache) || !yAxis->SameMapping(yAxisCache) ||
+        !pointStorage.Resize(size_t(count) * sizeof(Point))) {
+        points = {};
+        pointsValid = false;
         return false;
+    }
     points = {static_cast<Point*>(pointStorage.Data()), size_t(count)};
     MapPoints(int32_t(mapped), count);
     return true;

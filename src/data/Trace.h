@@ -176,8 +176,9 @@ public:
     void DropPoints();
     // After rows were appended to the columns (their values before unchanged): maps the new rows
     // only, when the points are valid, not sorted on X, and the axes map as they did once their
-    // automatic limits are laid out again. False, the points as they were, when they do not, or
-    // the points cannot grow.
+    // automatic limits are laid out again. Else false, the points no longer current and made
+    // anew by the next layout pass or PlotData in the storage they had (a followed file whose
+    // data widen an automatic axis is mapped again many times a second: its pages stay).
     bool ExtendPoints();
     // x of xAxis and y of yAxis.
     void SyncLocation();

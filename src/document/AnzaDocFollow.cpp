@@ -13,7 +13,9 @@ void RebindTracesOf(AnzaDoc& document, const ColumnFile& file, bool appended)
         if (trace->file != &file || !trace->ColumnsFromFile())
             continue;
         trace->BindColumns();
-        if (!appended || !trace->ExtendPoints())
+        if (appended)
+            trace->ExtendPoints();
+        else
             trace->DropPoints();
     }
 }

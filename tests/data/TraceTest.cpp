@@ -261,7 +261,8 @@ TEST_F(TraceTest, PointsAreReusedWhileTheMappingHolds)
 }
 
 // Rows appended to a followed file are mapped alone while the axes map as they did, giving the
-// points a whole mapping gives; sorted, or with the mapping changed, nothing is extended.
+// points a whole mapping gives; sorted, or with the mapping changed, nothing is extended and the
+// points are made anew where they were.
 TEST_F(TraceTest, PointsOfAppendedRowsExtendThoseMapped)
 {
     ColumnFile& file = AddFile("grow.dat", "1 10\n2 20\n");
@@ -283,7 +284,13 @@ TEST_F(TraceTest, PointsOfAppendedRowsExtendThoseMapped)
     trace.BindColumns();
     trace.xAxis->end = 20.0;
     trace.xAxis->ComputeScale();
+    const void* storage = trace.pointStorage.Data();
     EXPECT_FALSE(trace.ExtendPoints());
+    EXPECT_FALSE(trace.PointsCurrent());
+    EXPECT_TRUE(trace.points.empty());
+    EXPECT_EQ(trace.pointStorage.Data(), storage);
+    Drawn(trace);
+    EXPECT_EQ(trace.points.size(), 5u);
     trace.sortOnX = 1;
     ASSERT_TRUE(trace.ComputePoints());
     std::ofstream(path, std::ios::app) << "6 60\n";
