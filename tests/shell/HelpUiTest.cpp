@@ -284,3 +284,16 @@ TEST(HelpHistoryTest, AHelpWindowJustOpenedHasNothingToGoBackTo)
         window.close();
     }
 }
+
+// The contents pane shows every title whole, chapters open or not.
+TEST(HelpLayoutTest, TheContentsPaneFitsItsWidestEntry)
+{
+    HelpWindow window;
+    window.show();
+    QTreeWidget& contents = window.Contents();
+    contents.expandAll();
+    contents.resizeColumnToContents(0);
+    EXPECT_LE(contents.columnWidth(0), contents.viewport()->width());
+    EXPECT_GT(window.Browser().width(), window.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60);
+    window.close();
+}

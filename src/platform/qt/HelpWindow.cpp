@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -112,12 +113,21 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->setSpacing(0);
     layout->addWidget(toolbar);
     layout->addWidget(splitter);
-    splitter->setSizes({fontMetrics().horizontalAdvance(QLatin1Char('x')) * 32,
-                        fontMetrics().horizontalAdvance(QLatin1Char('x')) * 80});
-    resize(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 120, fontMetrics().height() * 40);
 
     ReadTopics();
     FillLists();
+
+    // The contents are as wide as their widest entry with every chapter open, so that no title is
+    // cut short; the text gets about 80 characters.
+    contents->expandAll();
+    contents->resizeColumnToContents(0);
+    const int entries = contents->columnWidth(0);
+    contents->collapseAll();
+    const int pane = entries + 2 * contents->frameWidth() + contents->verticalScrollBar()->sizeHint().width() +
+                     2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+    const int text = fontMetrics().horizontalAdvance(QLatin1Char('x')) * 80;
+    splitter->setSizes({pane, text});
+    resize(pane + text + splitter->handleWidth(), fontMetrics().height() * 40);
 }
 
 HelpWindow::~HelpWindow() = default;
