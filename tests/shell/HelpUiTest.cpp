@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -295,5 +297,25 @@ TEST(HelpLayoutTest, TheContentsPaneFitsItsWidestEntry)
     contents.resizeColumnToContents(0);
     EXPECT_LE(contents.columnWidth(0), contents.viewport()->width());
     EXPECT_GT(window.Browser().width(), window.fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60);
+    window.close();
+}
+
+// Clicking the Search tab puts the typing in the words field, ready for Return.
+TEST(HelpLayoutTest, OpeningTheSearchPageTakesTheWordsTyped)
+{
+    HelpWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* tabs = window.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(2).center());
+    ASSERT_EQ(tabs->currentIndex(), 2);
+    QTest::keyClicks(QApplication::focusWidget(), "legend");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(window.SearchEdit().text(), "legend");
+    ASSERT_GT(window.SearchResults().count(), 0);
+    EXPECT_EQ(window.SearchResults().item(0)->text(), "Insert Legend");
     window.close();
 }

@@ -93,6 +93,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
                 [showItem](QListWidgetItem* item) { showItem(item->data(TopicRole)); });
     }
     connect(searchEdit, &QLineEdit::returnPressed, this, &HelpWindow::RunSearch);
+    // Opening the Search page is asking to type the words.
+    connect(tabs, &QTabWidget::currentChanged, this, [this, searchPage](int page) {
+        if (tabs->widget(page) == searchPage) {
+            searchEdit->setFocus(Qt::TabFocusReason);
+            searchEdit->selectAll();
+        }
+    });
     // The contents follow the text: the topic shown is selected there, its chapter opened.
     connect(browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
         const QList<QTreeWidgetItem*> items =
