@@ -363,6 +363,7 @@ bool CMainFrame::ExecuteCommand(int id)
     bool ran = false;
     auto* graph = dynamic_cast<GraphFrame*>(mdiArea ? mdiArea->activeSubWindow() : nullptr);
     const std::string& step = StepLabel(id);
+    const ProgramHelp::RunningCommand running(help, ToQString(CommandHelpTopic(id)));
     RunCommand(host, [&] {
         if (graph && !step.empty())
             graph->Document().Doc().RecordStep(step, [&] { ran = RouteCommand(CommandChain(), id); });

@@ -19,6 +19,7 @@
 
 #include "model/CommandIds.h"
 #include "platform/qt/HelpWindow.h"
+#include "data/Trace.h"
 #include "platform/qt/QtHost.h"
 #include "shell/DefaultsDialog.h"
 #include "shell/MenuResources.h"
@@ -318,4 +319,39 @@ TEST(HelpLayoutTest, OpeningTheSearchPageTakesTheWordsTyped)
     ASSERT_GT(window.SearchResults().count(), 0);
     EXPECT_EQ(window.SearchResults().item(0)->text(), "Insert Legend");
     window.close();
+}
+
+// F1 in a modal window without a topic of its own that a command opens (a file chooser, a
+// message) shows that command's topic; once the command is over, F1 in such a window shows the
+// contents again.
+TEST(HelpFrameTest, F1InAWindowACommandOpensWithoutATopicShowsTheCommandsTopic)
+{
+    ShellFixture shell;
+    shell.Start({Example("ex1.pnz")});
+    CMainFrame& frame = shell.Frame();
+    frame.show();
+    ProgramHelp& help = frame.Manual();
+    const auto topicOnF1InABareDialog = [&] {
+        QString shown;
+        WhenShown<QDialog>([&](QDialog& dialog) {
+            QTest::keyClick(&dialog, Qt::Key_F1);
+            if (help.Window())
+                shown = help.Window()->CurrentTopic();
+            dialog.reject();
+        });
+        QDialog bare;
+        bare.exec();
+        if (help.Window())
+            help.Window()->close();
+        return shown;
+    };
+    QString duringSmooth;
+    shell.dialogs.dataSets = {frame.Documents()[0]->Doc().FirstTrace()->name};
+    shell.dialogs.smoothWindow = [&](int, int) {
+        duringSmooth = topicOnF1InABareDialog();
+        return std::optional<int>();
+    };
+    frame.ExecuteCommand(CommandId::Smooth);
+    EXPECT_EQ(duringSmooth, "cmd-smooth");
+    EXPECT_EQ(topicOnF1InABareDialog(), "contents");
 }

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/ScreenPlacement.h"
 
@@ -277,9 +278,18 @@ void ProgramHelp::ShowTopicAt(const QObject* target)
             popup->close();
     } else {
         topic = HelpTopicOf(target);
+        if (topic.isEmpty() && QApplication::activeModalWidget())
+            topic = running;
     }
     Show(topic.isEmpty() ? fallback : topic);
 }
+
+ProgramHelp::RunningCommand::RunningCommand(ProgramHelp& help, QString topic)
+    : help(help), outer(std::exchange(help.running, std::move(topic)))
+{
+}
+
+ProgramHelp::RunningCommand::~RunningCommand() { help.running = std::move(outer); }
 
 bool ProgramHelp::eventFilter(QObject* watched, QEvent* event)
 {

@@ -82,18 +82,34 @@ public:
     // over a modal dialog it is modal itself until shown again from elsewhere.
     void Show(const QString& topic);
     // Shows the topic of what F1 points at: the highlighted item of the open menu, else the focus
-    // widget's window, else the fallback.
+    // widget's window, else (in a modal window) the running command's, else the fallback.
     void ShowContextTopic();
     // The help window; null before the first Show.
     HelpWindow* Window() const { return window.get(); }
 
+    // For its lifetime, F1 in a modal window without a topic of its own (a file chooser or a
+    // message the command opens) shows topic, the topic of the command running; the topic before
+    // comes back after.
+    class RunningCommand {
+    public:
+        RunningCommand(ProgramHelp& help, QString topic);
+        ~RunningCommand();
+        RunningCommand(const RunningCommand&) = delete;
+        RunningCommand& operator=(const RunningCommand&) = delete;
+
+    private:
+        ProgramHelp& help;
+        QString outer;
+    };
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The topic of the open menu's highlighted item, else of target or a widget above it, else the
-    // fallback.
+    // The topic of the open menu's highlighted item, else of target or a widget above it, else (in
+    // a modal window) the running command's, else the fallback.
     void ShowTopicAt(const QObject* target);
 
     QString fallback;
+    QString running;  // the running command's topic; empty when none runs
     std::unique_ptr<HelpWindow> window;
 };
