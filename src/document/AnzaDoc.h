@@ -68,7 +68,7 @@ public:
     // progress through the host. Stopped there, nothing changes. A file that fails ("File error"
     // with the failure's detail), or is there but cannot be opened, is dropped with its traces.
     void RereadData();
-    // Data > Follow Data Files, one step over the data files of the traces: each read on as it
+    // Data > Follow Data Files, one step over the data and error files of the traces: each read on as it
     // grew (ColumnFile::Follow), its traces binding their columns again; one that changed
     // otherwise read again whole (without question or progress) and taken as Reread Data takes
     // it; one gone or failing keeps its data. Derived traces stay as made, and nothing of it is a
@@ -79,6 +79,8 @@ public:
         std::vector<std::string> failures;  // the details of the files that could not be read
     };
     FollowReport FollowFiles();
+    // The files FollowFiles reads: those the traces plot and their error files, each once.
+    std::vector<ColumnFile*> FollowedFiles() const;
     // Removes and deletes every trace of file; the file stays in files.
     void RemoveTracesOfFile(const ColumnFile* file);
     // Drops the files that no trace uses.

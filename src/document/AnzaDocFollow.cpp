@@ -5,14 +5,19 @@
 #include "document/AnzaDoc.h"
 
 namespace {
-// The traces of file bind its columns again; their points are those of the rows appended added
-// (appended, when the axes still map as they did) or are made anew at the next layout.
+// The traces that plot file or draw their error bars from it bind their columns again; the
+// points of those that plot it are those of the rows appended added (appended, when the axes
+// still map as they did) or are made anew at the next layout. Bars are drawn from the error
+// column as it is.
 void RebindTracesOf(AnzaDoc& document, const ColumnFile& file, bool appended)
 {
     for (Trace* trace : document.GetTraces()) {
-        if (trace->file != &file || !trace->ColumnsFromFile())
+        const bool plots = trace->file == &file && trace->ColumnsFromFile();
+        if (!plots && trace->GetSecondFile() != &file)
             continue;
         trace->BindColumns();
+        if (!plots)
+            continue;
         if (appended)
             trace->ExtendPoints();
         else
@@ -20,15 +25,11 @@ void RebindTracesOf(AnzaDoc& document, const ColumnFile& file, bool appended)
     }
 }
 
-// Each data file of the traces followed once.
+// Each data and error file of the traces followed once.
 AnzaDoc::FollowReport FollowEachFile(AnzaDoc& document)
 {
     AnzaDoc::FollowReport report;
-    std::vector<ColumnFile*> followed;
-    for (Trace* trace : document.GetTraces())
-        if (trace->ColumnsFromFile() && std::find(followed.begin(), followed.end(), trace->file) == followed.end())
-            followed.push_back(trace->file);
-    for (ColumnFile* file : followed) {
+    for (ColumnFile* file : document.FollowedFiles()) {
         const std::string path = file->GetFileName().GetPathName();
         try {
             switch (file->Follow()) {
@@ -72,6 +73,21 @@ AnzaDoc::FollowReport FollowEachFile(AnzaDoc& document)
     }
     return report;
 }
+}
+
+std::vector<ColumnFile*> AnzaDoc::FollowedFiles() const
+{
+    std::vector<ColumnFile*> followed;
+    const auto add = [&](ColumnFile* file) {
+        if (file && std::find(followed.begin(), followed.end(), file) == followed.end())
+            followed.push_back(file);
+    };
+    for (Trace* trace : GetTraces()) {
+        if (trace->ColumnsFromFile())
+            add(trace->file);
+        add(trace->GetSecondFile());
+    }
+    return followed;
 }
 
 AnzaDoc::FollowReport AnzaDoc::FollowFiles()

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/ColumnFile.h"
 #include "data/Trace.h"
 #include "document/AnzaDoc.h"
 #include "document/DataZoom.h"
@@ -102,10 +103,8 @@ void AnzaWindow::WatchDocumentFiles()
 std::vector<std::string> AnzaWindow::FollowedPaths() const
 {
     std::vector<std::string> paths;
-    for (Trace* trace : graph.GetTraces()) {
-        if (!trace->ColumnsFromFile())
-            continue;
-        std::string path = trace->file->GetFileName().GetPathName();
+    for (const ColumnFile* file : graph.FollowedFiles()) {
+        std::string path = file->GetFileName().GetPathName();
         if (std::find(paths.begin(), paths.end(), path) == paths.end())
             paths.push_back(std::move(path));
     }

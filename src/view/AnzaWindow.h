@@ -66,7 +66,7 @@ public:
     std::optional<std::string> VerbMenuText();
 
     // Data > Follow Data Files, a check item of the view, off when it opens: while on, the data
-    // files of the document are watched and read on as they change (AnzaDoc::FollowFiles), at
+    // and error files of the document are watched and read on as they change (AnzaDoc::FollowFiles), at
     // most MaxFollowsPerSecond times a second, so that the views repaint no more often. A file
     // gone, or failing, is named in the status bar.
     void OnFollowDataFiles();
@@ -146,7 +146,7 @@ private:
     // passed since the last.
     void FollowChanged();
     void FollowNow();
-    // The full paths of the files the document's traces plot.
+    // The full paths of the files the document's traces plot or draw error bars from.
     std::vector<std::string> FollowedPaths() const;
     // Watches FollowedPaths(). A file that entered the graph (opened, pasted, undone or redone
     // back, located again) is read on soon, since it may have grown while it was not watched.

@@ -591,3 +591,35 @@ TEST_F(ErrorTraceTest, RoundTripKeepsTheSharedFileAndTheOwnValues)
 }
 
 }
+
+// Follow Data Files reads a trace's error file on as it does the data files: the bars grow with
+// it, and an error file written again is taken again.
+TEST_F(ErrorTraceTest, FollowingTakesWhatTheErrorFileBecame)
+{
+    ColumnFile& file = AddFile("run.dat", "1 10\n2 20\n3 30\n");
+    Trace& trace = AddTrace(file);
+    const std::string errorsPath = WriteFile("errors.dat", "1\n");
+    host.files = {errorsPath};
+    dialogs.errorBars = [&](const ErrorBarChoice& initial, const ErrorBarChange& change) {
+        return std::optional(change().value_or(initial));
+    };
+    auto& bars = static_cast<ErrorTrace&>(EditErrorBars(trace, document));
+    ASSERT_NE(bars.errorFile, nullptr);
+    ASSERT_EQ(bars.errorFile->GetFileName().GetPathName(), errorsPath);
+    // The line through the three points, then a bar per error value: Y 10, 20, 30 at 40
+    // logical units per unit, X 1, 2, 3 at 500.
+    EXPECT_EQ(DrawnLines(bars).size(), 3 + 6u);
+
+    std::ofstream(errorsPath, std::ios::app | std::ios::binary) << "2\n";
+    EXPECT_TRUE(document.FollowFiles().changed);
+    ASSERT_NE(bars.errorColumn, nullptr);
+    EXPECT_EQ(bars.errorColumn->GetCount(), 2);
+    const std::vector<Point> two = DrawnLines(bars);
+    ASSERT_EQ(two.size(), 3 + 12u);
+    EXPECT_EQ(std::vector<Point>(two.begin() + 9, two.end()), Bar(1000, 18 * 40, 22 * 40));
+
+    WriteFile("errors.dat", "5\n");
+    EXPECT_TRUE(document.FollowFiles().changed);
+    const std::vector<Point> again = DrawnLines(bars);
+    EXPECT_EQ(std::vector<Point>(again.begin() + 3, again.end()), Bar(500, 5 * 40, 15 * 40));
+}
