@@ -79,6 +79,10 @@ static QByteArray PutOnClipboard(AnzaWindow& view, const std::vector<visibleobje
     Rect area{};
     for (visibleobject* object : objects)
         area = UnionRect(area, object->bounds.Normalized());
+    // Bounds are page positions rounded to screen pixels, which can cut up to a pixel of what an
+    // object draws at their edges (a legend's frame): a pixel more on every side keeps it whole.
+    if (!area.IsEmpty())
+        area = {area.left - 1, area.top - 1, area.right + 1, area.bottom + 1};
     float left = 0.0f, bottom = 0.0f;
     FocusCornerInches(view, area, left, bottom);
     const double inchesWide = area.Width() / double(view.PpiX() * view.ViewScale());

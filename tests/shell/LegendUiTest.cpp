@@ -1,6 +1,8 @@
 // Edit > Insert Legend in the real window: one step of the history, drawn on the page where its
 // bounds say, and following a renamed trace at once.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -171,4 +173,40 @@ TEST(LegendUiTest, FormatLegendShowsAndTakesTheSize)
     dialog.accept();
     ASSERT_TRUE(dialog.Confirmed());
     EXPECT_EQ(dialog.Confirmed()->scale, 80);
+}
+
+// Copied, the legend's picture holds its whole frame at any scale: dark columns at its left and
+// right edges and dark rows at its top and bottom.
+TEST(LegendUiTest, ItsClipboardPictureHoldsTheWholeFrame)
+{
+    ShellFixture shell;
+    shell.Start({Example("ex1.pnz")});
+    CMainFrame& frame = shell.Frame();
+    frame.resize(900, 700);
+    frame.show();
+    AnzaDoc& graph = frame.Documents()[0]->Doc();
+    auto* view = frame.findChild<AnzaWindow*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::InsertLegend));
+    Legend* legend = LegendOf(graph);
+    ASSERT_NE(legend, nullptr);
+    for (const int scale : {100, 173}) {
+        SCOPED_TRACE(scale);
+        legend->scale = scale;
+        graph.Refresh();
+        view->repaint();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(legend->bounds.left + 8, legend->bounds.top + 8));
+        ASSERT_EQ(view->Selection(), std::vector<visibleobject*>{legend});
+        ASSERT_TRUE(frame.ExecuteCommand(CommandId::EditCopy));
+        const QImage picture = QGuiApplication::clipboard()->image();
+        ASSERT_FALSE(picture.isNull());
+        const auto darkIn = [&](const QRect& band) { return DarkPixels(picture, band); };
+        const int w = picture.width();
+        const int h = picture.height();
+        EXPECT_GT(darkIn(QRect(0, 0, 4, h)), h / 2);
+        EXPECT_GT(darkIn(QRect(w - 4, 0, 4, h)), h / 2);
+        EXPECT_GT(darkIn(QRect(0, 0, w, 4)), w / 2);
+        EXPECT_GT(darkIn(QRect(0, h - 4, w, 4)), w / 2);
+    }
 }
