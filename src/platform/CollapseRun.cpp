@@ -136,7 +136,7 @@ struct ChunkRun {
 // chunk's logical y: false is returned when it is not (the chunk is then to be scanned with
 // mapEveryY).
 template <bool mapEveryY>
-bool ScanChunk(const Mapping& mapping, std::span<const Point> points, size_t first, size_t last, ChunkRun& out)
+bool ScanChunk(const Mapping& mapping, const PointMapper& device, std::span<const Point> points, size_t first, size_t last, ChunkRun& out)
 {
     bool haveHead = false;
     ColumnGroup group;
@@ -146,18 +146,18 @@ bool ScanChunk(const Mapping& mapping, std::span<const Point> points, size_t fir
     int chunkLow = std::numeric_limits<int>::max();
     int chunkHigh = std::numeric_limits<int>::min();
     const auto start = [&](Point p, int deviceX, size_t at) {
-        group.Start(deviceX, mapping.YToDevice(p.y), at);
+        group.Start(deviceX, device.YToDevice(p.y), at);
         lowLogical = highLogical = lastLogical = p.y;
     };
     const auto finish = [&] {
         chunkLow = std::min(chunkLow, lowLogical);
         chunkHigh = std::max(chunkHigh, highLogical);
         if (!mapEveryY) {
-            const int a = mapping.YToDevice(lowLogical);
-            const int b = mapping.YToDevice(highLogical);
+            const int a = device.YToDevice(lowLogical);
+            const int b = device.YToDevice(highLogical);
             group.lowY = std::min(a, b);
             group.highY = std::max(a, b);
-            group.lastY = mapping.YToDevice(lastLogical);
+            group.lastY = device.YToDevice(lastLogical);
         }
         if (!haveHead) {
             out.head = group;
@@ -170,13 +170,13 @@ bool ScanChunk(const Mapping& mapping, std::span<const Point> points, size_t fir
     };
 
     Point previous = points[first];
-    start(previous, mapping.XToDevice(previous.x), first);
+    start(previous, device.XToDevice(previous.x), first);
     for (size_t i = first + 1; i < last; ++i) {
         const Point p = points[i];
         if (p == previous)
             continue;
         if (p.x != previous.x) {
-            const int deviceX = mapping.XToDevice(p.x);
+            const int deviceX = device.XToDevice(p.x);
             if (deviceX != group.x) {
                 finish();
                 start(p, deviceX, i);
@@ -189,7 +189,7 @@ bool ScanChunk(const Mapping& mapping, std::span<const Point> points, size_t fir
         lowLogical = std::min(lowLogical, p.y);
         highLogical = std::max(highLogical, p.y);
         if (mapEveryY || group.count <= GroupKept) {
-            const int y = mapping.YToDevice(p.y);
+            const int y = device.YToDevice(p.y);
             if (y != group.lastY)
                 group.Add(y);
             if (mapEveryY) {
@@ -202,12 +202,13 @@ bool ScanChunk(const Mapping& mapping, std::span<const Point> points, size_t fir
     return mapEveryY || mapping.YMonotoneOn(chunkLow, chunkHigh);
 }
 
-ChunkRun ReduceChunk(const Mapping& mapping, std::span<const Point> points, size_t first, size_t last)
+ChunkRun ReduceChunk(const Mapping& mapping, const PointMapper& device, std::span<const Point> points, size_t first,
+                     size_t last)
 {
     ChunkRun chunk;
-    if (!ScanChunk<false>(mapping, points, first, last, chunk)) {
+    if (!ScanChunk<false>(mapping, device, points, first, last, chunk)) {
         chunk = ChunkRun{};
-        ScanChunk<true>(mapping, points, first, last, chunk);
+        ScanChunk<true>(mapping, device, points, first, last, chunk);
     }
     return chunk;
 }
@@ -241,11 +242,12 @@ void ExtendCollapsedRun(std::vector<Point>& run, size_t& groupStart, const Mappi
         group.highY = std::max(group.highY, inRun[k].y);
     }
 
+    const PointMapper device(mapping);
     const size_t chunkCount = (points.size() + chunkPoints - 1) / chunkPoints;
     std::vector<ChunkRun> chunks(chunkCount);
     ParallelFor(int(chunkCount), threads, [&](int c) {
         const size_t first = size_t(c) * chunkPoints;
-        chunks[size_t(c)] = ReduceChunk(mapping, points, first, std::min(points.size(), first + chunkPoints));
+        chunks[size_t(c)] = ReduceChunk(mapping, device, points, first, std::min(points.size(), first + chunkPoints));
     });
 
     for (ChunkRun& chunk : chunks) {
@@ -276,8 +278,8 @@ void ExtendCollapsedRun(std::vector<Point>& run, size_t& groupStart, const Mappi
         next = 0;
     }
     for (; next < points.size(); ++next) {
-        const Point device = mapping.ToDevice(points[next]);
-        if (run.size() == groupStart || run.back() != device)
-            run.push_back(device);
+        const Point p = device.ToDevice(points[next]);
+        if (run.size() == groupStart || run.back() != p)
+            run.push_back(p);
     }
 }

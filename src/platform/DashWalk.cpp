@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -86,30 +88,49 @@ void DashWalker::Join(DashWalker&& next)
 void WalkOn(DashWalker& walker, Point from, const Mapping& mapping, std::span<const Point> points, int threads,
             size_t chunkPoints)
 {
+    const PointMapper device(mapping);
     const size_t chunkCount = (points.size() + chunkPoints - 1) / chunkPoints;
-    const auto walk = [&](size_t c, const auto& step) {
-        const size_t start = c * chunkPoints;
-        const size_t end = std::min(start + chunkPoints, points.size());
-        Point previous = start == 0 ? from : mapping.ToDevice(points[start - 1]);
-        for (size_t i = start; i < end; ++i) {
-            const Point p = mapping.ToDevice(points[i]);
-            step(previous, p);
-            previous = p;
-        }
-    };
-    std::vector<double> phases(chunkCount);
-    ParallelFor(int(chunkCount), threads, [&](int c) {
-        double length = 0.0;
-        walk(size_t(c), [&](Point a, Point b) { length += SegmentLength(double(b.x) - a.x, double(b.y) - a.y); });
-        phases[size_t(c)] = length;
-    });
-    double phase = walker.Phase();
-    for (double& p : phases)
-        phase += std::exchange(p, phase);
+    // Each chunk is mapped once, into its thread's buffer, and its length published; it is walked
+    // from the buffer once the lengths of the chunks before it are known. Chunks are handed out in
+    // order and their lengths wait for nothing, so the wait ends.
+    std::vector<double> lengths(chunkCount);
+    std::vector<std::atomic<bool>> known(chunkCount);  // false until lengths[c] is set
+    const double start = walker.Phase();
     std::vector<std::optional<DashWalker>> walkers(chunkCount);
-    ParallelFor(int(chunkCount), threads, [&](int c) {
-        DashWalker& w = c == 0 ? walker : walkers[size_t(c)].emplace(walker.StartedAt(phases[size_t(c)]));
-        walk(size_t(c), [&](Point a, Point b) { w.Add(a, b, true); });
+    ParallelFor(int(chunkCount), threads, [&](int index) {
+        const size_t c = size_t(index);
+        const size_t first = c * chunkPoints;
+        const size_t end = std::min(first + chunkPoints, points.size());
+        const auto publish = [&](double length) {
+            lengths[c] = length;
+            known[c].store(true, std::memory_order_release);
+            known[c].notify_all();
+        };
+        thread_local std::vector<Point> mapped;
+        try {
+            mapped.resize(end - first + 1);
+        } catch (const std::bad_alloc&) {
+            publish(0.0);  // the chunks after it must not wait for it; the walk fails
+            throw;
+        }
+        mapped[0] = first == 0 ? from : device.ToDevice(points[first - 1]);
+        double length = 0.0;
+        for (size_t i = first; i < end; ++i) {
+            const Point a = mapped[i - first];
+            const Point b = device.ToDevice(points[i]);
+            mapped[i - first + 1] = b;
+            length += SegmentLength(double(b.x) - a.x, double(b.y) - a.y);
+        }
+        publish(length);
+        // The phase at the chunk's first point, summed in the order of the line.
+        double phase = start;
+        for (size_t k = 0; k < c; ++k) {
+            known[k].wait(false, std::memory_order_acquire);
+            phase += lengths[k];
+        }
+        DashWalker& w = c == 0 ? walker : walkers[c].emplace(walker.StartedAt(phase));
+        for (size_t i = 1; i < mapped.size(); ++i)
+            w.Add(mapped[i - 1], mapped[i], true);
     });
     for (size_t c = 1; c < chunkCount; ++c)
         walker.Join(std::move(*walkers[c]));

@@ -104,6 +104,23 @@ Point Mapping::OffsetViewportOrg(int dx, int dy)
     return SetViewportOrg({viewportOrg.x + dx, viewportOrg.y + dy});
 }
 
+PointMapper::Coordinate::Coordinate(int windowOrg, int viewportOrg, int viewportExt, int windowExt)
+    : windowOrg(windowOrg), viewportOrg(viewportOrg), viewportExt(viewportExt), windowExt(windowExt)
+{
+    if (windowExt == 0 || viewportExt == std::numeric_limits<int>::min() || windowExt == std::numeric_limits<int>::min())
+        return;
+    numerator = windowExt < 0 ? -int64_t(viewportExt) : int64_t(viewportExt);
+    denominator = windowExt < 0 ? -int64_t(windowExt) : int64_t(windowExt);
+    reciprocal = 1.0 / double(denominator);
+    fast = true;
+}
+
+PointMapper::PointMapper(const Mapping& mapping)
+    : horizontal(mapping.WindowOrg().x, mapping.ViewportOrg().x, mapping.ViewportExt().width, mapping.WindowExt().width),
+      vertical(mapping.WindowOrg().y, mapping.ViewportOrg().y, mapping.ViewportExt().height, mapping.WindowExt().height)
+{
+}
+
 Point Mapping::ToDevice(Point logical) const { return {XToDevice(logical.x), YToDevice(logical.y)}; }
 
 // Rounding a linear function to the nearest integer, halves away from zero, keeps its order; what

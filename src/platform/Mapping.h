@@ -92,3 +92,56 @@ private:
     Size windowExt{1, 1};
     Size viewportExt{1, 1};
 };
+
+// Mapping::ToDevice of one mapping for many points, with the same results, most coordinates
+// without a division: a product a * b below 2^50 in magnitude is divided by multiplying with the
+// extent's reciprocal, whose truncated quotient is within one of the exact one, and is then
+// corrected by its remainder; larger products, and extents that cannot be negated, go to MulDiv.
+class PointMapper {
+public:
+    explicit PointMapper(const Mapping& mapping);
+
+    Point ToDevice(Point logical) const { return {XToDevice(logical.x), YToDevice(logical.y)}; }
+    int XToDevice(int x) const { return horizontal.Map(x); }
+    int YToDevice(int y) const { return vertical.Map(y); }
+
+private:
+    // device = MulDiv(v - windowOrg, viewportExt, windowExt) + viewportOrg, with the extents'
+    // signs moved so that windowExt > 0 (which leaves the rounded quotient as it is).
+    struct Coordinate {
+        Coordinate(int windowOrg, int viewportOrg, int viewportExt, int windowExt);
+        int Map(int v) const
+        {
+            const int a = v - windowOrg;
+            const int64_t product = int64_t(a) * numerator;
+            constexpr int64_t exact = int64_t(1) << 50;
+            if (!fast || product >= exact || product <= -exact)
+                return MulDiv(a, viewportExt, windowExt) + viewportOrg;
+            int64_t quotient = int64_t(double(product) * reciprocal);
+            int64_t remainder = product - quotient * denominator;
+            if (product >= 0) {
+                if (remainder < 0)
+                    --quotient, remainder += denominator;
+                else if (remainder >= denominator)
+                    ++quotient, remainder -= denominator;
+            } else {
+                if (remainder > 0)
+                    ++quotient, remainder -= denominator;
+                else if (remainder <= -denominator)
+                    --quotient, remainder += denominator;
+            }
+            if (2 * (remainder < 0 ? -remainder : remainder) >= denominator)
+                quotient += product < 0 ? -1 : 1;
+            if (quotient > INT32_MAX || quotient < INT32_MIN)
+                return -1 + viewportOrg;
+            return int(quotient) + viewportOrg;
+        }
+
+        int windowOrg, viewportOrg, viewportExt, windowExt;
+        int64_t numerator = 0;    // viewportExt, negated with windowExt when that is negative
+        int64_t denominator = 1;  // |windowExt|
+        double reciprocal = 1.0;  // 1 / denominator
+        bool fast = false;        // false: every value goes to MulDiv
+    };
+    Coordinate horizontal, vertical;
+};

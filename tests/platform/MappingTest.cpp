@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -139,4 +143,62 @@ TEST(Mapping, IsotropicShrinksTheLargerViewportExtent)
     }
 }
 
+}
+
+// The point mapper gives every coordinate Mapping gives: page mappings at several resolutions and
+// zooms, mirrored and odd extents, extents whose products leave the fast range; values around
+// the exact halves of each extent, near the 2^50 product bound and spread over the whole range.
+TEST(PointMapper, MapsEveryPointAsTheMappingDoes)
+{
+    struct Extents {
+        Size window, viewport;
+        Point windowOrg, viewportOrg;
+    };
+    const Extents mappings[] = {
+        {{5000, -5000}, {480, 480}, {0, 0}, {12, 900}},
+        {{5000, -5000}, {960, 960}, {-37, 41}, {-3, 1700}},
+        {{3, 7}, {-11, 13}, {5, -5}, {0, 0}},
+        {{-1000, -999}, {1001, -97}, {1, 2}, {-8, 9}},
+        {{1, 1}, {1, 1}, {0, 0}, {0, 0}},
+        {{1, -1}, {65536, 40000}, {0, 0}, {100, -100}},
+        {{INT_MAX, INT_MIN + 1}, {INT_MAX, 3}, {0, 0}, {0, 0}},
+        {{2, 3}, {INT_MIN, INT_MIN}, {0, 0}, {0, 0}},
+        {{7, 1 << 20}, {1 << 30, (1 << 30) + 5}, {0, 0}, {0, 0}},
+    };
+    uint64_t random = 88172645463325252ULL;
+    const auto next = [&] {
+        random ^= random << 13;
+        random ^= random >> 7;
+        random ^= random << 17;
+        return int(int64_t(random % (uint64_t(1) << 31)) - (int64_t(1) << 30));
+    };
+    for (const Extents& e : mappings) {
+        Mapping m(LetterScreen());
+        m.SetMode(MapMode::Anisotropic);
+        m.SetWindowExt(e.window);
+        m.SetViewportExt(e.viewport);
+        m.SetWindowOrg(e.windowOrg);
+        m.SetViewportOrg(e.viewportOrg);
+        const PointMapper mapper(m);
+        std::vector<int> values;
+        for (const Size ext : {e.window, e.viewport})
+            for (const int base : {ext.width, ext.height})
+                for (int k = -3; k <= 3; ++k)
+                    for (int d = -2; d <= 2; ++d)
+                        values.push_back(int(std::clamp<int64_t>(int64_t(base) * k / 2 + d, -(1 << 30), 1 << 30)));
+        for (const int64_t bound : {int64_t(1) << 50, int64_t(1) << 49})
+            for (const int ext : {e.viewport.width, e.viewport.height})
+                for (int d = -2; d <= 2; ++d)
+                    values.push_back(int(std::clamp<int64_t>(bound / std::max(1, std::abs(ext)) + d, -(1 << 30), 1 << 30)));
+        for (int k = 0; k < 100000; ++k)
+            values.push_back(next());
+        for (int k = -2000; k <= 2000; ++k)
+            values.push_back(k);
+        for (const int v : values) {
+            const Point p{v + e.windowOrg.x, v + e.windowOrg.y};
+            ASSERT_EQ(mapper.ToDevice(p), m.ToDevice(p)) << v << " with window " << e.window.width << " x "
+                                                         << e.window.height << ", viewport " << e.viewport.width
+                                                         << " x " << e.viewport.height;
+        }
+    }
 }
