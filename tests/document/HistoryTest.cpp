@@ -238,6 +238,7 @@ protected:
                         if (i < 20 && ((pick >> i) & 1))
                             chosen.listed.insert(chosen.listed.begin(), all[i]);
                     chosen.frame = (pick >> 20) & 1;
+                    chosen.scale = 50 + int((pick >> 21) % 200);
                     return std::optional(chosen);
                 };
                 legend->EditProperties(ui);
