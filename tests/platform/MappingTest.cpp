@@ -189,7 +189,7 @@ TEST(PointMapper, MapsEveryPointAsTheMappingDoes)
         for (const int64_t bound : {int64_t(1) << 50, int64_t(1) << 49})
             for (const int ext : {e.viewport.width, e.viewport.height})
                 for (int d = -2; d <= 2; ++d)
-                    values.push_back(int(std::clamp<int64_t>(bound / std::max(1, std::abs(ext)) + d, -(1 << 30), 1 << 30)));
+                    values.push_back(int(std::clamp<int64_t>(bound / std::max<int64_t>(1, std::llabs(int64_t(ext))) + d, -(1 << 30), 1 << 30)));
         for (int k = 0; k < 100000; ++k)
             values.push_back(next());
         for (int k = -2000; k <= 2000; ++k)
