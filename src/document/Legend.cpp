@@ -88,7 +88,13 @@ void Legend::Serialize(Archive& ar)
     scale = std::clamp(int(percent), MinimumScale, MaximumScale);
 }
 
-void Legend::MakeDefaultName() { name = "Legend"; }
+void Legend::MakeDefaultName()
+{
+    const oledoc* document = owner ? owner->GetDocument() : nullptr;
+    name = "Legend";
+    for (int n = 2; document && document->IsNameUsed(name, this); ++n)
+        name = "Legend " + std::to_string(n);
+}
 
 std::vector<Trace*> Legend::AllTraces() const
 {

@@ -35,7 +35,7 @@ public:
     static constexpr int MinimumScale = 10;
     static constexpr int MaximumScale = 1000;
 
-    // "Legend".
+    // "Legend", or "Legend 2", "Legend 3"... when the owner's document has that name already.
     void MakeDefaultName() override;
     void Draw(DeviceContext& dc) override;
     // As Draw, the trace lines as wide as they print.

@@ -267,3 +267,13 @@ TEST_F(LegendTest, ItsFrameLiesOnTheOutlineOfItsBounds)
         EXPECT_EQ((Rect{corners.at(0).x, corners.at(0).y, corners.at(1).x, corners.at(1).y}), legend.bounds) << percent;
     }
 }
+
+// A second legend gets a name of its own, so that choosers keyed by name (a right click, Format
+// Object) list both.
+TEST_F(LegendTest, ASecondLegendIsNamedApart)
+{
+    AddTrace("alpha");
+    EXPECT_EQ(InsertLegend(document)->name, "Legend");
+    EXPECT_EQ(InsertLegend(document)->name, "Legend 2");
+    EXPECT_EQ(InsertLegend(document)->name, "Legend 3");
+}
