@@ -1,7 +1,8 @@
 // ReadData throughput and peak memory on generated 3-column files of 1e6 and 1e7 rows (about 25
 // and 250 MB), made once per run in a temporary directory and read from the page cache, on the
-// cores of the process's affinity; the reader alone on one thread and on all of them; and the time
-// to build the sort index of a column of random values read from such a file.
+// cores of the process's affinity; the reader alone on one thread and on all of them; the first
+// Follow after a read and a follower parsing from the start; and the time to build the sort
+// index of a column of random values read from such a file.
 //
 // Counters: bytes_per_second is the file size over the read time; PeakMB is the process's peak
 // resident memory during one read (reset through /proc/self/clear_refs before it), to compare
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "data/ColumnFile.h"
+#include "data/DataTextFollower.h"
 #include "data/DataTextReader.h"
 
 #include <fcntl.h>
@@ -146,6 +148,51 @@ BENCHMARK(BM_DataTextReader)
     ->ArgsProduct({{1'000'000, 10'000'000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The first Follow after a read of the same files, nothing appended: what turning Data > Follow
+// Data Files on costs before following starts.
+void BM_FirstFollowAfterRead(benchmark::State& state)
+{
+    const std::string& path = DataFile(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<ColumnFile> file(std::in_place, path);
+        if (!file->ReadData()) {
+            state.SkipWithError("the generated file did not read");
+            return;
+        }
+        state.ResumeTiming();
+        if (file->Follow() != ColumnFile::FollowOutcome::Unchanged)
+            state.SkipWithError("the generated file changed");
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+    }
+}
+// A few iterations: each reads the file while the timing is paused.
+BENCHMARK(BM_FirstFollowAfterRead)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A follower parsing the same files from their start on this thread: what the first Follow does
+// when a state of the history gave the file other columns.
+void BM_FollowerFromTheStart(benchmark::State& state)
+{
+    const std::string& path = DataFile(state.range(0));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    for (auto _ : state) {
+        DataTextFollower follower{std::string()};
+        follower.Continue(FileSource(fd, path), fs::file_size(path), [](const DataTextPiece&) {});
+        if (follower.RowCount() != state.range(0))
+            state.SkipWithError("the generated file did not follow whole");
+    }
+    ::close(fd);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fs::file_size(path)));
+}
+BENCHMARK(BM_FollowerFromTheStart)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GetSortIndex(benchmark::State& state)
 {

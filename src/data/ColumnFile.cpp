@@ -144,13 +144,15 @@ ColumnFile::ReadOutcome ColumnFile::ReadData(Progress& progress)
         if (text.columns.empty())
             ThrowFile(FileCause::InvalidFile, path + ": no row of numbers");
         Fingerprint bytes = FingerprintOf(FileSource(file.Get(), path), length);
+        // Following goes on from the read's last line end, without parsing the text again.
+        auto goingOn = std::make_unique<DataTextFollower>(commentPrefix, text);
         std::vector<std::shared_ptr<DataColumn>> made;
         made.reserve(text.columns.size());
         for (size_t k = 0; k < text.columns.size(); ++k)
             made.push_back(std::make_shared<DataColumn>(std::move(text.columns[k]), int16_t(k)));
         columns = std::move(made);
         pointNumbers.reset();
-        follower.reset();
+        follower = std::move(goingOn);
         readDevice = uint64_t(status.st_dev);
         readInode = uint64_t(status.st_ino);
         readLength = length;
@@ -259,10 +261,13 @@ ColumnFile::FollowOutcome ColumnFile::Follow()
             if (first + piece.GetRowCount() > count)
                 AppendRows(piece, std::max(0, count - first));
         });
-        if (!otherColumns && openLineEnd != 0 && follower->Offset() > openLineEnd) {
-            // That line is finished and gives no row: the rows of the text are those before it.
-            KeepRows(std::min(held, follower->RowCount()));
-            replaced = true;
+        if (!otherColumns && openLineEnd != 0 && (follower->Offset() > openLineEnd || follower->Ended())) {
+            // That line is finished, or ended the data, and gave no row in its place: the rows
+            // are those of the text.
+            if (GetPointCount() > follower->RowCount()) {
+                KeepRows(follower->RowCount());
+                replaced = true;
+            }
             openLineEnd = 0;
         }
         if (!otherColumns && follower->Offset() > readLength) {

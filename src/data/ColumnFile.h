@@ -98,8 +98,9 @@ public:
         Gone,       // nothing is at the path; the columns stay
     };
     // Reads the lines appended to the file since the last read or Follow and adds their rows to
-    // the columns (and the point numbers). The first Follow after a read parses the file from its
-    // start and takes the rows past those the columns hold. A last line without its end waits
+    // the columns (and the point numbers), going on from where the last read's lines ended. After a
+    // state of the history gave the file other columns, it parses the file from its start and
+    // takes the rows past those the columns hold. A last line without its end waits
     // for it; one that had none when the file was read, and gave the last row held, gives that
     // row again once it has its end. A file written again in place is told by the first and the
     // last FingerprintBytes of what was read (a change between them goes unseen). A column that the document's history shares is not changed: a grown copy takes its
@@ -150,7 +151,8 @@ private:
     // Where the text read ended when its last line had no end (a line being written, whose row
     // may be the last held); 0 when it ended with a line end or that row was taken again.
     uint64_t openLineEnd = 0;
-    std::unique_ptr<DataTextFollower> follower;  // made by the first Follow after a read
+    // Made by a read, or by the first Follow after a state of the history gave other columns.
+    std::unique_ptr<DataTextFollower> follower;
     // Shared with the states of the document's history that hold them; never changed in place.
     std::vector<std::shared_ptr<DataColumn>> columns;
     std::shared_ptr<DataColumn> pointNumbers;

@@ -17,6 +17,12 @@
 class DataTextFollower {
 public:
     explicit DataTextFollower(std::string commentPrefix) : commentPrefix(std::move(commentPrefix)) {}
+    // Goes on from a read of the text with commentPrefix (its linesJoined and linesLength), as
+    // if it had followed the text up to there.
+    DataTextFollower(std::string commentPrefix, const DataText& read)
+        : commentPrefix(std::move(commentPrefix)), join(read.linesJoined), offset(read.linesLength)
+    {
+    }
 
     // Takes the rows of the piece (ColumnCount() columns, in order after those taken before).
     using Sink = std::function<void(const DataTextPiece& rows)>;

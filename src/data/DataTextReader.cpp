@@ -34,6 +34,8 @@ public:
         kept = std::min(kept + count, bytes.size() - Padding);
     }
     bool IsEmpty() const { return kept == 0; }
+    // The bytes kept: all of a line that is not overlong.
+    size_t Size() const { return kept; }
     // Ends with a CR, which ends the line unless an LF follows.
     bool EndsWithCr() const { return kept > 0 && bytes[kept - 1] == '\r'; }
     // Overlong however it ends: as many bytes as the longest line with CR and LF, and no LF (a
@@ -170,9 +172,11 @@ std::optional<DataText> Reading::Read()
     ReadHead();
     if (!join.Ended() && offset < length && !ReadPieces())
         return std::nullopt;
+    DataText text;
+    text.linesJoined = join;
+    text.linesLength = length - crossing.Size();
     if (!join.Ended() && !crossing.IsEmpty())
         JoinCrossing();  // the last line, without LF
-    DataText text;
     text.rowCount = join.RowCount();
     text.stopLine = join.StopLine();
     if (text.rowCount > 0) {

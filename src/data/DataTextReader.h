@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "base/Progress.h"
+#include "data/DataTextJoin.h"
 #include "data/DataTextPiece.h"
 #include "data/ValueBlock.h"
 
@@ -39,6 +40,11 @@ struct DataText {
     // end counts): the fourth of four text lines in a row or an overlong line. 0 when the data
     // were read to the end of the text, or when there was no first row.
     int64_t stopLine = 0;
+    // The rules' state after the text's last line end, and the bytes up to that end: where a
+    // follower of the growing text goes on from (DataTextFollower). An unfinished last line, or
+    // one ending in CR (an LF may continue it), is not in them.
+    DataTextJoin linesJoined;
+    uint64_t linesLength = 0;
 };
 
 class DataTextReader {

@@ -155,6 +155,15 @@ TEST(ColumnFile, FollowTellsARewriteInPlaceAndRetakesTheLastLineRead)
     EXPECT_EQ(Values(cut.GetColumn(1)), (std::vector<double>{2, 4, 6}));
     EXPECT_EQ(Values(cut.GetColumn(-1)), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(cut.Follow(), ColumnFile::FollowOutcome::Unchanged);
+
+    // Grown past the longest line, that last line ends the data before it: its row goes.
+    scratch.Write("long.dat", "1 2\n3");
+    ColumnFile overlong(scratch.Path() + "/long.dat");
+    ASSERT_TRUE(overlong.ReadData());
+    std::ofstream(scratch.Path() + "/long.dat", std::ios::app | std::ios::binary) << std::string(300, '3');
+    EXPECT_EQ(overlong.Follow(), ColumnFile::FollowOutcome::Replaced);
+    EXPECT_EQ(Values(overlong.GetColumn(0)), (std::vector<double>{1}));
+    EXPECT_EQ(overlong.GetStopLine(), 2);
 }
 
 // A file that cannot be opened is left unread, and says why and whether anything is there.

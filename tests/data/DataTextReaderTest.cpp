@@ -332,6 +332,52 @@ TEST(DataTextFollower, AppendsCutAnywhereReadAsOneRead)
     }
 }
 
+// A follower made from a read of the text cut anywhere, by any layout, goes on from the read's
+// last line end without asking for a byte before it, and gives the rows of one read of the
+// whole text.
+TEST(DataTextFollower, FromAReadGoesOnAsOneRead)
+{
+    std::mt19937 random(13);
+    const std::vector<Layout> layouts = CuttingLayouts();
+    for (uint32_t seed = 1; seed <= 1500; ++seed) {
+        const std::string text = RandomText(seed) + "\n";
+        const size_t cut = size_t(random() % (text.size() + 1));
+        const std::string_view prefix = seed % 2 ? "#" : "";
+        const std::string_view head = std::string_view(text).substr(0, cut);
+        const DataText read = DataTextReader::Read(TextSource(head), head.size(), layouts[seed % layouts.size()],
+                                                   NoProgress(), prefix).value();
+        ASSERT_LE(read.linesLength, head.size()) << "seed " << seed;
+        DataTextFollower follower(std::string(prefix), read);
+        // The rows of complete lines the read took, then those the follower adds.
+        std::vector<std::vector<double>> columns(size_t(read.linesJoined.ColumnCount()));
+        const int32_t complete = read.linesJoined.RowCount();
+        for (size_t k = 0; k < columns.size(); ++k)
+            columns[k].assign(read.columns[k].Data(), read.columns[k].Data() + complete);
+        bool before = false;
+        follower.Continue(
+            [&](uint64_t offset, char* bytes, size_t count) {
+                before = before || offset < read.linesLength;
+                text.copy(bytes, count, size_t(offset));
+            },
+            text.size(), [&](const DataTextPiece& rows) {
+                columns.resize(size_t(rows.GetColumnCount()));
+                for (int k = 0; k < rows.GetColumnCount(); ++k)
+                    columns[size_t(k)].insert(columns[size_t(k)].end(), rows.GetColumn(k).begin(), rows.GetColumn(k).end());
+            });
+        EXPECT_FALSE(before) << "seed " << seed;
+        const DataText whole = DataTextReader::Read(TextSource(text), text.size(), DataTextReader::Serial(text.size()),
+                                                    NoProgress(), prefix).value();
+        ASSERT_EQ(follower.RowCount(), whole.rowCount) << "seed " << seed;
+        EXPECT_EQ(follower.StopLine(), whole.stopLine) << "seed " << seed;
+        ASSERT_EQ(columns.size(), whole.columns.size()) << "seed " << seed;
+        for (size_t k = 0; k < whole.columns.size(); ++k) {
+            ASSERT_EQ(columns[k].size(), size_t(whole.rowCount)) << "seed " << seed;
+            EXPECT_EQ(std::memcmp(columns[k].data(), whole.columns[k].Data(), size_t(whole.rowCount) * sizeof(double)), 0)
+                << "seed " << seed << ", column " << k;
+        }
+    }
+}
+
 // The last line waits for its end, a CR too; an overlong one ends the data at once.
 TEST(DataTextFollower, AnUnfinishedLineWaits)
 {

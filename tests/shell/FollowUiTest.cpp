@@ -1,7 +1,5 @@
 // Data > Follow Data Files in the real window: every way a data file enters or leaves the graph
 // while following changes what is watched, and a file that comes back is read on at once.
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QTest>
 #include <fstream>
@@ -13,19 +11,10 @@
 #include "model/CommandIds.h"
 #include "shell/GraphFrame.h"
 #include "shell/ShellUiSupport.h"
+#include "support/Eventually.h"
 #include "view/AnzaWindow.h"
 
 namespace {
-// Runs the event loop until done holds, at most milliseconds; whether it holds.
-bool Eventually(const std::function<bool()>& done, int milliseconds = 3000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 // Runs the event loop for milliseconds.
 void Settle(int milliseconds) { Eventually([] { return false; }, milliseconds); }
 

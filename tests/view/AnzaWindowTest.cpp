@@ -12,6 +12,7 @@
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
 #include "model/CommandIds.h"
+#include "support/Eventually.h"
 #include "view/ViewTestSupport.h"
 
 namespace {
@@ -72,16 +73,6 @@ TEST_F(AnzaWindowTest, TheExampleGraphPaintsItsAxesAndTrace)
 }
 
 namespace {
-// Runs the event loop until done holds, at most milliseconds.
-bool Eventually(const std::function<bool()>& done, int milliseconds = 2000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 // The status-bar texts a widget sends up.
 class StatusTips : public QObject {
 public:
