@@ -15,6 +15,7 @@
 #include "data/ColumnFile.h"
 #include "data/Trace.h"
 #include "document/GraphFile.h"
+#include "document/Legend.h"
 #include "model/visibleobject.h"
 
 namespace {
@@ -60,6 +61,74 @@ private:
     std::vector<std::pair<float, float>> places;  // inches, before the move
 };
 
+// Keeps of pasted and objects what roots reach (a trace its files and axes, an axis its title, a
+// title its axis) and erases the rest; a pasted legend lets go of a listed trace that goes (a
+// legend keeps no trace: its rows follow the traces that are there).
+void KeepWhatRootsReach(const std::vector<const visibleobject*>& roots, std::vector<visibleobject*>& pasted,
+                        std::vector<std::unique_ptr<CObject>>& objects)
+{
+    std::set<const CObject*> kept;
+    std::vector<const CObject*> reached;
+    const auto keep = [&](const CObject* object) {
+        if (object && kept.insert(object).second)
+            reached.push_back(object);
+    };
+    for (const visibleobject* root : roots)
+        keep(root);
+    while (!reached.empty()) {
+        const CObject* object = reached.back();
+        reached.pop_back();
+        if (const auto* trace = dynamic_cast<const Trace*>(object)) {
+            keep(trace->file);
+            keep(trace->GetSecondFile());
+            keep(trace->xAxis);
+            keep(trace->yAxis);
+        } else if (const auto* axis = dynamic_cast<const Axis*>(object)) {
+            keep(axis->title);
+        } else if (const auto* title = dynamic_cast<const AxisTitle*>(object)) {
+            keep(title->axis);
+        }
+    }
+    std::set<const CObject*> gone;
+    for (const auto& object : objects)
+        if (!kept.contains(object.get()))
+            gone.insert(object.get());
+    for (visibleobject* object : pasted)
+        if (auto* legend = dynamic_cast<Legend*>(object))
+            std::erase_if(legend->traces, [&](const Trace* listed) { return gone.contains(listed); });
+    std::erase_if(pasted, [&](const visibleobject* object) { return !kept.contains(object); });
+    std::erase_if(objects, [&](const std::unique_ptr<CObject>& object) { return gone.contains(object.get()); });
+}
+
+// A legend pasted without the traces it lists lists the document's traces of the same names (a
+// listed trace the document lacks leaves its row); the copies of those traces, and what was
+// pasted only for them, are not pasted. A legend pasted with its traces lists the pasted ones.
+void ListDocumentTracesInPastedLegends(const AnzaDoc& document, std::vector<visibleobject*>& pasted,
+                                       std::vector<std::unique_ptr<CObject>>& objects)
+{
+    const std::vector<Trace*> present = document.GetTraces();
+    bool changed = false;
+    for (visibleobject* object : pasted) {
+        auto* legend = dynamic_cast<Legend*>(object);
+        if (!legend)
+            continue;
+        std::vector<Trace*> listed;
+        for (Trace* trace : legend->traces) {
+            if (std::ranges::find(pasted, trace) != pasted.end()) {
+                listed.push_back(trace);
+                continue;
+            }
+            changed = true;
+            const auto same = std::ranges::find(present, trace->name, &Trace::name);
+            if (same != present.end() && std::ranges::find(listed, *same) == listed.end())
+                listed.push_back(*same);
+        }
+        legend->traces = std::move(listed);
+    }
+    if (changed)
+        KeepWhatRootsReach({pasted.begin(), pasted.end()}, pasted, objects);
+}
+
 // A pasted trace cannot plot a data file that is no longer readable (gone since the copy, or
 // unreadable now): each data file a pasted trace reads is located as loading a graph locates it,
 // and the traces of a file still unread are not pasted, nor what was pasted only for them (the
@@ -86,35 +155,14 @@ void DropTracesOfUnreadFiles(Host& host, std::vector<visibleobject*>& pasted,
     }
     if (unread.empty())
         return;
-    // What stays: the array's objects but the traces of unread files, and what they refer to.
-    std::set<const CObject*> kept;
-    std::vector<const CObject*> reached;
-    const auto keep = [&](const CObject* object) {
-        if (object && kept.insert(object).second)
-            reached.push_back(object);
-    };
+    std::vector<const visibleobject*> roots;
     for (const visibleobject* object : pasted) {
         const auto* trace = dynamic_cast<const Trace*>(object);
         const auto isUnread = [&](const ColumnFile* file) { return unread.contains(file); };
         if (!trace || std::ranges::none_of(needed(*trace), isUnread))
-            keep(object);
+            roots.push_back(object);
     }
-    while (!reached.empty()) {
-        const CObject* object = reached.back();
-        reached.pop_back();
-        if (const auto* trace = dynamic_cast<const Trace*>(object)) {
-            keep(trace->file);
-            keep(trace->GetSecondFile());
-            keep(trace->xAxis);
-            keep(trace->yAxis);
-        } else if (const auto* axis = dynamic_cast<const Axis*>(object)) {
-            keep(axis->title);
-        } else if (const auto* title = dynamic_cast<const AxisTitle*>(object)) {
-            keep(title->axis);
-        }
-    }
-    std::erase_if(pasted, [&](const visibleobject* object) { return !kept.contains(object); });
-    std::erase_if(objects, [&](const std::unique_ptr<CObject>& object) { return !kept.contains(object.get()); });
+    KeepWhatRootsReach(roots, pasted, objects);
 }
 }
 
@@ -174,6 +222,7 @@ std::vector<visibleobject*> PastePrivateClipboard(AnzaDoc& document, PageView* v
         std::erase(pasted, nullptr);
         leftovers = ar.TakeUnadopted();
     }
+    ListDocumentTracesInPastedLegends(document, pasted, leftovers);
     DropTracesOfUnreadFiles(document.GetHost(), pasted, leftovers);
     // The array's objects first, in its order; then what they refer to. Room is made first, so
     // that joining the document cannot fail half-way.

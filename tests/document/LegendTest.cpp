@@ -8,6 +8,7 @@
 #include "axes/Axis.h"
 #include "base/Archive.h"
 #include "document/GraphFile.h"
+#include "document/PageClipboard.h"
 #include "support/GraphPageTest.h"
 
 namespace {
@@ -276,4 +277,59 @@ TEST_F(LegendTest, ASecondLegendIsNamedApart)
     EXPECT_EQ(InsertLegend(document)->name, "Legend");
     EXPECT_EQ(InsertLegend(document)->name, "Legend 2");
     EXPECT_EQ(InsertLegend(document)->name, "Legend 3");
+}
+
+
+// A legend copied without the traces it lists lists, pasted, the document's traces of those names
+// and brings no copies of them; copied with them, it lists the pasted copies; a listed trace whose
+// data file cannot be read is pasted neither as a trace nor as a row.
+TEST_F(LegendTest, APastedLegendListsTheTracesItIsPastedWith)
+{
+    Trace& a = AddTrace("alpha");
+    Trace& b = AddTrace("beta");
+    Legend& legend = *InsertLegend(document);
+    legend.everyTrace = false;
+    legend.traces = {&b, &a};
+    const auto paste = [&](const std::vector<uint8_t>& bytes) {
+        const std::vector<visibleobject*> pasted = PastePrivateClipboard(document, &view, bytes, 0.25f, 0.25f);
+        Legend* copy = nullptr;
+        for (visibleobject* object : pasted)
+            if (auto* l = dynamic_cast<Legend*>(object))
+                copy = l;
+        return copy;
+    };
+    const size_t objects = document.objects.GetCount();
+
+    const std::vector<uint8_t> legendAlone = StorePrivateClipboard({&legend}, 0, 0);
+    Legend* alone = paste(legendAlone);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->traces, (std::vector<Trace*>{&b, &a}));
+    EXPECT_EQ(document.GetTraces().size(), 2u);
+    EXPECT_EQ(document.objects.GetCount(), objects + 1);
+    EXPECT_EQ(document.files.GetCount(), 2);
+
+    a.name = "renamed";  // the copy's "alpha" is no longer in the document
+    Legend* missing = paste(legendAlone);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->traces, std::vector<Trace*>{&b});
+    EXPECT_EQ(document.GetTraces().size(), 2u);
+
+    Legend* together = paste(StorePrivateClipboard({&legend, &a}, 0, 0));
+    ASSERT_NE(together, nullptr);
+    ASSERT_EQ(document.GetTraces().size(), 3u);
+    Trace* copyOfA = document.GetTraces().back();
+    EXPECT_NE(copyOfA, &a);
+    EXPECT_EQ(together->traces, (std::vector<Trace*>{&b, copyOfA}));
+
+    // The copied trace's file is gone and not located: neither it nor its row is pasted; the row
+    // of the trace not copied lists the document's.
+    const std::vector<uint8_t> bytes = StorePrivateClipboard({&legend, &b}, 0, 0);
+    std::filesystem::remove(directory / "beta.dat");
+    host.answers = {MessageAnswer::No};
+    const std::vector<visibleobject*> pasted = PastePrivateClipboard(document, &view, bytes, 0.25f, 0.25f);
+    ASSERT_EQ(pasted.size(), 1u);
+    auto* without = dynamic_cast<Legend*>(pasted[0]);
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(without->traces, std::vector<Trace*>{&a});
+    EXPECT_EQ(document.GetTraces().size(), 3u);
 }
