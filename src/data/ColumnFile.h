@@ -107,6 +107,9 @@ public:
     // place, so traces bind their columns again (Trace::BindColumns, as a layout pass does). Raises a file failure with the system's reason when the file cannot be read, and a
     // memory failure when the columns cannot grow (the columns then are as they were).
     FollowOutcome Follow();
+    // Whether the next Follow goes on from where the last read or Follow ended; false after a
+    // state of the history gave the file other columns (that Follow parses the file from its start).
+    bool FollowGoesOn() const { return follower != nullptr; }
 
     // The line of the file (from 1) that stopped the data of the last read, 0 when they were
     // read to the end of the file.

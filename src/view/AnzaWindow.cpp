@@ -95,8 +95,11 @@ void AnzaWindow::WatchDocumentFiles()
     const bool entered = std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
         return std::find(watched.begin(), watched.end(), path) == watched.end();
     });
+    const std::vector<ColumnFile*> files = graph.FollowedFiles();
+    const bool otherColumns =
+        std::any_of(files.begin(), files.end(), [](const ColumnFile* file) { return !file->FollowGoesOn(); });
     watcher->SetPaths(paths);
-    if (entered)
+    if (entered || otherColumns)
         FollowChanged();
 }
 

@@ -149,7 +149,8 @@ private:
     // The full paths of the files the document's traces plot or draw error bars from.
     std::vector<std::string> FollowedPaths() const;
     // Watches FollowedPaths(). A file that entered the graph (opened, pasted, undone or redone
-    // back, located again) is read on soon, since it may have grown while it was not watched.
+    // back, located again) is read on soon, since it may have grown while it was not watched, and
+    // so is one that an undo or redo gave other columns.
     void WatchDocumentFiles();
 
     std::unique_ptr<FileWatcher> watcher;

@@ -58,3 +58,25 @@ TEST(FollowUiTest, UndoAndRedoOfOpenDataFileKeepFollowing)
     EXPECT_TRUE(Eventually([&] { return PointsOfFirstTrace(document) == 8; })) << PointsOfFirstTrace(document);
     EXPECT_TRUE(graph->View().commands->IsChecked(CommandId::FollowDataFiles));
 }
+
+// An undo that gives a followed file other columns (here those before a Reread Data) is caught
+// up with the file at once, not at its next change.
+TEST(FollowUiTest, AnUndoGivingAFileOtherColumnsTakesTheFileAsItIs)
+{
+    ShellFixture shell;
+    const std::string data = shell.scratch.Write("grow.dat", "1 1\n2 4\n3 9\n");
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    frame.NewDocument();
+    shell.host.files.push_back(data);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
+    auto* graph = dynamic_cast<GraphFrame*>(frame.MdiArea().activeSubWindow());
+    ASSERT_NE(graph, nullptr);
+    AnzaDoc& document = graph->Document().Doc();
+    Append(data, "4 16\n5 25\n");
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::RereadData));
+    ASSERT_EQ(PointsOfFirstTrace(document), 5);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FollowDataFiles));
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::EditUndo));
+    EXPECT_TRUE(Eventually([&] { return PointsOfFirstTrace(document) == 5; }, 1500)) << PointsOfFirstTrace(document);
+}
