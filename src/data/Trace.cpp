@@ -318,11 +318,11 @@ bool Trace::ComputePoints()
     RefreshAxisLimits();
 
     const int32_t count = GetPointCount();
-    if (!pointStorage.Resize(size_t(count) * sizeof(Point))) {
+    if (!pointStorage.Resize(size_t(count) * sizeof(Point16))) {
         DropPoints();
         return false;
     }
-    points = {static_cast<Point*>(pointStorage.Data()), size_t(count)};
+    points = {static_cast<Point16*>(pointStorage.Data()), size_t(count)};
 
     const bool xLog = xAxis->logScale != 0;
     const bool yLog = yAxis->logScale != 0;
@@ -361,8 +361,8 @@ void Trace::MapPoints(int32_t first, int32_t count)
                 xValue = xColumn->GetValue(i);
             }
             const double yValue = yColumn->GetValue(row);
-            points[size_t(i)] = {ClampToPointLimit((ToAxisUnits(xValue, xLog, xOrigin) - xOrigin) * xScale),
-                                 ClampToPointLimit((ToAxisUnits(yValue, yLog, yOrigin) - yOrigin) * yScale)};
+            points[size_t(i)] = {int16_t(ClampToPointLimit((ToAxisUnits(xValue, xLog, xOrigin) - xOrigin) * xScale)),
+                                 int16_t(ClampToPointLimit((ToAxisUnits(yValue, yLog, yOrigin) - yOrigin) * yScale))};
         }
     });
 }
@@ -379,12 +379,12 @@ bool Trace::ExtendPoints()
         yAxis->AutoLimits();
     }
     if (!extends || !xAxis->SameMapping(xAxisCache) || !yAxis->SameMapping(yAxisCache) ||
-        !pointStorage.Resize(size_t(count) * sizeof(Point))) {
+        !pointStorage.Resize(size_t(count) * sizeof(Point16))) {
         points = {};
         pointsValid = false;
         return false;
     }
-    points = {static_cast<Point*>(pointStorage.Data()), size_t(count)};
+    points = {static_cast<Point16*>(pointStorage.Data()), size_t(count)};
     MapPoints(int32_t(mapped), count);
     return true;
 }

@@ -10,7 +10,8 @@
 // the two axes after pointing the trace at other axes.
 //
 // Units. The trace origin (x, y) is the corner where its axes start, in inches. Points are
-// logical units (1/1000 inch) relative to that origin, each coordinate within +-32757.
+// logical units (1/1000 inch) relative to that origin, each coordinate within +-32757, kept as
+// 16-bit coordinates (4 bytes a point).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -236,7 +237,7 @@ public:
     // The points ComputePoints maps, in storage taken unwritten (it writes every point before
     // anything reads one): the threads mapping a long trace share the faults of its fresh pages,
     // which clearing the storage first would leave to one thread.
-    std::span<Point> points;  // valid while pointsValid
+    std::span<Point16> points;  // valid while pointsValid
     RawBuffer pointStorage;   // holds points
     // Maps the rows first ... count - 1 into points (which must hold count) with the scales set.
     void MapPoints(int32_t first, int32_t count);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "axes/AxisMapping.h"
 #include "data/DataColumn.h"
@@ -89,7 +90,7 @@ void Trace::DrawLine(DeviceContext& dc) const
 {
     if (points.empty())
         return;
-    const std::span<const Point> all(points);
+    const std::span<const Point16> all(points);
     if (pen->Style() == int16_t(PenStyle::Solid) || dc.WalksPattern()) {
         dc.MoveTo(points.front().x, points.front().y);
         // Where the drawing may be stopped, in pieces that each report their points: the line
@@ -103,9 +104,13 @@ void Trace::DrawLine(DeviceContext& dc) const
         }
         return;
     }
+    std::vector<Point> polyline;
+    polyline.reserve(std::min(PolylineLimit, all.size()));
     for (size_t first = 0; first + 1 < all.size(); first += PolylineLimit - 1) {
         const size_t count = std::min(PolylineLimit, all.size() - first);
-        dc.Polyline(all.subspan(first, count));
+        const std::span<const Point16> piece = all.subspan(first, count);
+        polyline.assign(piece.begin(), piece.end());
+        dc.Polyline(polyline);
         if (dc.Stopped(int64_t(count)))
             return;
     }

@@ -136,7 +136,8 @@ struct ChunkRun {
 // chunk's logical y: false is returned when it is not (the chunk is then to be scanned with
 // mapEveryY).
 template <bool mapEveryY>
-bool ScanChunk(const Mapping& mapping, const PointMapper& device, std::span<const Point> points, size_t first, size_t last, ChunkRun& out)
+bool ScanChunk(const Mapping& mapping, const PointMapper& device, std::span<const Point16> points, size_t first,
+               size_t last, ChunkRun& out)
 {
     bool haveHead = false;
     ColumnGroup group;
@@ -202,7 +203,7 @@ bool ScanChunk(const Mapping& mapping, const PointMapper& device, std::span<cons
     return mapEveryY || mapping.YMonotoneOn(chunkLow, chunkHigh);
 }
 
-ChunkRun ReduceChunk(const Mapping& mapping, const PointMapper& device, std::span<const Point> points, size_t first,
+ChunkRun ReduceChunk(const Mapping& mapping, const PointMapper& device, std::span<const Point16> points, size_t first,
                      size_t last)
 {
     ChunkRun chunk;
@@ -227,7 +228,7 @@ void CollapseStraightRuns(std::vector<Point>& run)
 }
 
 void ExtendCollapsedRun(std::vector<Point>& run, size_t& groupStart, const Mapping& mapping,
-                        std::span<const Point> points, int threads, size_t chunkPoints)
+                        std::span<const Point16> points, int threads, size_t chunkPoints)
 {
     if (points.empty())
         return;

@@ -24,8 +24,8 @@ size_t ReduceGroup(std::vector<Point>& run, size_t i, size_t j, size_t out, bool
 // Reduces every column group, then every row group, of a whole run.
 void CollapseStraightRuns(std::vector<Point>& run);
 
-// Points per chunk when ExtendCollapsedRun shares its work out: a chunk of 8-byte points fits in
-// a core's second-level cache.
+// Points per chunk when ExtendCollapsedRun shares its work out: a chunk of points fits in a
+// core's second-level cache.
 inline constexpr size_t CollapseChunkPoints = size_t(1) << 16;
 
 // Continues run, whose pen's runs are collapsed, by a LineTo to each of points (logical units)
@@ -37,4 +37,4 @@ inline constexpr size_t CollapseChunkPoints = size_t(1) << 16;
 // is mapped once. Points are taken in chunks of chunkPoints, reduced on up to threads threads and
 // joined in order, so the run does not depend on either number.
 void ExtendCollapsedRun(std::vector<Point>& run, size_t& groupStart, const Mapping& mapping,
-                        std::span<const Point> points, int threads, size_t chunkPoints = CollapseChunkPoints);
+                        std::span<const Point16> points, int threads, size_t chunkPoints = CollapseChunkPoints);

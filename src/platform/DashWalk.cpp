@@ -85,7 +85,7 @@ void DashWalker::Join(DashWalker&& next)
     pieces = std::move(joined);
 }
 
-void WalkOn(DashWalker& walker, Point from, const Mapping& mapping, std::span<const Point> points, int threads,
+void WalkOn(DashWalker& walker, Point from, const Mapping& mapping, std::span<const Point16> points, int threads,
             size_t chunkPoints)
 {
     const PointMapper device(mapping);

@@ -106,5 +106,5 @@ private:
 // (the lengths of the chunks before it summed first) and joined in order, so the pieces do not
 // depend on the number of threads; only a column group that a chunk's end cuts in two has its
 // dashes reduced from the start of each part.
-void WalkOn(DashWalker& walker, Point from, const Mapping& mapping, std::span<const Point> points, int threads,
+void WalkOn(DashWalker& walker, Point from, const Mapping& mapping, std::span<const Point16> points, int threads,
             size_t chunkPoints = CollapseChunkPoints);

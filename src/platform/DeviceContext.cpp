@@ -199,12 +199,12 @@ void DeviceContext::LineTo(int x, int y)
     runAtPosition = true;
 }
 
-void DeviceContext::PolylineTo(std::span<const Point> points)
+void DeviceContext::PolylineTo(std::span<const Point16> points)
 {
     if (points.empty())
         return;
     DeviceContext::LineTo(points[0].x, points[0].y);
-    const std::span<const Point> rest = points.subspan(1);
+    const std::span<const Point16> rest = points.subspan(1);
     if (rest.size() > 0 && CollapsesRuns()) {
         const int threads = rest.size() >= ParallelCheapItems ? AffinityCoreCount() : 1;
         if (dashes)
@@ -213,7 +213,7 @@ void DeviceContext::PolylineTo(std::span<const Point> points)
         state.position = points.back();
         return;
     }
-    for (const Point p : rest)
+    for (const Point16 p : rest)
         DeviceContext::LineTo(p.x, p.y);
 }
 

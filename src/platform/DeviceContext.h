@@ -194,7 +194,7 @@ public:
     virtual void LineTo(int x, int y);
     // LineTo to each point in turn. With a pen whose runs are collapsed the points are mapped and
     // their columns cut down in one pass, shared out over the process's cores for many points.
-    virtual void PolylineTo(std::span<const Point> points);
+    virtual void PolylineTo(std::span<const Point16> points);
     virtual void Polyline(std::span<const Point> points);
     // Whether the current pen's pattern is walked here (see SurfaceWalksPatterns): it then runs
     // on across the LineTo calls of a run as across the points of one Polyline.

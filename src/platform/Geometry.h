@@ -2,11 +2,21 @@
 // Integer points, sizes and rectangles of the drawing surface, in whatever units the caller states
 // (logical units or device pixels). A rectangle is not normalised: with y up, top > bottom.
 #include <algorithm>
+#include <cstdint>
 
 struct Point {
     int x = 0;
     int y = 0;
     bool operator==(const Point&) const = default;
+};
+
+// A point of a long line kept in memory (a trace's points, which stay inside the 16-bit range):
+// half the bytes of a Point. Reads as the Point it is.
+struct Point16 {
+    int16_t x = 0;
+    int16_t y = 0;
+    constexpr operator Point() const { return {x, y}; }
+    bool operator==(const Point16&) const = default;
 };
 
 struct Size {

@@ -167,9 +167,9 @@ void MetafileDC::LineTo(int x, int y)
     DeviceContext::MoveTo(x, y);
 }
 
-void MetafileDC::PolylineTo(std::span<const Point> points)
+void MetafileDC::PolylineTo(std::span<const Point16> points)
 {
-    for (const Point p : points)
+    for (const Point16 p : points)
         LineTo(p.x, p.y);
 }
 

@@ -252,7 +252,7 @@ TEST_F(TraceTest, PointsAreReusedWhileTheMappingHolds)
     FixAxes(trace);
     Drawn(trace);
     ASSERT_TRUE(trace.pointsValid);
-    const Point* computed = trace.points.data();
+    const Point16* computed = trace.points.data();
     Drawn(trace);
     EXPECT_EQ(trace.points.data(), computed);
     trace.xAxis->end = 20.0;

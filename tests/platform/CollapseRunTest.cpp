@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/CollapsedAtOnce.h"
+#include "support/Points16.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ std::vector<Point> Extended(const Mapping& mapping, const std::vector<Point>& po
 {
     std::vector<Point> run{mapping.ToDevice(points[0])};
     groupStart = 0;
-    const std::span<const Point> all(points);
+    const std::vector<Point16> narrow = Points16(points);
+    const std::span<const Point16> all(narrow);
     ExtendCollapsedRun(run, groupStart, mapping, all.subspan(1, split - 1), threads, chunk);
     ExtendCollapsedRun(run, groupStart, mapping, all.subspan(split), threads, chunk);
     return run;

@@ -6,6 +6,8 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "support/Points16.h"
+
 namespace {
 
 // The pieces of line (device points) walked segment by segment from phase 0 and finished.
@@ -50,7 +52,7 @@ TEST(DashWalk, ChunkedAndThreadedWalksEqualTheSegmentBySegmentWalk)
             // The first segment added alone, as PolylineTo's LineTo to its first point does.
             DashWalker walker(pattern, 0.0, 0, 1000);
             walker.Add(line[0], line[1], true);
-            WalkOn(walker, line[1], mapping, std::span<const Point>(line).subspan(2), threads, chunk);
+            WalkOn(walker, line[1], mapping, std::span<const Point16>(Points16(line)).subspan(2), threads, chunk);
             walker.Finish();
             EXPECT_EQ(walker.Pieces().points, expected.points) << name;
             EXPECT_EQ(walker.Pieces().ends, expected.ends) << name;

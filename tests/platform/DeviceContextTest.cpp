@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/CollapsedAtOnce.h"
+#include "support/Points16.h"
 #include "support/RecordingDC.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(DeviceContextTest, PolylineToDrawsAsItsLineTos)
             target->MoveTo(0, 0);
             target->LineTo(0, 300);
         }
-        dc.PolylineTo(points);
+        dc.PolylineTo(Points16(points));
         for (const Point p : points)
             pointByPoint.LineTo(p.x, p.y);
         for (RecordingDC* target : {&dc, &pointByPoint}) {

@@ -62,7 +62,7 @@ void RecordingDC::LineTo(int x, int y)
     DeviceContext::LineTo(x, y);
 }
 
-void RecordingDC::PolylineTo(std::span<const Point> points)
+void RecordingDC::PolylineTo(std::span<const Point16> points)
 {
     for (const Point p : points)
         Record(CallKind::LineTo, {p});

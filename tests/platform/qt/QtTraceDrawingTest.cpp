@@ -23,7 +23,7 @@ namespace {
 class PointByPointDC : public QtDeviceContext {
 public:
     using QtDeviceContext::QtDeviceContext;
-    void PolylineTo(std::span<const Point> points) override
+    void PolylineTo(std::span<const Point16> points) override
     {
         for (const Point p : points)
             LineTo(p.x, p.y);
@@ -31,7 +31,8 @@ public:
     void Polyline(std::span<const Point> points) override
     {
         MoveTo(points[0].x, points[0].y);
-        PolylineTo(points.subspan(1));
+        for (const Point p : points.subspan(1))
+            LineTo(p.x, p.y);
     }
 };
 
