@@ -7,6 +7,7 @@
 // Reported as counters of one run:
 //   latency50/95/max_ms  from each write to the end of the first paint that shows its rows
 //   unshown              writes whose rows no paint showed before the end
+//   paint95_ms           how long the view's paints took
 //   event95/max_ms       how late events posted every 20 ms by another thread were handled
 //   cpu_cores            the process's CPU time over the run's time, the writer included
 //   writer_cores         the writer thread's own share of it
@@ -99,13 +100,15 @@ public:
         if (e->type() != QEvent::Paint)
             return false;
         const int32_t shown = trace.GetPointCount();
+        const Clock::time_point start = Clock::now();
         watched->event(e);
-        paints.push_back({Clock::now(), shown});
+        paints.push_back({Clock::now(), shown, Milliseconds(Clock::now() - start)});
         return true;
     }
     struct Paint {
         Clock::time_point at;
         int32_t rows;
+        double took;  // ms
     };
     const Trace& trace;
     std::vector<Paint> paints;
@@ -245,6 +248,10 @@ void BM_FollowGrowingFile(benchmark::State& state)
         state.counters["latency95_ms"] = Percentile(latencies, 0.95);
         state.counters["latencymax_ms"] = Percentile(latencies, 1.0);
         state.counters["unshown"] = double(unshown);
+        std::vector<double> paintTimes;
+        for (const PaintLog::Paint& paint : paints.paints)
+            paintTimes.push_back(paint.took);
+        state.counters["paint95_ms"] = Percentile(paintTimes, 0.95);
         state.counters["event95_ms"] = Percentile(probe.delays, 0.95);
         state.counters["eventmax_ms"] = Percentile(probe.delays, 1.0);
         state.counters["cpu_cores"] = cpu / wall;

@@ -40,7 +40,9 @@ AnzaWindow::AnzaWindow(AnzaDoc& document, PrinterSetup& printers, float initialS
     SetUpGraphCommands();
     connect(&printers, &PrinterSetup::PageChanged, this, &AnzaWindow::TakePageSize);
     followTimer.setSingleShot(true);
-    connect(&followTimer, &QTimer::timeout, this, &AnzaWindow::FollowNow);
+    // Slots to the millisecond: a coarse timer may fire up to a twentieth of its time late.
+    followTimer.setTimerType(Qt::PreciseTimer);
+    connect(&followTimer, &QTimer::timeout, this, [this] { FollowNow(followDue); });
     TakePageSize();
     RefreshLayout();
 }
@@ -77,7 +79,7 @@ void AnzaWindow::OnFollowDataFiles()
     watcher = std::make_unique<QtFileWatcher>([this] { FollowChanged(); });
     watcher->SetPaths(FollowedPaths());
     // What the files became since they were read is taken at once.
-    FollowNow();
+    FollowNow(FollowSchedule::Clock::now());
 }
 
 void AnzaWindow::RefreshLayout()
@@ -118,18 +120,23 @@ void AnzaWindow::FollowChanged()
 {
     if (followTimer.isActive())
         return;
-    const qint64 spacing = 1000 / MaxFollowsPerSecond;
-    followTimer.start(int(sinceFollow.isValid() ? std::clamp<qint64>(spacing - sinceFollow.elapsed(), 0, spacing) : 0));
+    const FollowSchedule::Clock::time_point now = FollowSchedule::Clock::now();
+    followDue = followSchedule.Due(now);
+    followTimer.start(std::chrono::ceil<std::chrono::milliseconds>(followDue - now));
 }
 
-void AnzaWindow::FollowNow()
+void AnzaWindow::FollowNow(FollowSchedule::Clock::time_point slot)
 {
     if (!watcher)
         return;
-    sinceFollow.start();
     std::string told;
     try {
         const AnzaDoc::FollowReport report = graph.FollowFiles();
+        // Only a read that changed the graph repaints it, and so takes its slot: a change seen
+        // after one that found nothing new (Follow just turned on, a line still without its end)
+        // is read at once.
+        if (report.changed)
+            followSchedule.Took(slot);
         for (const std::string& gone : report.gone)
             told += (told.empty() ? "" : "  ") + gone + ": the file is gone; the graph keeps its data.";
         for (const std::string& failure : report.failures)

@@ -3,13 +3,13 @@
 // outline, the data readout windows, and the graph commands of the view (View Scale, Print,
 // Print Preview, Data Readout, Data Zoom, Data Unzoom, Delete).
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "view/FollowSchedule.h"
 #include "view/olescr.h"
 
 class AnzaDoc;
@@ -66,9 +66,10 @@ public:
     std::optional<std::string> VerbMenuText();
 
     // Data > Follow Data Files, a check item of the view, off when it opens: while on, the data
-    // and error files of the document are watched and read on as they change (AnzaDoc::FollowFiles), at
-    // most MaxFollowsPerSecond times a second, so that the views repaint no more often. A file
-    // gone, or failing, is named in the status bar.
+    // and error files of the document are watched and read on as they change
+    // (AnzaDoc::FollowFiles), the reads that change the graph at most MaxFollowsPerSecond times
+    // a second, so that the views repaint no more often. A file gone, or failing, is named in the
+    // status bar.
     void OnFollowDataFiles();
     bool IsFollowing() const { return watcher != nullptr; }
     static constexpr int MaxFollowsPerSecond = 10;
@@ -142,10 +143,10 @@ private:
         int pastesFromCorner = 0;
     };
     std::optional<CopiedHere> copiedHere;
-    // A watched file changed: FollowNow at once, or when 1 / MaxFollowsPerSecond seconds have
-    // passed since the last.
+    // A watched file changed: FollowNow at once, or at the next slot of followSchedule.
     void FollowChanged();
-    void FollowNow();
+    // Reads the files on; when that changed the graph, slot of followSchedule is taken.
+    void FollowNow(FollowSchedule::Clock::time_point slot);
     // The full paths of the files the document's traces plot or draw error bars from.
     std::vector<std::string> FollowedPaths() const;
     // Watches FollowedPaths(). A file that entered the graph (opened, pasted, undone or redone
@@ -154,8 +155,9 @@ private:
     void WatchDocumentFiles();
 
     std::unique_ptr<FileWatcher> watcher;
-    QTimer followTimer;  // single shot: the next FollowNow
-    QElapsedTimer sinceFollow;
+    QTimer followTimer;  // single shot: the next FollowNow, at followDue
+    FollowSchedule followSchedule{std::chrono::milliseconds(1000 / MaxFollowsPerSecond)};
+    FollowSchedule::Clock::time_point followDue;
     // Starts the servers registered for embedded objects' classes.
     std::unique_ptr<EmbeddingLauncher> launcher;
 };
