@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -173,6 +174,21 @@ TEST(LegendUiTest, FormatLegendShowsAndTakesTheSize)
     dialog.accept();
     ASSERT_TRUE(dialog.Confirmed());
     EXPECT_EQ(dialog.Confirmed()->scale, 80);
+}
+
+// A label with a mnemonic names the field it moves to; without one Qt shows the '&' as it is.
+TEST(LegendUiTest, FormatLegendLabelsWithAMnemonicHaveTheirField)
+{
+    ScriptedHost host;
+    FormatLegendDialog dialog({{"a", "b"}, {0, 1}, FontDescription::Make(-167, "Arial"), true, 100}, host, nullptr);
+    int mnemonics = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().contains('&'))
+            continue;
+        ++mnemonics;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+    EXPECT_EQ(mnemonics, 2);
 }
 
 // Copied, the legend's picture holds its whole frame at any scale: dark columns at its left and

@@ -62,8 +62,11 @@ FormatLegendDialog::FormatLegendDialog(const LegendFormat& initial, Host& host, 
     connect(buttons, &QDialogButtonBox::accepted, this, &FormatLegendDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    auto* listLabel = new QLabel("&Traces listed:", this);
+    listLabel->setBuddy(list);
+
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("&Traces listed:", this), 0, 0, 1, 2);
+    grid->addWidget(listLabel, 0, 0, 1, 2);
     grid->addWidget(list, 1, 0, 3, 1);
     grid->addWidget(up, 1, 1);
     grid->addWidget(down, 2, 1);
