@@ -147,10 +147,11 @@ void AnzaWindow::FollowNow(FollowSchedule::Clock::time_point slot)
     } catch (const std::bad_alloc&) {
         told = LoadString(MessageId::MemoryError);
     }
-    if (!told.empty()) {
-        QStatusTipEvent tip(PathToQString(told));
-        QCoreApplication::sendEvent(this, &tip);
-    }
+    if (told.empty() && !followTroubleShown)
+        return;
+    followTroubleShown = !told.empty();
+    QStatusTipEvent tip(PathToQString(told));
+    QCoreApplication::sendEvent(this, &tip);
 }
 
 void AnzaWindow::TakePageSize()

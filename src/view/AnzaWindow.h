@@ -158,6 +158,9 @@ private:
     QTimer followTimer;  // single shot: the next FollowNow, at followDue
     FollowSchedule followSchedule{std::chrono::milliseconds(1000 / MaxFollowsPerSecond)};
     FollowSchedule::Clock::time_point followDue;
+    // The status bar shows what the last follow could not read; a later read that finds every
+    // file clears it, so a file that came back is not still named as gone.
+    bool followTroubleShown = false;
     // Starts the servers registered for embedded objects' classes.
     std::unique_ptr<EmbeddingLauncher> launcher;
 };

@@ -1,7 +1,9 @@
 // Data > Follow Data Files in the real window: every way a data file enters or leaves the graph
 // while following changes what is watched, and a file that comes back is read on at once.
 #include <QMdiArea>
+#include <QStatusBar>
 #include <QTest>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -79,4 +81,28 @@ TEST(FollowUiTest, AnUndoGivingAFileOtherColumnsTakesTheFileAsItIs)
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::FollowDataFiles));
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::EditUndo));
     EXPECT_TRUE(Eventually([&] { return PointsOfFirstTrace(document) == 5; }, 1500)) << PointsOfFirstTrace(document);
+}
+
+// A followed file that goes is named in the status bar; once it is back and read, the bar no
+// longer says it is gone.
+TEST(FollowUiTest, AFileThatComesBackIsNoLongerNamedAsGone)
+{
+    ShellFixture shell;
+    const std::string data = shell.scratch.Write("grow.dat", "1 1\n2 4\n3 9\n");
+    shell.Start({});
+    CMainFrame& frame = shell.Frame();
+    frame.NewDocument();
+    shell.host.files.push_back(data);
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
+    auto* graph = dynamic_cast<GraphFrame*>(frame.MdiArea().activeSubWindow());
+    ASSERT_NE(graph, nullptr);
+    AnzaDoc& document = graph->Document().Doc();
+    ASSERT_TRUE(frame.ExecuteCommand(CommandId::FollowDataFiles));
+    const auto message = [&] { return frame.statusBar()->currentMessage().toStdString(); };
+
+    ASSERT_EQ(std::remove(data.c_str()), 0);
+    ASSERT_TRUE(Eventually([&] { return message().find("the file is gone") != std::string::npos; })) << message();
+    std::ofstream(data) << "1 2\n2 3\n3 4\n4 5\n";
+    ASSERT_TRUE(Eventually([&] { return PointsOfFirstTrace(document) == 4; })) << PointsOfFirstTrace(document);
+    EXPECT_EQ(message(), "");
 }
