@@ -350,6 +350,16 @@ void Trace::MapPoints(int32_t first, int32_t count)
     const int chunkCount = int((int64_t(mapped) + PointChunk - 1) / PointChunk);
     ParallelFor(chunkCount, size_t(mapped) >= ParallelCheapItems ? AffinityCoreCount() : 1, [&](int chunk) {
         const int32_t end = int32_t(std::min(int64_t(count), int64_t(first) + int64_t(chunk + 1) * PointChunk));
+        if (!sorted && !xLog && !yLog) {
+            // Rows in order on linear axes, the common case (a followed file remaps every point
+            // whenever its data widen an automatic axis): straight from the values.
+            const double* xs = xColumn->GetValues().data();
+            const double* ys = yColumn->GetValues().data();
+            for (int32_t i = first + chunk * PointChunk; i < end; ++i)
+                points[size_t(i)] = {int16_t(ClampToPointLimit((xs[i] - xOrigin) * xScale)),
+                                     int16_t(ClampToPointLimit((ys[i] - yOrigin) * yScale))};
+            return;
+        }
         for (int32_t i = first + chunk * PointChunk; i < end; ++i) {
             double xValue = 0.0;
             int32_t row = i;
