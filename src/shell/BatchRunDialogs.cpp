@@ -1,6 +1,7 @@
 #include "shell/BatchRunDialogs.h"
 
 #include <cassert>
+#include <filesystem>
 
 #include "axes/Axis.h"
 #include "base/CodePage.h"
@@ -45,7 +46,8 @@ std::optional<ErrorBarChoice> BatchRunDialogs::ErrorBars(const ErrorBarChoice& i
         return BatchDialogs::ErrorBars(initial, change);
     ErrorBarChoice choice = initial;
     if (!errorBars->file.empty()) {
-        host.pendingFile = errorBars->file;
+        // Stored as the data files are, whole, so the graph reads it from any working directory.
+        host.pendingFile = std::filesystem::absolute(errorBars->file).lexically_normal().string();
         const std::optional<ErrorBarChoice> changed = change();
         host.pendingFile.reset();
         if (!changed)

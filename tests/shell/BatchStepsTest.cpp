@@ -163,6 +163,23 @@ TEST_F(BatchStepsTest, StepsThatGiveAResultSucceed)
     EXPECT_EQ(Read(Path("stdout.txt")), "1-sq.dat-- Integration from X = 5 to 5\n0\n");
 }
 
+// An error file named relative to the working directory is stored whole, as the data file is: the
+// graph made in data/ and saved in graphs/ reads both from working/.
+TEST_F(BatchStepsTest, AGraphWithARelativeErrorFileReadsItFromAnyFolder)
+{
+    fs::create_directories(directory / "data");
+    fs::create_directories(directory / "graphs");
+    fs::create_directories(directory / "working");
+    Write("data/sq.dat", "1 1\n2 4\n3 9\n");
+    Write("data/err.dat", "1 0.5\n2 0.5\n3 1\n");
+    const std::string graph = Path("graphs/g.pnz");
+    const Outcome made = Run("--error-bars 2:err.dat --export " + graph + " sq.dat", "cd " + Path("data") + ";");
+    ASSERT_EQ(made.status, 0) << made.errors;
+    const Outcome read = Run("--export " + Path("page.png") + " " + graph, "cd " + Path("working") + ";");
+    EXPECT_EQ(read.status, 0) << read.errors;
+    EXPECT_TRUE(fs::exists(Path("page.png")));
+}
+
 // A graph whose data file is found neither where it was nor next to the graph nor in the working
 // directory is a failed input: the desktop asks for it, batch mode names it and writes nothing,
 // so exporting the graph over itself cannot empty it.
