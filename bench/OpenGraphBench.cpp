@@ -3,8 +3,8 @@
 // directory and removed when the program ends), opened by File > Open in plotanza's main window
 // (the real host, dialogs and graph windows; 1400 x 1100 pixels, so the graph window's page view
 // is about 1030 x 740, counters view_width and view_height) on Qt's offscreen platform;
-// QT_SCALE_FACTOR=2 gives a 200 % screen. OPEN_BENCH_SHOT=FILE.png saves the view as that first
-// paint left it (inside the timed run) to look at.
+// QT_SCALE_FACTOR=2 gives a 200 % screen. OPEN_BENCH_SHOT=FILE.png saves a grab of the view after
+// that first paint (outside the timed run) to look at.
 //
 //   BM_OpenLargeGraph  from the File > Open command to the end of the first paint of the new
 //                      graph window's whole view with every row plotted; the window is closed
@@ -155,27 +155,32 @@ class FirstFullPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::Paint || ended)
+        if (e->type() != QEvent::Paint || ended || delivering)
             return false;
         auto* view = qobject_cast<AnzaWindow*>(watched->parent());
         if (!view || watched != view->viewport())
             return false;
         const bool whole = static_cast<QPaintEvent*>(e)->rect().contains(view->viewport()->rect());
+        // Delivered as the program delivers it: the scroll area's own filter on its viewport
+        // calls the view's paintEvent (the bare viewport's event() draws nothing).
         const Clock::time_point began = Clock::now();
-        watched->event(e);
+        delivering = true;
+        QCoreApplication::sendEvent(watched, e);
+        delivering = false;
         const Trace* trace = view->Document().FirstTrace();
         if (whole && trace && trace->PointsCurrent() && trace->GetPointCount() == Rows) {
             ended = Clock::now();
             paintBegan = began;
             viewSize = view->viewport()->size();
-            if (const char* shot = std::getenv("OPEN_BENCH_SHOT"))
-                view->grab().save(shot);
+            painted = view;
             waiting.quit();
         }
         return true;
     }
     std::optional<Clock::time_point> ended;
     Clock::time_point paintBegan;
+    bool delivering = false;  // the event is on its way through sendEvent above
+    AnzaWindow* painted = nullptr;  // the view that paint was of
     QSize viewSize;  // client pixels
     QEventLoop waiting;  // runs until that paint ended
 };
@@ -228,6 +233,8 @@ void BM_OpenLargeGraph(benchmark::State& state)
         state.counters["paint_ms"] = Milliseconds(*paint.ended - paint.paintBegan);
 
         state.PauseTiming();
+        if (const char* shot = std::getenv("OPEN_BENCH_SHOT"))
+            paint.painted->grab().save(shot);
         frame.ExecuteCommand(CommandId::FileClose);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
