@@ -97,14 +97,19 @@ public:
     explicit PaintLog(const Trace& trace) : trace(trace) {}
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::Paint)
+        if (e->type() != QEvent::Paint || delivering)
             return false;
         const int32_t shown = trace.GetPointCount();
         const Clock::time_point start = Clock::now();
-        watched->event(e);
+        // Delivered on to the scroll area's own filter on its viewport, which calls the view's
+        // paintEvent (the bare viewport's event() draws nothing).
+        delivering = true;
+        QCoreApplication::sendEvent(watched, e);
+        delivering = false;
         paints.push_back({Clock::now(), shown, Milliseconds(Clock::now() - start)});
         return true;
     }
+    bool delivering = false;  // the event is on its way through sendEvent above
     struct Paint {
         Clock::time_point at;
         int32_t rows;
