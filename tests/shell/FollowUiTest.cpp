@@ -27,22 +27,40 @@ int32_t PointsOfFirstTrace(AnzaDoc& document)
     Trace* trace = document.FirstTrace();
     return trace ? trace->GetPointCount() : -1;
 }
-}
+}  // namespace
+
+// The main frame with a new graph on which Open Data File plotted grow.dat, three rows.
+class FollowUiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame.NewDocument();
+        shell.host.files.push_back(data);
+        ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
+        graph = dynamic_cast<GraphFrame*>(frame.MdiArea().activeSubWindow());
+        ASSERT_NE(graph, nullptr);
+    }
+
+    AnzaDoc& Document() { return graph->Document().Doc(); }
+
+    ShellFixture shell;
+    const std::string data = shell.scratch.Write("grow.dat", "1 1\n2 4\n3 9\n");
+    CMainFrame& frame = Started(shell);
+    GraphFrame* graph = nullptr;
+
+private:
+    static CMainFrame& Started(ShellFixture& fixture)
+    {
+        fixture.Start({});
+        return fixture.Frame();
+    }
+};
 
 // Undo takes the Open Data File away and Redo brings it back; rows appended in between and after
 // reach the trace, as they do before.
-TEST(FollowUiTest, UndoAndRedoOfOpenDataFileKeepFollowing)
+TEST_F(FollowUiTest, UndoAndRedoOfOpenDataFileKeepFollowing)
 {
-    ShellFixture shell;
-    const std::string data = shell.scratch.Write("grow.dat", "1 1\n2 4\n3 9\n");
-    shell.Start({});
-    CMainFrame& frame = shell.Frame();
-    frame.NewDocument();
-    shell.host.files.push_back(data);
-    ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
-    auto* graph = dynamic_cast<GraphFrame*>(frame.MdiArea().activeSubWindow());
-    ASSERT_NE(graph, nullptr);
-    AnzaDoc& document = graph->Document().Doc();
+    AnzaDoc& document = Document();
     ASSERT_EQ(PointsOfFirstTrace(document), 3);
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::FollowDataFiles));
     Append(data, "4 16\n5 25\n");
@@ -63,18 +81,9 @@ TEST(FollowUiTest, UndoAndRedoOfOpenDataFileKeepFollowing)
 
 // An undo that gives a followed file other columns (here those before a Reread Data) is caught
 // up with the file at once, not at its next change.
-TEST(FollowUiTest, AnUndoGivingAFileOtherColumnsTakesTheFileAsItIs)
+TEST_F(FollowUiTest, AnUndoGivingAFileOtherColumnsTakesTheFileAsItIs)
 {
-    ShellFixture shell;
-    const std::string data = shell.scratch.Write("grow.dat", "1 1\n2 4\n3 9\n");
-    shell.Start({});
-    CMainFrame& frame = shell.Frame();
-    frame.NewDocument();
-    shell.host.files.push_back(data);
-    ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
-    auto* graph = dynamic_cast<GraphFrame*>(frame.MdiArea().activeSubWindow());
-    ASSERT_NE(graph, nullptr);
-    AnzaDoc& document = graph->Document().Doc();
+    AnzaDoc& document = Document();
     Append(data, "4 16\n5 25\n");
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::RereadData));
     ASSERT_EQ(PointsOfFirstTrace(document), 5);
@@ -85,18 +94,9 @@ TEST(FollowUiTest, AnUndoGivingAFileOtherColumnsTakesTheFileAsItIs)
 
 // A followed file that goes is named in the status bar; once it is back and read, the bar no
 // longer says it is gone.
-TEST(FollowUiTest, AFileThatComesBackIsNoLongerNamedAsGone)
+TEST_F(FollowUiTest, AFileThatComesBackIsNoLongerNamedAsGone)
 {
-    ShellFixture shell;
-    const std::string data = shell.scratch.Write("grow.dat", "1 1\n2 4\n3 9\n");
-    shell.Start({});
-    CMainFrame& frame = shell.Frame();
-    frame.NewDocument();
-    shell.host.files.push_back(data);
-    ASSERT_TRUE(frame.ExecuteCommand(CommandId::OpenDataFile));
-    auto* graph = dynamic_cast<GraphFrame*>(frame.MdiArea().activeSubWindow());
-    ASSERT_NE(graph, nullptr);
-    AnzaDoc& document = graph->Document().Doc();
+    AnzaDoc& document = Document();
     ASSERT_TRUE(frame.ExecuteCommand(CommandId::FollowDataFiles));
     const auto message = [&] { return frame.statusBar()->currentMessage().toStdString(); };
 
