@@ -38,7 +38,6 @@
 #include "document/AnzaDoc.h"
 #include "model/CommandIds.h"
 #include "model/ProgramState.h"
-#include "platform/qt/QtFonts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 #include "view/AnzaWindow.h"
@@ -275,16 +274,4 @@ BENCHMARK(BM_FollowGrowingFile)
     ->Args({100'000, 10})
     ->Args({1'000'000, 100})
     ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-}
-
-// The application lives in main, so that it ends before the program's static objects do.
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    QApplication application(argc, argv);
-    RegisterDocumentFonts();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

@@ -51,7 +51,6 @@
 #include "document/GraphFile.h"
 #include "model/CommandIds.h"
 #include "model/ProgramState.h"
-#include "platform/qt/QtFonts.h"
 #include "shell/CMainFrame.h"
 #include "shell/DesktopProgram.h"
 #include "shell/PlotanzaApp.h"
@@ -332,16 +331,3 @@ void BM_OpenSteps(benchmark::State& state)
 
 BENCHMARK(BM_OpenLargeGraph)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSteps)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-
-// The application lives in main, so that it ends before the program's static objects do; the
-// files go when the program ends.
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    QApplication application(argc, argv);
-    RegisterDocumentFonts();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,7 +24,6 @@
 #include "data/MemTrace.h"
 #include "document/AnzaDoc.h"
 #include "model/ProgramState.h"
-#include "platform/qt/QtFonts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedHost.h"
 #include "view/AnzaWindow.h"
@@ -152,15 +150,3 @@ BENCHMARK(BM_ViewRepaintDashed)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScroll)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewRepaintZoomed)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
-
-// The application lives in main, so that it ends before the program's static objects do.
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    QApplication application(argc, argv);
-    RegisterDocumentFonts();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
