@@ -259,6 +259,38 @@ void DashWalker::EndGroup()
     }
 }
 
+// Runs the pattern on along a segment of length pixels from the walk's phase: the open dash ends
+// on its last pixel at t (ends(t)) or runs on past the segment's end (runsOn()), and a dash
+// begins at t (starts(t)); at the end the phase has advanced by length.
+template <class RunsOn, class Ends, class Starts>
+void DashWalker::WalkSegment(double length, RunsOn runsOn, Ends ends, Starts starts)
+{
+    double t = 0.0;  // pixels of the segment walked
+    for (;;) {
+        const double entryLength = pattern[entry];
+        if (entry % 2 == 0 && open) {
+            const double lastAt = t + std::max(0.0, entryLength - 1 - into);
+            if (lastAt > length) {
+                runsOn();
+                into += length - t;
+                return;
+            }
+            ends(lastAt);
+        }
+        const double remaining = entryLength - into;
+        if (t + remaining > length) {
+            into += length - t;
+            return;
+        }
+        t += remaining;
+        into = 0.0;
+        if (++entry == pattern.size())
+            entry = 0;
+        if (entry % 2 == 0)
+            starts(t);
+    }
+}
+
 // A segment continuing a column group whose parts go to cover, as Add walks it (most of the
 // segments of a dense line).
 void DashWalker::AddDense(Point from, Point to)
@@ -273,36 +305,22 @@ void DashWalker::AddDense(Point from, Point to)
     const int step = to.y > from.y ? 1 : -1;
     const double length = std::abs(to.y - from.y);
     const auto rowAt = [&](double t) { return from.y + step * int(t + 0.5); };
-    double t = 0.0;
-    for (;;) {
-        const double entryLength = pattern[entry];
-        if (entry % 2 == 0 && open) {
-            const double lastAt = t + std::max(0.0, entryLength - 1 - into);
-            if (lastAt > length) {
-                Cover(partY, to.y);
-                partY = to.y;
-                into += length - t;
-                return;
-            }
+    WalkSegment(
+        length,
+        [&] {
+            Cover(partY, to.y);
+            partY = to.y;
+        },
+        [&](double lastAt) {
             open = false;
             Cover(partY, rowAt(lastAt));
-        }
-        const double remaining = entryLength - into;
-        if (t + remaining > length) {
-            into += length - t;
-            return;
-        }
-        t += remaining;
-        into = 0.0;
-        if (++entry == pattern.size())
-            entry = 0;
-        if (entry % 2 == 0) {
+        },
+        [&](double t) {
             open = true;
             partStart = {from.x, rowAt(t)};
             partThroughPoint = false;
             partY = partStart.y;
-        }
-    }
+        });
 }
 
 void DashWalker::Add(Point from, Point to, bool merge)
@@ -343,29 +361,8 @@ void DashWalker::Add(Point from, Point to, bool merge)
     const auto at = [&](double t) {
         return Point{from.x + rounded(dx * t / length), from.y + rounded(dy * t / length)};
     };
-    double t = 0.0;  // pixels of the segment walked
-    for (;;) {
-        const double entryLength = pattern[entry];
-        if (entry % 2 == 0 && open) {
-            const double lastAt = t + std::max(0.0, entryLength - 1 - into);
-            if (lastAt > length) {
-                ContinueTo(to);
-                into += length - t;
-                return;
-            }
-            EndAt(at(lastAt));
-        }
-        const double remaining = entryLength - into;
-        if (t + remaining > length) {
-            into += length - t;
-            return;
-        }
-        t += remaining;
-        into = 0.0;
-        entry = (entry + 1) % pattern.size();
-        if (entry % 2 == 0)
-            StartAt(at(t));
-    }
+    WalkSegment(
+        length, [&] { ContinueTo(to); }, [&](double lastAt) { EndAt(at(lastAt)); }, [&](double t) { StartAt(at(t)); });
 }
 
 void DashWalker::Finish()

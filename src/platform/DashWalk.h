@@ -70,6 +70,8 @@ private:
     bool OpenHasPoints() const;
     void NewPart(Point from);
     void AddDense(Point from, Point to);
+    template <class RunsOn, class Ends, class Starts>
+    void WalkSegment(double length, RunsOn runsOn, Ends ends, Starts starts);
     void MarkTurn(Point p);
     void EndGroup();
     void Cover(int a, int b);
